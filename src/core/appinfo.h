@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// What the settings depend on: the application folder, the user, the executable.
+
+QString App_Folder();       // ends with "/"; SORELANE_HOME wins when set
+QString Get_UserName();     // "Inconnu" when none can be found
+QString Exe_Name(bool upper);
+QString Exe_Date();         // "dd-mm-yy" of the executable, empty when unknown
+QString File_Version();     // "a.b.c.d" from the project version
+QString Caption_Line(const QString &freeText);
+
+// Writes the version file; returns the message to show ("ERR:wk_ini | Version_LOG =>...")
+// when it fails, an empty text otherwise.
+QString Version_LOG(const QString &text, const QString &file = QString());
+
+QStringList Split_String(QString text, const QString &separator);
+
+// Window geometry as "left:top:width:height".
+QString Geometry_ToText(const QRect &geometry);
+// The stored geometry applied to `current`, kept inside `workArea`. Fewer than four parts
+// keeps `current`; a part that is not an integer throws Error and leaves it too.
+QRect Geometry_Restore(const QString &stored, const QRect &current, const QRect &workArea);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Settings files in the Windows private-profile format, read and written one value at a
+// time. An empty file name means the program settings file. Reads never fail; a failed
+// write throws Error("Impossible d'écrire dans <path>").
+
+QString Ini_FileName();
+
+QString Ini_ReadString(const QString &section, const QString &key, const QString &def,
+                       const QString &file = QString());
+void Ini_WriteString(const QString &section, const QString &key, const QString &value,
+                     const QString &file = QString());
+int Ini_ReadInteger(const QString &section, const QString &key, int def,
+                    const QString &file = QString());
+void Ini_WriteInteger(const QString &section, const QString &key, int value,
+                      const QString &file = QString());
+bool Ini_ReadBool(const QString &section, const QString &key, bool def,
+                  const QString &file = QString());
+void Ini_WriteBool(const QString &section, const QString &key, bool value,
+                   const QString &file = QString());
+
+// While an IniBatch lives, writes are gathered in memory (reads see them) and commit()
+// writes each touched file once, with the bytes the value-by-value writes would have
+// produced. A batch destroyed without commit() discards what it gathered.
+class IniBatch
+{
+public:
+    IniBatch();
+    ~IniBatch();
+    IniBatch(const IniBatch &) = delete;
+    IniBatch &operator=(const IniBatch &) = delete;
+
+    void commit(); // throws Error on the first file that cannot be written
+    int filesWritten() const;
+
+private:
+    struct Private;
+    Private *d;
+};
