@@ -41,8 +41,8 @@ public:
     bool confirm(const QString &text) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &proposedPath,
-                         const QString &filter, const QString &defaultSuffix) override;
+    QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
+                         const QString &defaultSuffix) override;
     bool chooseFont(QFont &font, const QString &title) override;
     bool inputText(const QString &title, const QString &label, QString &text) override;
     bool printDialog(QPrinter &printer) override;

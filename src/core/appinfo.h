@@ -6,11 +6,11 @@
 
 // What the settings depend on: the application folder, the user, the executable.
 
-QString App_Folder();       // ends with "/"; SORELANE_HOME wins when set
-QString Get_UserName();     // "Inconnu" when none can be found
+QString App_Folder();   // ends with "/"; SORELANE_HOME wins when set
+QString Get_UserName(); // "Inconnu" when none can be found
 QString Exe_Name(bool upper);
-QString Exe_Date();         // "dd-mm-yy" of the executable, empty when unknown
-QString File_Version();     // "a.b.c.d" from the project version
+QString Exe_Date();     // "dd-mm-yy" of the executable, empty when unknown
+QString File_Version(); // "a.b.c.d" from the project version
 QString Caption_Line(const QString &freeText);
 
 // Writes the version file; returns the message to show ("ERR:wk_ini | Version_LOG =>...")

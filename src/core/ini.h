@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 // Settings files in the Windows private-profile format, read and written one value at a
 // time. An empty file name means the program settings file. Reads never fail; a failed
@@ -23,7 +24,8 @@ void Ini_WriteBool(const QString &section, const QString &key, bool value,
 
 // While an IniBatch lives, writes are gathered in memory (reads see them) and commit()
 // writes each touched file once, with the bytes the value-by-value writes would have
-// produced. A batch destroyed without commit() discards what it gathered.
+// produced. A batch destroyed without commit() discards what it gathered. Batches nest:
+// an inner commit() hands its files to the enclosing batch.
 class IniBatch
 {
 public:
@@ -32,10 +34,12 @@ public:
     IniBatch(const IniBatch &) = delete;
     IniBatch &operator=(const IniBatch &) = delete;
 
-    void commit(); // throws Error on the first file that cannot be written
+    // Writes every file it can, then throws the Error of the first that could not be written.
+    void commit();
     int filesWritten() const;
 
+    struct Private; // the gathered files, known to ini.cpp only
+
 private:
-    struct Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };

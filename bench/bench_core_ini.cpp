@@ -1,0 +1,141 @@
+// Single-value reads and writes on a settings file of 300 keys, ours beside QSettings.
+// Each of our reads goes to the disk, so QSettings gets a fresh object per read too.
+
+#include "core/ini.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSections = 10;
+constexpr int kKeysPerSection = 30;
+constexpr int kReads = 3000;
+constexpr int kWrites = 1000;
+
+QString sectionName(int i)
+{
+    return QStringLiteral("CHAMP_%1").arg(i);
+}
+
+QString keyName(int i)
+{
+    return QStringLiteral("CLE_%1").arg(i);
+}
+
+QByteArray settingsFile()
+{
+    QByteArray bytes;
+    for (int s = 0; s < kSections; ++s) {
+        bytes += "[" + sectionName(s).toLatin1() + "]\r\n";
+        for (int k = 0; k < kKeysPerSection; ++k)
+            bytes += keyName(k).toLatin1() + "=" + QByteArray::number(s * 1000 + k) + "\r\n";
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+double microseconds(const QElapsedTimer &timer, int count)
+{
+    return double(timer.nsecsElapsed()) / 1000.0 / count;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("SORELANE_HOME", QFile::encodeName(home.path()));
+    const QString ours = home.filePath(QStringLiteral("ours.ini"));
+    const QString theirs = home.filePath(QStringLiteral("theirs.ini"));
+    const QByteArray content = settingsFile();
+    writeFile(ours, content);
+    writeFile(theirs, content);
+    QTextStream out(stdout);
+    out << "settings file: " << kSections * kKeysPerSection << " keys, " << content.size()
+        << " bytes\n";
+
+    // Reads, spread over the file (the last sections cost the longest scan): first of a file
+    // just written, which each read decodes from its bytes, then of the same file once its
+    // time stamps are settled, which a read finds unchanged with one stat.
+    double ourRead[2];
+    double theirRead[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            QThread::msleep(3500);
+        long long checksum = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kReads; ++i) {
+            checksum +=
+                Ini_ReadInteger(sectionName(i % kSections), keyName(i % kKeysPerSection), -1, ours);
+        }
+        ourRead[pass] = microseconds(timer, kReads);
+        timer.restart();
+        for (int i = 0; i < kReads; ++i) {
+            QSettings settings(theirs, QSettings::IniFormat);
+            checksum -=
+                settings.value(sectionName(i % kSections) + u'/' + keyName(i % kKeysPerSection))
+                    .toInt();
+        }
+        theirRead[pass] = microseconds(timer, kReads);
+        if (checksum != 0)
+            qFatal("the two readers disagree");
+    }
+
+    // Writes of existing keys, each one replacing the file.
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kWrites; ++i)
+        Ini_WriteInteger(sectionName(i % kSections), keyName(i % kKeysPerSection), i, ours);
+    const double ourWrite = microseconds(timer, kWrites);
+    timer.restart();
+    for (int i = 0; i < kWrites; ++i) {
+        QSettings settings(theirs, QSettings::IniFormat);
+        settings.setValue(sectionName(i % kSections) + u'/' + keyName(i % kKeysPerSection), i);
+        settings.sync();
+    }
+    const double theirWrite = microseconds(timer, kWrites);
+
+    // The layout save: every key once, gathered and written once.
+    timer.restart();
+    {
+        IniBatch batch;
+        for (int s = 0; s < kSections; ++s) {
+            for (int k = 0; k < kKeysPerSection; ++k)
+                Ini_WriteInteger(sectionName(s), keyName(k), s + k, ours);
+        }
+        batch.commit();
+    }
+    const double batchWrite = microseconds(timer, 1);
+
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(1);
+    const char *const passNames[2] = {"just written", "settled     "};
+    for (int pass = 0; pass < 2; ++pass) {
+        out << "read one value, file " << passNames[pass] << ": ours " << ourRead[pass]
+            << " us, QSettings " << theirRead[pass]
+            << " us, QSettings / ours = " << theirRead[pass] / ourRead[pass] << "\n";
+    }
+    out << "write one value: ours " << ourWrite << " us, QSettings " << theirWrite
+        << " us, QSettings / ours = " << theirWrite / ourWrite << "\n";
+    out << "write 300 values in one batch: " << batchWrite << " us\n";
+    out << "targets: read at least as fast as QSettings (settled file): "
+        << (ourRead[1] <= theirRead[1] ? "met" : "MISSED")
+        << "; one write under 1 ms: " << (ourWrite < 1000.0 ? "met" : "MISSED") << "\n";
+    return 0;
+}

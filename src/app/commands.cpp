@@ -1,0 +1,157 @@
+#include "app/commands.h"
+
+#include "app/commandtable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+QStyle::StandardPixmap standardPixmap(const QString &name)
+{
+    static const QHash<QString, QStyle::StandardPixmap> pixmaps = {
+        {QStringLiteral("SP_FileDialogDetailedView"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("SP_DialogApplyButton"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("SP_DialogSaveButton"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("SP_DialogOpenButton"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("SP_TitleBarContextHelpButton"), QStyle::SP_TitleBarContextHelpButton},
+    };
+    return pixmaps.value(name, QStyle::SP_CustomBase);
+}
+
+void setHint(QAction *action, const QString &hint)
+{
+    const int bar = hint.indexOf(QLatin1Char('|'));
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+} // namespace
+
+Commands::Commands(QMainWindow *window) : QObject(window)
+{
+    setObjectName(QStringLiteral("ActionList1"));
+    for (const ActionSpec &spec : ActionTable()) {
+        auto *action = new QAction(spec.caption, window);
+        action->setObjectName(spec.name);
+        action->setProperty("category", spec.category);
+        if (!spec.hint.isEmpty())
+            setHint(action, spec.hint);
+        action->setShortcut(QKeySequence(spec.shortcut));
+        action->setEnabled(false);
+        m_actions.insert(spec.name, action);
+    }
+    // Paste has no menu entry: its shortcut works on the window itself.
+    window->addAction(m_actions.value(QStringLiteral("EditPaste1")));
+
+    QMenuBar *bar = window->menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QHash<QString, QMenu *> menus;
+    for (const MenuEntrySpec &spec : MenuTable()) {
+        QMenu *menu = nullptr;
+        if (!spec.menu.isEmpty()) {
+            menu = menus.value(spec.menu);
+            if (!menu) {
+                menu = bar->addMenu(spec.menu);
+                menu->setObjectName(QStringLiteral("menu_") +
+                                    QString(spec.menu).remove(QLatin1Char('&')));
+                menus.insert(spec.menu, menu);
+            }
+            if (!spec.submenu.isEmpty())
+                menu = m_submenus.value(spec.submenu);
+        }
+        if (spec.kind == EntryKind::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *entry = nullptr;
+        if (spec.kind == EntryKind::Submenu) {
+            QMenu *sub = menu->addMenu(spec.caption);
+            sub->setObjectName(spec.name + QStringLiteral("_menu"));
+            m_submenus.insert(spec.name, sub);
+            entry = sub->menuAction();
+        } else {
+            entry = new QAction(spec.caption, window);
+            entry->setCheckable(spec.kind == EntryKind::Check);
+            entry->setShortcut(QKeySequence(spec.shortcut));
+            entry->setEnabled(false);
+            if (menu)
+                menu->addAction(entry);
+            else
+                bar->addAction(entry);
+        }
+        entry->setObjectName(spec.name);
+        entry->setVisible(!spec.hidden);
+        if (spec.isDefault) {
+            QFont font = entry->font();
+            font.setBold(true);
+            entry->setFont(font);
+        }
+        m_actions.insert(spec.name, entry);
+        if (!spec.action.isEmpty())
+            forward(entry, m_actions.value(spec.action));
+    }
+
+    m_toolBar = new QToolBar(QStringLiteral("Commandes"), window);
+    m_toolBar->setObjectName(QStringLiteral("CaptionButtons"));
+    m_toolBar->setMovable(false);
+    window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    for (const ToolButtonSpec &spec : ToolBarTable()) {
+        auto *button = new QAction(spec.caption, window);
+        button->setObjectName(spec.name);
+        button->setIcon(window->style()->standardIcon(standardPixmap(spec.icon)));
+        button->setToolTip(spec.hint);
+        button->setEnabled(false);
+        m_toolBar->addAction(button);
+        m_actions.insert(spec.name, button);
+        forward(button, m_actions.value(spec.runs));
+    }
+}
+
+void Commands::forward(QAction *from, QAction *to)
+{
+    connect(from, &QAction::triggered, to, [to] { to->trigger(); });
+    connect(to, &QAction::enabledChanged, from, &QAction::setEnabled);
+    from->setEnabled(to->isEnabled());
+}
+
+QAction *Commands::get(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QMenu *Commands::submenu(const QString &name) const
+{
+    return m_submenus.value(name);
+}
+
+void Commands::bind(const QString &name, std::function<void()> handler)
+{
+    QAction *action = get(name);
+    Q_ASSERT_X(action, "Commands::bind", qPrintable(name));
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    action->setEnabled(true);
+}
+
+void Commands::run(const QString &name)
+{
+    QAction *action = get(name);
+    if (action && action->isEnabled())
+        Q_EMIT action->triggered(action->isChecked());
+}
+
+bool Commands::isChecked(const QString &name) const
+{
+    const QAction *action = get(name);
+    return action && action->isChecked();
+}
+
+void Commands::setChecked(const QString &name, bool checked)
+{
+    if (QAction *action = get(name))
+        action->setChecked(checked);
+}

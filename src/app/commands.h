@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+// Builds the actions, the menu bar and the tool bar of the main window from the command
+// tables. Everything starts disabled; binding a handler enables it, so an entry whose work
+// is not wired cannot be chosen.
+class Commands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Commands(QMainWindow *window);
+
+    // An action, a menu entry or a tool button, by its component name.
+    QAction *get(const QString &name) const;
+    QMenu *submenu(const QString &name) const;
+    QToolBar *toolBar() const { return m_toolBar; }
+
+    void bind(const QString &name, std::function<void()> handler);
+
+    // Runs the handlers of an enabled entry without changing its tick.
+    void run(const QString &name);
+
+    bool isChecked(const QString &name) const;
+    void setChecked(const QString &name, bool checked);
+
+private:
+    void forward(QAction *from, QAction *to);
+
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_submenus;
+    QToolBar *m_toolBar = nullptr;
+};

@@ -1,0 +1,430 @@
+#include "app/layoutstore.h"
+
+#include "app/commands.h"
+#include "app/dialogs.h"
+#include "app/formpos.h"
+#include "app/historywindow.h"
+#include "app/mainwindow.h"
+#include "app/optionswindow.h"
+#include "core/appinfo.h"
+#include "core/clock.h"
+#include "core/error.h"
+#include "core/formpaths.h"
+#include "core/ini.h"
+#include "core/listfile.h"
+#include "sheet/dateedit.h"
+#include "sheet/imagepanel.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+#include "sheet/stamplabel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QListWidget>
+#include <QSaveFile>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+const QString kDefautImage = QStringLiteral("feuille_de_soin_medecin.jpg");
+
+// The act values of the sheet, in the order they are loaded and saved.
+struct ValueKey
+{
+    const char *section;
+    const char *key;
+    const char *field;
+    const char *def;
+};
+const ValueKey kValues[] = {
+    {"ACTES", "ACTE_1", "ACTE_1", ""},
+    {"ACTES", "ACTE_2", "ACTE_2", ""},
+    {"ACTES", "ACTE_3", "ACTE_3", ""},
+    {"ACTES", "ACTE_4", "ACTE_4", ""},
+    {"ACTES", "CCAM_1", "CCAM_1", ""},
+    {"ACTES", "CCAM_2", "CCAM_2", ""},
+    {"TARIFS", "TARIF_1", "TARIF_1", ""},
+    {"TARIFS", "TARIF_2", "TARIF_2", ""},
+    {"TARIFS", "TARIF_3", "TARIF_3", ""},
+    {"TARIFS", "TARIF_4", "TARIF_4", ""},
+    {"TARIFS", "TOTAL", "MONTANT_TOTAL", ""},
+    {"COCHES", "COCHE_MALADIE", "COCHE_MALADIE", "X"},
+    {"COCHES", "COCHE_MATERNITE", "COCHE_MATERNITE", ""},
+    {"COCHES", "COCHE_ACCES", "COCHE_ACCES", "X"},
+    {"COCHES", "COCHE_NP_COMP", "COCHE_NP_COMP", ""},
+    {"COCHES", "COCHE_NP_OBLIGAT", "COCHE_NP_OBLIGAT", ""},
+    {"COCHES", "COCHE_ALD_0", "COCHE_ALD_0", ""},
+    {"COCHES", "COCHE_ALD_1", "COCHE_ALD_1", ""},
+};
+
+const char *const kIdentity[] = {"NOM", "MATRICULE", "DDN", "ADRESSE"};
+
+// Platform colour integers keep red in the low byte.
+int colourToInt(const QColor &c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QColor colourFromInt(int value, const QColor &fallback)
+{
+    if (value < 0)
+        return fallback; // a system colour: keep the present one
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void readPlace(QWidget *widget, const QString &section, const QString &file)
+{
+    const QRect g = widget->geometry();
+    const int x = Ini_ReadInteger(section, s("X"), g.x(), file);
+    const int y = Ini_ReadInteger(section, s("Y"), g.y(), file);
+    const int z = Ini_ReadInteger(section, s("Z"), g.width(), file);
+    widget->setGeometry(x, y, z, g.height());
+}
+
+void writePlace(const QWidget *widget, const QString &section, const QString &file)
+{
+    Ini_WriteInteger(section, s("X"), widget->x(), file);
+    Ini_WriteInteger(section, s("Y"), widget->y(), file);
+    Ini_WriteInteger(section, s("Z"), widget->width(), file);
+}
+
+void addStyles(QFont &font, const QString &section, bool boldDefault, const QString &file)
+{
+    if (Ini_ReadBool(section, s("BOLD"), boldDefault, file))
+        font.setBold(true);
+    if (Ini_ReadBool(section, s("ITALIC"), false, file))
+        font.setItalic(true);
+    if (Ini_ReadBool(section, s("UNDERLINE"), false, file))
+        font.setUnderline(true);
+    if (Ini_ReadBool(section, s("STRIKEOUT"), false, file))
+        font.setStrikeOut(true);
+}
+
+void writeStyles(const QFont &font, const QString &section, const QString &file)
+{
+    Ini_WriteBool(section, s("BOLD"), font.bold(), file);
+    Ini_WriteBool(section, s("ITALIC"), font.italic(), file);
+    Ini_WriteBool(section, s("UNDERLINE"), font.underline(), file);
+    Ini_WriteBool(section, s("STRIKEOUT"), font.strikeOut(), file);
+}
+
+QStringList listItems(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+} // namespace
+
+LayoutStore::LayoutStore(MainWindow *window) : QObject(window), m_window(window)
+{
+    setObjectName(QStringLiteral("LayoutStore"));
+}
+
+void LayoutStore::load()
+{
+    MainWindow *w = m_window;
+    const QString routine = QStringLiteral("INI_GETExecute");
+    w->guarded(routine, [w] { Form_LoadPos(w); });
+    w->guarded(routine, [w] {
+        w->setWindowTitle(Caption_Line(QString()));
+        const QString failure = Version_LOG(w->windowTitle());
+        if (!failure.isEmpty())
+            w->dialogs().error(failure);
+    });
+    w->guarded(routine, [this] { loadPaths(); });
+    w->guarded(routine, [this] { loadImage(); });
+    w->guarded(routine, [w] {
+        const PathState &paths = w->paths();
+        ImagePanel *panel = w->imagePanel();
+        const QRect g = panel->geometry();
+        panel->setGeometry(Ini_ReadInteger(s("IMAGE"), s("X"), g.x(), paths.FORM_INI),
+                           Ini_ReadInteger(s("IMAGE"), s("Y"), g.y(), paths.FORM_INI),
+                           Ini_ReadInteger(s("IMAGE"), s("W"), g.width(), paths.FORM_INI),
+                           Ini_ReadInteger(s("IMAGE"), s("H"), g.height(), paths.FORM_INI));
+        panel->image()->show();
+        w->setWindowTitle(QStringLiteral("%1@%2").arg(paths.NOM_MODELES, paths.ACTE_COURANT));
+        w->commands()->setChecked(s("mnu_CacheImage"), false);
+    });
+    w->guarded(routine, [this] { loadEdits(); });
+    w->guarded(routine, [this] { loadFreeFields(); });
+    w->guarded(routine, [this] { loadDates(); });
+    w->guarded(routine, [this] { loadStamp(); });
+    w->guarded(routine, [this] { loadOriente(); });
+    w->guarded(routine, [this] { loadLists(); });
+    w->guarded(routine, [this] { loadValues(); });
+}
+
+void LayoutStore::loadPaths()
+{
+    PathState &paths = m_window->paths();
+    const QString setting = Ini_ReadString(s("DEFAUT"), s("IMAGE"), App_Folder() + kDefautImage);
+    const QString acte = paths.ACTE_COURANT;
+    paths = FormPaths(FormImage_FromSetting(setting, App_Folder()), Get_UserName());
+    paths.ACTE_COURANT = Ini_ReadString(s("ACTE"), paths.DOSSIER_MODELES, s("CS"));
+    Q_UNUSED(acte);
+
+    if (!QFileInfo(paths.DOSSIER_MODELES).isDir()) {
+        const QString folder = QDir::toNativeSeparators(paths.DOSSIER_MODELES);
+        m_window->dialogs().information(
+            QStringLiteral("Création du Dossier des Modèles SORELANE en \"%1\"").arg(folder));
+        if (!QDir().mkpath(paths.DOSSIER_MODELES)) {
+            m_window->dialogs().information(
+                QStringLiteral("Erreur de création du dossier des modèles\r\r\"%1\"").arg(folder));
+        }
+    }
+}
+
+void LayoutStore::loadImage()
+{
+    PathState &paths = m_window->paths();
+    FormImage *image = m_window->imagePanel()->image();
+    if (QFileInfo::exists(paths.FORM_IMAGE)) {
+        QImageReader reader(paths.FORM_IMAGE);
+        reader.setDecideFormatFromContent(true);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            throw Error(QStringLiteral("Image \"%1\" illisible : %2")
+                            .arg(QDir::toNativeSeparators(paths.FORM_IMAGE), reader.errorString()));
+        }
+        image->setPicture(picture);
+        return;
+    }
+    // The configured picture is gone: write out the one shown (at start-up, the built-in
+    // blank sheet) at the default place and use it.
+    paths.FORM_IMAGE = App_Folder() + kDefautImage;
+    QSaveFile file(paths.FORM_IMAGE);
+    QImageWriter writer(&file, "jpg");
+    writer.setQuality(90);
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(image->picture()) || !file.commit()) {
+        throw Error(QStringLiteral("Impossible d'écrire dans %1")
+                        .arg(QDir::toNativeSeparators(paths.FORM_IMAGE)));
+    }
+}
+
+void LayoutStore::loadEdits()
+{
+    const QString &file = m_window->paths().FORM_INI;
+    Sheet *sheet = m_window->sheet();
+    const QFont nomFont = sheet->edit(s("NOM"))->font();
+    const int size = Ini_ReadInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file);
+    const QString family = Ini_ReadString(s("TEXTES"), s("FONT"), nomFont.family(), file);
+    const bool border = Ini_ReadBool(s("TEXTES"), s("ENCADRE"), true, file);
+    const bool threeD = Ini_ReadBool(s("TEXTES"), s("3D"), false, file);
+    for (SheetEdit *edit : sheet->edits()) {
+        readPlace(edit, edit->objectName(), file);
+        edit->clear();
+        QFont font = edit->font();
+        if (size > 0)
+            font.setPointSize(size);
+        font.setFamily(family);
+        addStyles(font, s("TEXTES"), false, file);
+        edit->setFont(font);
+        edit->setBorder(border);
+        edit->setThreeD(threeD);
+    }
+    SheetEdit *nom = sheet->edit(s("NOM"));
+    m_window->commands()->setChecked(s("mnu_Border"), nom->hasBorder());
+    m_window->commands()->setChecked(s("mnu_3D"), nom->threeD());
+}
+
+void LayoutStore::loadFreeFields()
+{
+    const QString &file = m_window->paths().FORM_INI;
+    const int count = Ini_ReadInteger(s("NOUVEAUX"), s("N"), 0, file);
+    for (int n = 1; n <= count; ++n) {
+        const QString name = Ini_ReadString(s("NOUVEAUX"), QString::number(n), QString(), file);
+        if (name.isEmpty())
+            break;
+        m_window->Create_CompoEdit(
+            n, s("NOUVEAU"), QString(), Ini_ReadInteger(name, s("X"), 100, file),
+            Ini_ReadInteger(name, s("Y"), 100, file), Ini_ReadInteger(name, s("Z"), 100, file));
+    }
+}
+
+void LayoutStore::loadDates()
+{
+    const QString &file = m_window->paths().FORM_INI;
+    for (DateEdit *date : m_window->sheet()->dateEdits()) {
+        readPlace(date, date->objectName(), file);
+        if (date->objectName() == QLatin1String("DDG"))
+            date->setText(Ini_ReadString(s("DDG"), s("TEXTE"), date->text(), file));
+    }
+}
+
+void LayoutStore::loadStamp()
+{
+    const QString &file = m_window->paths().FORM_INI;
+    StampLabel *note = m_window->sheet()->note();
+    const QString section = s("NOTE");
+    note->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
+    QRect g = note->geometry();
+    g.moveLeft(Ini_ReadInteger(section, s("X"), g.x(), file));
+    g.moveTop(Ini_ReadInteger(section, s("Y"), g.y(), file));
+    g.setWidth(Ini_ReadInteger(section, s("Z"), g.width(), file));
+    note->setGeometry(g);
+    note->setText(Ini_ReadString(section, s("TEXTE"), note->text(), file));
+    QFont font = note->font();
+    addStyles(font, section, true, file);
+    const int size = Ini_ReadInteger(section, s("SIZE"), font.pointSize(), file);
+    if (size > 0)
+        font.setPointSize(size);
+    font.setFamily(Ini_ReadString(section, s("FONT"), font.family(), file));
+    note->setFont(font);
+    note->setTextColor(
+        colourFromInt(Ini_ReadInteger(section, s("COLOR"), colourToInt(note->textColor()), file),
+                      note->textColor()));
+    note->setAngle(Ini_ReadInteger(section, s("ANGLE"), 0, file));
+}
+
+void LayoutStore::loadOriente()
+{
+    const QString &file = m_window->paths().FORM_INI;
+    QLabel *oriente = m_window->sheet()->oriente();
+    const QString section = s("ORIENTE");
+    oriente->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
+    oriente->move(Ini_ReadInteger(section, s("X"), oriente->x(), file),
+                  Ini_ReadInteger(section, s("Y"), oriente->y(), file));
+    oriente->setText(Ini_ReadString(section, s("TEXTE"), oriente->text(), file));
+}
+
+void LayoutStore::loadLists()
+{
+    const struct
+    {
+        const char *file;
+        const char *list;
+    } lists[] = {{"VILLES.TXT", "LISTE_VILLES"}, {"CPAMS.TXT", "Liste_CPAMS"}};
+    for (const auto &entry : lists) {
+        const QString path = App_Folder() + s(entry.file);
+        if (!QFileInfo::exists(path))
+            continue;
+        QListWidget *list = m_window->sheet()->list(s(entry.list));
+        list->clear();
+        list->addItems(ListFile_Read(path));
+    }
+}
+
+void LayoutStore::loadValues()
+{
+    Sheet *sheet = m_window->sheet();
+    for (const char *key : kIdentity) {
+        const QString name = s(key);
+        const QString def = name == QLatin1String("NOM") ? s("TARTAMPION HUGUETTE") : QString();
+        const QString value = Ini_ReadString(s("IDENTITE"), name, def);
+        if (SheetEdit *edit = sheet->edit(name))
+            edit->setText(value);
+        else
+            sheet->dateEdit(name)->setText(value);
+    }
+    const QString today = Today().toString(QStringLiteral("dd/MM/yyyy"));
+    sheet->dateEdit(s("DATE"))->setText(today);
+    sheet->dateEdit(s("DATE_ACTE"))->setText(today);
+
+    const QString &file = m_window->paths().FORM_INI;
+    for (const ValueKey &value : kValues) {
+        sheet->edit(s(value.field))
+            ->setText(Ini_ReadString(s(value.section), s(value.key), s(value.def), file));
+    }
+}
+
+void LayoutStore::save()
+{
+    MainWindow *w = m_window;
+    const PathState &paths = w->paths();
+    Sheet *sheet = w->sheet();
+    if (!QFileInfo(QFileInfo(paths.FORM_INI).absolutePath()).isDir()) {
+        w->dialogs().information(
+            QStringLiteral("STOP: Fichier de sauvegarde \"%1\" Inacessible !!!")
+                .arg(QDir::toNativeSeparators(paths.FORM_INI)));
+        return;
+    }
+    const QString &file = paths.FORM_INI;
+    IniBatch batch;
+
+    Ini_WriteString(s("DEFAUT"), s("IMAGE"), paths.FORM_IMAGE);
+    Ini_WriteString(s("DEFAUT"), s("INI"), paths.FORM_INI);
+    for (const char *key : kIdentity) {
+        const QString name = s(key);
+        const SheetEdit *edit = sheet->edit(name);
+        Ini_WriteString(s("IDENTITE"), name, edit ? edit->text() : sheet->dateEdit(name)->text());
+    }
+    Ini_WriteString(s("ACTE"), paths.DOSSIER_MODELES, paths.ACTE_COURANT);
+
+    for (const ValueKey &value : kValues)
+        Ini_WriteString(s(value.section), s(value.key), sheet->edit(s(value.field))->text(), file);
+
+    const QString options = s("OPTIONS");
+    Ini_WriteBool(options, s("VERROU"), w->commands()->isChecked(s("mnu_VERROU")));
+    if (OptionsWindow *presentation = w->options()) {
+        Ini_WriteBool(options, s("AFFICHE"), !presentation->isHidden());
+        Ini_WriteInteger(options, s("X"), presentation->x());
+        Ini_WriteInteger(options, s("Y"), presentation->y());
+    }
+    Ini_WriteBool(options, s("TAMPON"), !sheet->note()->isHidden());
+    if (HistoryWindow *history = w->history())
+        Ini_WriteBool(s("HISTORIQUE"), s("AFFICHE"), !history->isHidden());
+
+    const ImagePanel *panel = w->imagePanel();
+    Ini_WriteInteger(s("IMAGE"), s("X"), panel->x(), file);
+    Ini_WriteInteger(s("IMAGE"), s("Y"), panel->y(), file);
+    Ini_WriteInteger(s("IMAGE"), s("W"), panel->width(), file);
+    Ini_WriteInteger(s("IMAGE"), s("H"), panel->height(), file);
+    Ini_WriteBool(s("IMAGE"), s("VISIBLE"), !panel->image()->isHidden(), file);
+
+    const QFont nomFont = sheet->edit(s("NOM"))->font();
+    writeStyles(nomFont, s("TEXTES"), file);
+    Ini_WriteInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file);
+    Ini_WriteString(s("TEXTES"), s("FONT"), nomFont.family(), file);
+    Ini_WriteBool(s("TEXTES"), s("ENCADRE"), w->commands()->isChecked(s("mnu_Border")), file);
+    Ini_WriteBool(s("TEXTES"), s("3D"), w->commands()->isChecked(s("mnu_3D")), file);
+
+    for (const DateEdit *date : sheet->dateEdits()) {
+        writePlace(date, date->objectName(), file);
+        Ini_WriteString(date->objectName(), s("TEXTE"), date->text(), file);
+    }
+
+    const StampLabel *note = sheet->note();
+    const QString noteSection = s("NOTE");
+    Ini_WriteBool(noteSection, s("VISIBLE"), !note->isHidden(), file);
+    writePlace(note, noteSection, file);
+    Ini_WriteString(noteSection, s("TEXTE"), note->text(), file);
+    writeStyles(note->font(), noteSection, file);
+    Ini_WriteInteger(noteSection, s("SIZE"), note->font().pointSize(), file);
+    Ini_WriteString(noteSection, s("FONT"), note->font().family(), file);
+    Ini_WriteInteger(noteSection, s("COLOR"), colourToInt(note->textColor()), file);
+    Ini_WriteInteger(noteSection, s("ANGLE"), note->angle(), file);
+
+    const QLabel *oriente = sheet->oriente();
+    Ini_WriteBool(s("oriente"), s("VISIBLE"), !oriente->isHidden(), file);
+    Ini_WriteInteger(s("oriente"), s("X"), oriente->x(), file);
+    Ini_WriteInteger(s("oriente"), s("Y"), oriente->y(), file);
+    Ini_WriteString(s("oriente"), s("TEXTE"), oriente->text(), file);
+
+    int count = 0;
+    for (const SheetEdit *edit : sheet->edits()) {
+        if (edit->objectName().contains(QLatin1String("NOUVEAU_")) && !edit->text().isEmpty()) {
+            ++count;
+            Ini_WriteInteger(s("NOUVEAUX"), s("N"), count, file);
+            Ini_WriteString(s("NOUVEAUX"), QString::number(count), edit->objectName(), file);
+        }
+        writePlace(edit, edit->objectName(), file);
+    }
+
+    batch.commit();
+
+    // The plain lists, each replaced whole.
+    if (HistoryWindow *history = w->history())
+        ListFile_Write(App_Folder() + s("HISTORIQUE.TXT"), listItems(history->list()));
+    ListFile_Write(App_Folder() + s("VILLES.TXT"), listItems(sheet->list(s("LISTE_VILLES"))));
+    ListFile_Write(App_Folder() + s("CPAMS.TXT"), listItems(sheet->list(s("Liste_CPAMS"))));
+}

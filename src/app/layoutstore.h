@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class MainWindow;
+
+// The layout load and save of the main window: the form image, the place, font and value
+// of every field in the image's layout file, and the settings and lists kept with them.
+class LayoutStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LayoutStore(MainWindow *window);
+
+    // Each step that fails is reported and the load goes on with the next one, so that a
+    // bad picture or a damaged value does not leave the rest at design places (to be
+    // saved over the user's layout at the next close).
+    void load();
+    // Throws Error when a file cannot be written.
+    void save();
+
+private:
+    void loadPaths();
+    void loadImage();
+    void loadEdits();
+    void loadFreeFields();
+    void loadDates();
+    void loadStamp();
+    void loadOriente();
+    void loadLists();
+    void loadValues();
+
+    MainWindow *m_window;
+};

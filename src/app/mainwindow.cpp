@@ -1,0 +1,333 @@
+#include "app/mainwindow.h"
+
+#include "app/commands.h"
+#include "app/dialogs.h"
+#include "app/formpos.h"
+#include "app/historywindow.h"
+#include "app/layoutstore.h"
+#include "app/optionswindow.h"
+#include "core/appinfo.h"
+#include "core/error.h"
+#include "core/ini.h"
+#include "core/listfile.h"
+#include "practicedb/practicedatabase.h"
+#include "sheet/dateedit.h"
+#include "sheet/fieldcatalogue.h"
+#include "sheet/imagepanel.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+const QString kOptions = QStringLiteral("OPTIONS");
+
+// The scroll range of the window: the design height of the image panel.
+constexpr int kScrollRange = 1110;
+
+} // namespace
+
+// The resources live in a static library: they must be registered by hand.
+static void initResources()
+{
+    Q_INIT_RESOURCE(sorelane);
+}
+
+MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
+    : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
+{
+    initResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Sorelane"));
+    setWindowIcon(QIcon(QStringLiteral(":/sorelane.png")));
+    setAcceptDrops(true);
+
+    m_commands = new Commands(this);
+
+    m_client = new QScrollArea(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_client->setFrameShape(QFrame::NoFrame);
+    m_client->setWidgetResizable(false);
+    QPalette white = m_client->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_client->setPalette(white);
+    m_client->setBackgroundRole(QPalette::Window);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("ClientContent"));
+    content->setAutoFillBackground(true);
+    content->setPalette(white);
+    content->resize(772, kScrollRange);
+    m_client->setWidget(content);
+    setCentralWidget(m_client);
+
+    m_panel = new ImagePanel(content);
+    m_panel->setGeometry(0, -10, 772, kScrollRange);
+    m_panel->image()->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
+    m_panel->installEventFilter(this);
+    m_sheet = new Sheet(m_panel);
+    m_layout = new LayoutStore(this);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+
+    bindCommands();
+    qApp->installEventFilter(this);
+
+    // Design place: a client area of 820 x 956 at left 559, top 0.
+    resize(820, 956 + menuBar()->sizeHint().height() + m_commands->toolBar()->sizeHint().height());
+    move(559, 0);
+
+    FormCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attach(PracticeDatabase *database, HistoryWindow *history, OptionsWindow *options)
+{
+    m_database = database;
+    m_history = history;
+    m_options = options;
+}
+
+void MainWindow::bind(const QString &name, void (MainWindow::*handler)())
+{
+    m_commands->bind(
+        name, [this, handler] { guarded(QString(), [this, handler] { (this->*handler)(); }); });
+}
+
+void MainWindow::bindCommands()
+{
+    bind(QStringLiteral("mnu_ToutEffacer"), &MainWindow::mnu_ToutEffacerClick);
+    bind(QStringLiteral("Ajusterlahauteurdelcran1"), &MainWindow::Ajusterlahauteurdelcran1Click);
+    bind(QStringLiteral("MAxi1"), &MainWindow::MAxi1Click);
+    bind(QStringLiteral("Co1"), &MainWindow::Co1Click);
+    bind(QStringLiteral("chk_OpenActe"), &MainWindow::chk_OpenActeClick);
+    bind(QStringLiteral("chk_AutoKorvane"), &MainWindow::chk_AutoKorvaneClick);
+    bind(QStringLiteral("INI_SAVE"), &MainWindow::INI_SAVEExecute);
+    bind(QStringLiteral("INI_GET"), &MainWindow::INI_GETExecute);
+    m_commands->bind(QStringLiteral("FileExit1"), [this] { close(); });
+    bind(QStringLiteral("EditPaste1"), &MainWindow::editPaste);
+}
+
+bool MainWindow::guarded(const QString &routine, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const Error &error) {
+        m_dialogs->error(routine.isEmpty()
+                             ? error.text()
+                             : QStringLiteral("ERR:%1 => %2").arg(routine, error.text()));
+    } catch (const std::exception &error) {
+        const QString text = QString::fromLocal8Bit(error.what());
+        m_dialogs->error(routine.isEmpty() ? text
+                                           : QStringLiteral("ERR:%1 => %2").arg(routine, text));
+    }
+    return false;
+}
+
+void MainWindow::FormCreate()
+{
+    // The panel is placed freely and the window does not size itself to its content; the
+    // scroll range and the always-shown vertical bar are set up with the client area.
+    INI_GETExecute();
+}
+
+void MainWindow::INI_GETExecute()
+{
+    m_layout->load();
+}
+
+void MainWindow::INI_SAVEExecute()
+{
+    m_layout->save();
+}
+
+void MainWindow::Create_CompoEdit(int number, const QString &prefix, const QString &text, int left,
+                                  int top, int width)
+{
+    guarded(QString(), [&] {
+        try {
+            m_sheet->createFreeField(number, prefix, text, left, top, width);
+        } catch (const Error &error) {
+            throw Error(QStringLiteral("ERR:Create_CompoEdit =>") + error.text());
+        }
+    });
+}
+
+int MainWindow::workAreaHeight() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() : frameGeometry().height();
+}
+
+void MainWindow::setOuterHeight(int height)
+{
+    const int frame = frameGeometry().height() - this->height();
+    resize(width(), qMax(0, height - frame));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    guarded(QString(), [this] { FormShow(); });
+}
+
+void MainWindow::FormShow()
+{
+    if (workAreaHeight() < frameGeometry().height())
+        setOuterHeight(workAreaHeight());
+
+    if (m_options) {
+        m_options->move(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0),
+                        Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0));
+        m_options->setVisible(Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
+    }
+    if (m_history) {
+        m_history->setVisible(
+            Ini_ReadBool(QStringLiteral("HISTORIQUE"), QStringLiteral("AFFICHE"), true));
+        const QString historyFile = App_Folder() + QStringLiteral("HISTORIQUE.TXT");
+        if (QFile::exists(historyFile)) {
+            m_history->list()->clear();
+            m_history->list()->addItems(ListFile_Read(historyFile));
+        }
+    }
+
+    m_commands->setChecked(QStringLiteral("mnu_VERROU"),
+                           Ini_ReadBool(kOptions, QStringLiteral("VERROU"), false));
+    m_commands->run(QStringLiteral("mnu_VERROU"));
+
+    m_sheet->dateEdit(QStringLiteral("DDG"))
+        ->setVisible(m_sheet->edit(QStringLiteral("COCHE_MATERNITE"))->text() ==
+                     QLatin1String("X"));
+
+    m_commands->setChecked(QStringLiteral("chk_AutoKorvane"),
+                           Ini_ReadBool(kOptions, QStringLiteral("AUTO_KORVANE"), false));
+    if (m_commands->isChecked(QStringLiteral("chk_AutoKorvane")))
+        m_commands->run(QStringLiteral("mnu_KORVANE"));
+
+    m_commands->setChecked(QStringLiteral("chk_OpenActe"),
+                           Ini_ReadBool(kOptions, QStringLiteral("AUTO_ACTE"), false));
+    if (m_commands->isChecked(QStringLiteral("chk_OpenActe")))
+        m_commands->run(QStringLiteral("OPEN_Modele"));
+
+    QLabel *oriente = m_sheet->oriente();
+    m_commands->setChecked(QStringLiteral("mnu_Oriente_Show"), !oriente->isHidden());
+    if (m_commands->isChecked(QStringLiteral("mnu_Oriente_Show")))
+        oriente->setVisible(!m_sheet->edit(QStringLiteral("MEDECIN"))->isHidden());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // A settings file that cannot be written stops the close: the window stays open so
+    // that nothing of the layout is lost.
+    if (!guarded(QString(), [this] { FormClose(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}
+
+void MainWindow::FormClose()
+{
+    Form_SavePos(this);
+    INI_SAVEExecute();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // Every key typed in the window, once, before the focused field gets it.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool firstReceiver = widget == QApplication::focusWidget() ||
+                                   (!QApplication::focusWidget() && widget == this);
+        if (widget && firstReceiver && widget->window() == this)
+            FormKeyPress(static_cast<QKeyEvent *>(event));
+    } else if (watched == m_panel &&
+               (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // The client area scrolls over the whole panel, at least over the design height.
+        QWidget *content = m_client->widget();
+        const QRect panel = m_panel->geometry();
+        content->resize(qMax(772, panel.right() + 1), qMax(kScrollRange, panel.bottom() + 1));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::FormKeyPress(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return;
+    if (!m_dialogs->confirm(QStringLiteral("Initialiser les champs ?")))
+        return;
+    for (const QString &name : IdentityFields()) {
+        if (SheetEdit *edit = m_sheet->edit(name))
+            edit->clear();
+        else if (DateEdit *date = m_sheet->dateEdit(name))
+            date->clear();
+    }
+    m_sheet->edit(QStringLiteral("NOM"))->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::mnu_ToutEffacerClick()
+{
+    for (SheetEdit *edit : m_sheet->edits())
+        edit->clear();
+}
+
+void MainWindow::Ajusterlahauteurdelcran1Click()
+{
+    move(x(), 0);
+    const int workArea = workAreaHeight();
+    if (workArea < frameGeometry().height())
+        setOuterHeight(workArea);
+    m_panel->resize(m_panel->width(), workArea);
+}
+
+void MainWindow::MAxi1Click()
+{
+    move(x(), 0);
+    setOuterHeight(kScrollRange);
+}
+
+void MainWindow::Co1Click()
+{
+    if (!m_options)
+        return;
+    m_options->move(0, 0);
+    m_options->show();
+}
+
+void MainWindow::chk_OpenActeClick()
+{
+    Ini_WriteBool(kOptions, QStringLiteral("AUTO_ACTE"),
+                  m_commands->isChecked(QStringLiteral("chk_OpenActe")));
+}
+
+void MainWindow::chk_AutoKorvaneClick()
+{
+    Ini_WriteBool(kOptions, QStringLiteral("AUTO_KORVANE"),
+                  m_commands->isChecked(QStringLiteral("chk_AutoKorvane")));
+}
+
+void MainWindow::editPaste()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        edit->paste();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "core/pathstate.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class Commands;
+class Dialogs;
+class HistoryWindow;
+class ImagePanel;
+class LayoutStore;
+class OptionsWindow;
+class PracticeDatabase;
+class QScrollArea;
+class QTimer;
+class Sheet;
+
+// The main window: the form image with the sheet fields over it. It owns the parts that do
+// the work and wires the commands to them.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Builds the window and runs the layout load. The dialogs default to the real ones.
+    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr);
+    ~MainWindow() override;
+
+    // The three other long-lived objects, created after the window.
+    void attach(PracticeDatabase *database, HistoryWindow *history, OptionsWindow *options);
+
+    Dialogs &dialogs() const { return *m_dialogs; }
+    Commands *commands() const { return m_commands; }
+    Sheet *sheet() const { return m_sheet; }
+    ImagePanel *imagePanel() const { return m_panel; }
+    QScrollArea *clientArea() const { return m_client; }
+    PathState &paths() { return m_paths; }
+    HistoryWindow *history() const { return m_history; }
+    OptionsWindow *options() const { return m_options; }
+    PracticeDatabase *practiceDatabase() const { return m_database; }
+    QTimer *automateTimer() const { return m_timer; }
+
+    // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its bare
+    // text when no routine is named, and the program goes on.
+    bool guarded(const QString &routine, const std::function<void()> &work);
+
+    void INI_GETExecute();
+    void INI_SAVEExecute();
+    void Create_CompoEdit(int number, const QString &prefix, const QString &text, int left, int top,
+                          int width);
+
+    void mnu_ToutEffacerClick();
+    void Ajusterlahauteurdelcran1Click();
+    void MAxi1Click();
+    void Co1Click();
+    void chk_OpenActeClick();
+    void chk_AutoKorvaneClick();
+
+Q_SIGNALS:
+    // The close sequence has run and the window is closed: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormKeyPress(QKeyEvent *event);
+    void bindCommands();
+    void bind(const QString &name, void (MainWindow::*handler)());
+    void editPaste();
+    void setOuterHeight(int height);
+    int workAreaHeight() const;
+
+    std::unique_ptr<Dialogs> m_dialogs;
+    PathState m_paths;
+    Commands *m_commands = nullptr;
+    QScrollArea *m_client = nullptr;
+    ImagePanel *m_panel = nullptr;
+    Sheet *m_sheet = nullptr;
+    LayoutStore *m_layout = nullptr;
+    QTimer *m_timer = nullptr;
+    PracticeDatabase *m_database = nullptr;
+    HistoryWindow *m_history = nullptr;
+    OptionsWindow *m_options = nullptr;
+    bool m_shown = false;
+};

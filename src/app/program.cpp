@@ -1,0 +1,53 @@
+#include "app/program.h"
+
+#include "app/dialogs.h"
+#include "app/historywindow.h"
+#include "app/mainwindow.h"
+#include "app/optionswindow.h"
+#include "practicedb/practicedatabase.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+Program::Program(std::unique_ptr<Dialogs> dialogs)
+    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs))),
+      m_database(new PracticeDatabase(m_mainWindow.get())),
+      m_history(new HistoryWindow(m_mainWindow.get())),
+      m_options(new OptionsWindow(m_mainWindow.get()))
+{
+    m_mainWindow->attach(m_database, m_history, m_options);
+}
+
+Program::~Program() = default;
+
+void ApplyVisualStyle()
+{
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (!fusion)
+        return; // the default look will do
+    QApplication::setStyle(fusion);
+
+    const QColor slate(0x5d, 0x6b, 0x7a);
+    const QColor slateLight(0xc9, 0xd1, 0xda);
+    const QColor slatePale(0xe4, 0xe8, 0xed);
+    const QColor ink(0x1e, 0x26, 0x30);
+    QPalette p;
+    p.setColor(QPalette::Window, slateLight);
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, slatePale);
+    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Button, slatePale);
+    p.setColor(QPalette::ButtonText, ink);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Highlight, slate);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x2a, 0x5d, 0x9c));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x94, 0x9f));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x8a, 0x94, 0x9f));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x8a, 0x94, 0x9f));
+    QApplication::setPalette(p);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class Dialogs;
+class HistoryWindow;
+class MainWindow;
+class OptionsWindow;
+class PracticeDatabase;
+
+// The four long-lived objects of the program, created in their order: the main window
+// (whose creation runs the layout load), the practice database, the shortcuts window and
+// the presentation window. They live until the program ends.
+class Program
+{
+public:
+    explicit Program(std::unique_ptr<Dialogs> dialogs = nullptr);
+    ~Program();
+
+    MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    PracticeDatabase *database() const { return m_database; }
+    HistoryWindow *history() const { return m_history; }
+    OptionsWindow *options() const { return m_options; }
+
+private:
+    std::unique_ptr<MainWindow> m_mainWindow;
+    PracticeDatabase *m_database;
+    HistoryWindow *m_history;
+    OptionsWindow *m_options;
+};
+
+// Fusion with a slate-grey palette.
+void ApplyVisualStyle();

@@ -1,0 +1,57 @@
+#include "core/formpaths.h"
+
+#include "core/asciicase.h"
+
+#include <QDir>
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
+
+int fileNameStart(const QString &path)
+{
+    for (int i = path.size() - 1; i >= 0; --i) {
+        if (isSeparator(path.at(i)))
+            return i + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString Path_ReplaceExtension(const QString &path, const QString &replacement)
+{
+    const int nameStart = fileNameStart(path);
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return path + replacement;
+    return path.left(dot) + replacement;
+}
+
+QString FormImage_FromSetting(const QString &setting, const QString &appFolder)
+{
+    for (QChar c : setting) {
+        if (isSeparator(c))
+            return setting;
+    }
+    return appFolder + setting;
+}
+
+PathState FormPaths(const QString &image, const QString &user)
+{
+    PathState paths;
+    paths.FORM_IMAGE = image;
+    paths.DOSSIER_MODELES = Path_ReplaceExtension(image, QStringLiteral("/"));
+    const QString folder = paths.DOSSIER_MODELES.left(paths.DOSSIER_MODELES.size() - 1);
+    paths.NOM_MODELES = Ascii_Upper(folder.mid(fileNameStart(folder)));
+    paths.FORM_INI =
+        Path_ReplaceExtension(image, QStringLiteral("@") + user + QStringLiteral(".INI"));
+    return paths;
+}

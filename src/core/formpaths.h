@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/pathstate.h"
+
+#include <QString>
+
+// The paths that follow from a form image: its models folder and its layout file.
+
+// The file name's extension (from its last ".") replaced by `replacement`; appended when
+// the name has none. A "." in a folder name does not count.
+QString Path_ReplaceExtension(const QString &path, const QString &replacement);
+
+// The image path of the settings, with the application folder put in front of a bare file
+// name.
+QString FormImage_FromSetting(const QString &setting, const QString &appFolder);
+
+// FORM_IMAGE, DOSSIER_MODELES, NOM_MODELES and FORM_INI for `image` and `user`; the layout
+// file lies beside its image. ACTE_COURANT is left to the caller.
+PathState FormPaths(const QString &image, const QString &user);

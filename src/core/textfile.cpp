@@ -1,0 +1,326 @@
+#include "core/textfile.h"
+
+#include "core/cp1252.h"
+#include "core/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00; // + a byte of 0x80 to 0xFF
+constexpr qsizetype kMaxFileSize = 64 << 20;
+
+bool startsWith(QByteArrayView bytes, const char *mark, qsizetype size)
+{
+    return bytes.size() >= size && memcmp(bytes.data(), mark, size_t(size)) == 0;
+}
+
+} // namespace
+
+qsizetype TextFile_MarkSize(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return 3;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return 2;
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return 0;
+}
+
+namespace {
+
+// Strict UTF-8 (no overlong forms, no surrogates); any other byte is escaped.
+QString decodeUtf8Escaped(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b0 = s[i];
+        if (b0 < 0x80) {
+            text.append(QChar(char16_t(b0)));
+            ++i;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if ((b0 & 0xE0) == 0xC0) {
+            len = 2, cp = b0 & 0x1F, min = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            len = 3, cp = b0 & 0x0F, min = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            len = 4, cp = b0 & 0x07, min = 0x10000;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            ok = (s[i + k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        ok = ok && cp >= min && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        if (!ok) {
+            text.append(QChar(char16_t(kEscapeBase + b0)));
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            text.append(QChar(QChar::highSurrogate(cp)));
+            text.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            text.append(QChar(char16_t(cp)));
+        }
+        i += len;
+    }
+    return text;
+}
+
+bool isEscape(QStringView text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF &&
+           (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
+QByteArray encodeUtf8Escaped(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && !isEscape(text, i))
+        ++i;
+    if (i == text.size())
+        return text.toUtf8();
+    QByteArray bytes = text.first(i).toUtf8();
+    qsizetype runStart = i;
+    for (; i <= text.size(); ++i) {
+        if (i == text.size() || isEscape(text, i)) {
+            bytes += text.sliced(runStart, i - runStart).toUtf8();
+            if (i < text.size())
+                bytes += char(text[i].unicode() - kEscapeBase);
+            runStart = i + 1;
+        }
+    }
+    return bytes;
+}
+
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString text(units + bytes.size() % 2, Qt::Uninitialized);
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char a = s[2 * i];
+        const unsigned char b = s[2 * i + 1];
+        out[i] = bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    }
+    if (bytes.size() % 2) // a cut-off last unit keeps its byte
+        out[units] = s[bytes.size() - 1];
+    return text;
+}
+
+QByteArray encodeUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        *out++ = char(bigEndian ? u >> 8 : u & 0xFF);
+        *out++ = char(bigEndian ? u & 0xFF : u >> 8);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TextEncoding TextFile_Encoding(QByteArrayView bytes)
+{
+    if (startsWith(bytes, "\xEF\xBB\xBF", 3))
+        return TextEncoding::Utf8;
+    if (startsWith(bytes, "\xFF\xFE", 2))
+        return TextEncoding::Utf16LE;
+    if (startsWith(bytes, "\xFE\xFF", 2))
+        return TextEncoding::Utf16BE;
+    return TextEncoding::Windows1252;
+}
+
+QString TextFile_Decode(QByteArrayView bytes, TextEncoding *encoding)
+{
+    const TextEncoding found = TextFile_Encoding(bytes);
+    if (encoding)
+        *encoding = found;
+    return TextFile_DecodeBody(bytes.sliced(TextFile_MarkSize(found)), found);
+}
+
+QString TextFile_DecodeBody(QByteArrayView body, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return body.isValidUtf8() ? QString::fromUtf8(body) : decodeUtf8Escaped(body);
+    case TextEncoding::Utf16LE:
+        return decodeUtf16(body, false);
+    case TextEncoding::Utf16BE:
+        return decodeUtf16(body, true);
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return Cp1252_Decode(body);
+}
+
+QByteArray TextFile_Encode(QStringView text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QByteArrayLiteral("\xEF\xBB\xBF") + encodeUtf8Escaped(text);
+    case TextEncoding::Utf16LE:
+        return QByteArrayLiteral("\xFF\xFE") + encodeUtf16(text, false);
+    case TextEncoding::Utf16BE:
+        return QByteArrayLiteral("\xFE\xFF") + encodeUtf16(text, true);
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return Cp1252_Encode(text);
+}
+
+#ifdef Q_OS_LINUX
+
+namespace {
+
+qint64 milliseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modified = milliseconds(st.st_mtim);
+    stamp.changed = milliseconds(st.st_ctim);
+    return stamp;
+}
+
+} // namespace
+
+bool TextFile_Stamp(const QString &path, FileStamp *stamp)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *stamp = stampOf(st);
+    return true;
+}
+
+// Straight system calls: a read is one open, fstat, read and close, nothing more.
+bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
+{
+    // O_NONBLOCK so that a pipe of that name cannot hang us; it is refused below.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
+    if (ok) {
+        if (stamp)
+            *stamp = stampOf(st);
+        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized); // +1 sees a growth
+        qsizetype size = 0;
+        while (ok) {
+            if (size == data.size()) {
+                if (size > kMaxFileSize) {
+                    ok = false;
+                    break;
+                }
+                data.resize(qMin(data.size() * 2, kMaxFileSize + 1));
+            }
+            const ssize_t got = ::read(fd, data.data() + size, size_t(data.size() - size));
+            if (got > 0)
+                size += got;
+            else if (got == 0)
+                break;
+            else
+                ok = errno == EINTR;
+        }
+        data.truncate(size);
+        *bytes = std::move(data);
+    }
+    ::close(fd);
+    return ok;
+}
+
+#else
+
+namespace {
+
+FileStamp stampOf(const QFileInfo &info)
+{
+    FileStamp stamp;
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+    return stamp;
+}
+
+} // namespace
+
+bool TextFile_Stamp(const QString &path, FileStamp *stamp)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    *stamp = stampOf(info);
+    return true;
+}
+
+bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileSize)
+        return false;
+    if (stamp)
+        *stamp = stampOf(info);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.read(kMaxFileSize + 1);
+    return file.error() == QFileDevice::NoError && bytes->size() <= kMaxFileSize;
+}
+
+#endif
+
+QString TextFile_WriteError(const QString &path)
+{
+    return QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path));
+}
+
+void TextFile_Write(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    ok = ok && file.write(bytes) == bytes.size();
+    ok = ok && file.commit(); // commit() also reports a failed flush
+    if (!ok) {
+        file.cancelWriting();
+        throw Error(
+            QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)));
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The encodings of the settings and list files. Without a byte-order mark a file is
+// Windows-1252; the other three carry their mark, which is kept when the file is rewritten.
+enum class TextEncoding
+{
+    Windows1252,
+    Utf8,
+    Utf16LE,
+    Utf16BE
+};
+
+TextEncoding TextFile_Encoding(QByteArrayView bytes);
+qsizetype TextFile_MarkSize(TextEncoding encoding);
+
+// Decoding and encoding give back the same bytes, however broken the file: bytes that are
+// not UTF-8 in a UTF-8 file travel as the code points U+DC80 to U+DCFF.
+QString TextFile_Decode(QByteArrayView bytes, TextEncoding *encoding = nullptr);
+QByteArray TextFile_Encode(QStringView text, TextEncoding encoding); // mark included
+// A part of a file after its mark: Windows-1252 or UTF-8 cut at ASCII characters decodes
+// as it does within the whole.
+QString TextFile_DecodeBody(QByteArrayView body, TextEncoding encoding);
+
+// What shows that a file has changed: which file it is, its size and its change times
+// (milliseconds since 1970).
+struct FileStamp
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modified = 0;
+    qint64 changed = 0;
+
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
+               changed == o.changed;
+    }
+};
+
+// False when it is no regular file one can read.
+bool TextFile_Stamp(const QString &path, FileStamp *stamp);
+// False when the file cannot be read (missing, a folder, no permission, beyond 64 MiB: no
+// settings or list file comes near). The stamp is taken before the bytes are read, so that
+// it is never newer than they are.
+bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp = nullptr);
+
+// Replaces the file at once or not at all; its folder must exist.
+// Throws Error("Impossible d'écrire dans <native path>").
+void TextFile_Write(const QString &path, const QByteArray &bytes);
+QString TextFile_WriteError(const QString &path);

@@ -1,0 +1,67 @@
+#include "sheet/imagepanel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+ImagePanel::ImagePanel(QWidget *parent) : QWidget(parent), m_image(new FormImage(this))
+{
+    setObjectName(QStringLiteral("Panel_IMAGE"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(12);
+    f.setBold(true);
+    setFont(f);
+}
+
+void ImagePanel::paintEvent(QPaintEvent *)
+{
+    // Shows only while no picture covers the panel.
+    QPainter painter(this);
+    painter.drawText(rect(), Qt::AlignCenter,
+                     QStringLiteral("Déposez l'image JPG du formulaire ici"));
+}
+
+void ImagePanel::resizeEvent(QResizeEvent *)
+{
+    m_image->setGeometry(rect());
+}
+
+FormImage::FormImage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Image1"));
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void FormImage::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_scaled = QPixmap();
+    update();
+}
+
+void FormImage::resizeEvent(QResizeEvent *)
+{
+    m_scaled = QPixmap();
+}
+
+void FormImage::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    if (m_scaled.size() != size()) {
+        m_scaled = QPixmap::fromImage(
+            m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_scaled);
+}
+
+void FormImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+}

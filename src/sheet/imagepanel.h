@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class FormImage;
+
+// The panel that carries the form image and every sheet field over it. It is placed freely
+// in the window; the picture fills it.
+class ImagePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImagePanel(QWidget *parent);
+
+    FormImage *image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    FormImage *m_image;
+};
+
+// The picture of the blank form, stretched over the whole panel.
+class FormImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FormImage(QWidget *parent);
+
+    const QImage &picture() const { return m_picture; }
+    void setPicture(const QImage &picture);
+
+Q_SIGNALS:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_picture;
+    QPixmap m_scaled; // the picture at the widget's size, made once per size
+};

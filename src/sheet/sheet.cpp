@@ -1,0 +1,229 @@
+#include "sheet/sheet.h"
+
+#include "core/error.h"
+#include "sheet/dateedit.h"
+#include "sheet/fieldcatalogue.h"
+#include "sheet/imagepanel.h"
+#include "sheet/sheetedit.h"
+#include "sheet/stamplabel.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+QFont designFont(FieldFont kind)
+{
+    auto make = [](const char *family, int points, bool bold) {
+        QFont font(QString::fromLatin1(family));
+        font.setPointSize(points);
+        font.setBold(bold);
+        return font;
+    };
+    switch (kind) {
+    case FieldFont::Sheet:
+        return make("MS Sans Serif", 12, true);
+    case FieldFont::Sheet10:
+        return make("MS Sans Serif", 10, true);
+    case FieldFont::Panel:
+        return make("Arial", 12, true);
+    case FieldFont::Date:
+        return make("Verdana", 12, true);
+    case FieldFont::List:
+        return make("Arial", 10, false);
+    case FieldFont::OrienteFont:
+        return make("Arial", 8, true);
+    case FieldFont::StampFont:
+        return make("Verdana", 14, true);
+    }
+    return QFont();
+}
+
+void setBlackOnWhite(QWidget *widget, const QColor &base = Qt::white)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+Sheet::Sheet(ImagePanel *panel) : QObject(panel), m_panel(panel)
+{
+    setObjectName(QStringLiteral("Sheet"));
+    build();
+    applyDesign();
+    applyTabOrder();
+}
+
+void Sheet::build()
+{
+    for (const FieldSpec &spec : FieldCatalogue()) {
+        QWidget *widget = nullptr;
+        switch (spec.kind) {
+        case FieldKind::Text:
+        case FieldKind::Tick: {
+            auto *edit = new SheetEdit(m_panel);
+            edit->setProperty("tickField", spec.kind == FieldKind::Tick);
+            m_edits.append(edit);
+            widget = edit;
+            break;
+        }
+        case FieldKind::Date: {
+            auto *date = new DateEdit(m_panel);
+            m_dates.append(date);
+            widget = date;
+            break;
+        }
+        case FieldKind::List: {
+            auto *list = new QListWidget(m_panel);
+            list->setSortingEnabled(true);
+            list->setFrameShape(QFrame::Box);
+            widget = list;
+            break;
+        }
+        case FieldKind::Label:
+            m_oriente = new QLabel(m_panel);
+            widget = m_oriente;
+            break;
+        case FieldKind::Stamp:
+            m_note = new StampLabel(m_panel);
+            widget = m_note;
+            break;
+        }
+        widget->setObjectName(spec.name);
+        m_fixed.append(widget);
+    }
+}
+
+void Sheet::applyDesign()
+{
+    for (QWidget *widget : std::as_const(m_fixed)) {
+        const FieldSpec &spec = *FindField(widget->objectName());
+        widget->setGeometry(spec.rect);
+        widget->setToolTip(spec.hint);
+        widget->setFont(designFont(spec.font));
+        widget->setVisible(!spec.hidden);
+        switch (spec.kind) {
+        case FieldKind::Text:
+        case FieldKind::Tick: {
+            auto *edit = static_cast<SheetEdit *>(widget);
+            edit->setUpperCase(spec.upperCase);
+            edit->setBorder(true);
+            edit->setThreeD(false);
+            edit->setText(spec.firstValue);
+            setBlackOnWhite(edit);
+            break;
+        }
+        case FieldKind::Date: {
+            auto *date = static_cast<DateEdit *>(widget);
+            date->setButtonFlat(spec.flatButton);
+            setBlackOnWhite(date);
+            break;
+        }
+        case FieldKind::List: {
+            // Light yellow for the cities, light cyan for the funds.
+            const bool cities = spec.name == QLatin1String("LISTE_VILLES");
+            setBlackOnWhite(widget, cities ? QColor(255, 255, 128) : QColor(128, 255, 255));
+            break;
+        }
+        case FieldKind::Label:
+            m_oriente->setText(spec.firstValue);
+            setBlackOnWhite(m_oriente);
+            break;
+        case FieldKind::Stamp:
+            m_note->setText(spec.firstValue);
+            break;
+        }
+    }
+}
+
+void Sheet::applyTabOrder()
+{
+    QWidget *previous = nullptr;
+    for (const QString &name : FieldTabOrder()) {
+        QWidget *widget = field(name);
+        if (!widget)
+            continue;
+        widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() | Qt::TabFocus));
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+QList<SheetEdit *> Sheet::freeFields() const
+{
+    QList<SheetEdit *> result;
+    for (SheetEdit *edit : m_edits) {
+        if (edit->objectName().contains(QLatin1String("NOUVEAU_")))
+            result.append(edit);
+    }
+    return result;
+}
+
+QWidget *Sheet::field(const QString &name) const
+{
+    for (QWidget *widget : m_fixed) {
+        if (widget->objectName() == name)
+            return widget;
+    }
+    return edit(name);
+}
+
+SheetEdit *Sheet::edit(const QString &name) const
+{
+    for (SheetEdit *edit : m_edits) {
+        if (edit->objectName() == name)
+            return edit;
+    }
+    return nullptr;
+}
+
+DateEdit *Sheet::dateEdit(const QString &name) const
+{
+    for (DateEdit *date : m_dates) {
+        if (date->objectName() == name)
+            return date;
+    }
+    return nullptr;
+}
+
+QListWidget *Sheet::list(const QString &name) const
+{
+    return qobject_cast<QListWidget *>(field(name));
+}
+
+SheetEdit *Sheet::createFreeField(int number, const QString &prefix, const QString &text, int left,
+                                  int top, int width)
+{
+    const QString name = QStringLiteral("%1_%2").arg(prefix).arg(number);
+    // Names are unique in the whole window, actions and menus included.
+    if (m_panel->window()->findChild<QObject *>(name) || field(name))
+        throw Error(QStringLiteral("Un composant nommé %1 existe déjà").arg(name));
+
+    auto *edit = new SheetEdit(m_panel);
+    edit->setObjectName(name);
+    edit->setToolTip(name);
+    edit->setProperty("tag", number);
+    edit->setText(text);
+    const QFont &nomFont = this->edit(QStringLiteral("NOM"))->font();
+    QFont font(nomFont.family());
+    font.setPointSizeF(nomFont.pointSizeF());
+    font.setBold(nomFont.bold());
+    font.setItalic(nomFont.italic());
+    font.setUnderline(nomFont.underline());
+    font.setStrikeOut(nomFont.strikeOut());
+    edit->setFont(font);
+    edit->setThreeD(false);
+    edit->setBorder(true);
+    setBlackOnWhite(edit);
+    // Like an auto-sized edit, the height follows from the font.
+    edit->setGeometry(left, top, width, edit->fontMetrics().height() + 6);
+    edit->show();
+    m_edits.append(edit);
+    Q_EMIT freeFieldCreated(edit);
+    return edit;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class DateEdit;
+class ImagePanel;
+class QLabel;
+class QListWidget;
+class QWidget;
+class SheetEdit;
+class StampLabel;
+
+// The fields of the care sheet, built from the catalogue on the image panel, and the free
+// text fields added while the program runs.
+class Sheet : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Sheet(ImagePanel *panel);
+
+    ImagePanel *panel() const { return m_panel; }
+
+    // Every single-line edit in the window's order: the fixed text and tick fields in
+    // catalogue order, then the free text fields in creation order.
+    const QList<SheetEdit *> &edits() const { return m_edits; }
+    QList<SheetEdit *> freeFields() const;
+    // DATE, DDN, DDG and DATE_ACTE, in catalogue order.
+    const QList<DateEdit *> &dateEdits() const { return m_dates; }
+
+    QWidget *field(const QString &name) const;
+    SheetEdit *edit(const QString &name) const;
+    DateEdit *dateEdit(const QString &name) const;
+    QListWidget *list(const QString &name) const;
+    QLabel *oriente() const { return m_oriente; }
+    StampLabel *note() const { return m_note; }
+
+    // Adds the free text field prefix_n on the panel with NOM's font of the moment. A name
+    // already taken in the window throws Error and creates nothing.
+    SheetEdit *createFreeField(int number, const QString &prefix, const QString &text, int left,
+                               int top, int width);
+
+    // Puts every fixed field back to its design place and design look.
+    void applyDesign();
+
+Q_SIGNALS:
+    void freeFieldCreated(SheetEdit *field);
+
+private:
+    void build();
+    void applyTabOrder();
+
+    ImagePanel *m_panel;
+    QList<SheetEdit *> m_edits;
+    QList<DateEdit *> m_dates;
+    QList<QWidget *> m_fixed;
+    QLabel *m_oriente = nullptr;
+    StampLabel *m_note = nullptr;
+};

@@ -1,0 +1,103 @@
+#include "sheet/sheetedit.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+namespace {
+
+// Turns typed and pasted text to capitals, as the edit control of the sheet does.
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+SheetEdit::SheetEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // The frame is painted here so that border and 3D can be switched independently.
+    setFrame(false);
+    setAutoFillBackground(false);
+    updateMargins();
+}
+
+void SheetEdit::setUpperCase(bool upper)
+{
+    if (upper == m_upperCase)
+        return;
+    m_upperCase = upper;
+    setValidator(upper ? new UpperCaseValidator(this) : nullptr);
+}
+
+void SheetEdit::setBorder(bool border)
+{
+    if (border == m_border)
+        return;
+    m_border = border;
+    updateMargins();
+    update();
+}
+
+void SheetEdit::setThreeD(bool threeD)
+{
+    if (threeD == m_threeD)
+        return;
+    m_threeD = threeD;
+    updateMargins();
+    update();
+}
+
+void SheetEdit::updateMargins()
+{
+    const int frame = m_border ? (m_threeD ? 2 : 1) : 0;
+    setTextMargins(frame, 0, frame, 0);
+}
+
+QRect SheetEdit::textArea() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    return area.marginsRemoved(margins);
+}
+
+void SheetEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!m_border)
+        return;
+    QPainter painter(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    if (!m_threeD) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawRect(r);
+        return;
+    }
+    // Sunken bevel: dark above and left, light below and right.
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor shadow = palette().color(QPalette::Shadow);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor mid = palette().color(QPalette::Midlight);
+    painter.setPen(dark);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(light);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    painter.setPen(shadow);
+    painter.drawLine(inner.topLeft(), inner.topRight());
+    painter.drawLine(inner.topLeft(), inner.bottomLeft());
+    painter.setPen(mid);
+    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+    painter.drawLine(inner.topRight(), inner.bottomRight());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A single-line field of the sheet: the text fields, the tick fields and the free text
+// fields. It can turn typed text to capitals and has the two looks of the sheet: a
+// single-line border (or none) and a flat or 3D frame.
+class SheetEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit SheetEdit(QWidget *parent);
+
+    bool upperCase() const { return m_upperCase; }
+    void setUpperCase(bool upper);
+
+    bool hasBorder() const { return m_border; }
+    void setBorder(bool border);
+
+    bool threeD() const { return m_threeD; }
+    void setThreeD(bool threeD);
+
+    // Where the text starts inside the field, as the printed page needs it.
+    QRect textArea() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateMargins();
+
+    bool m_upperCase = false;
+    bool m_border = true;
+    bool m_threeD = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QFont>
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+// Dialogs that never block: each call records its text and takes the next scripted answer.
+// Without a scripted answer, confirmations say OK and every other dialog is cancelled.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Shown
+    {
+        QString kind; // "information", "error", "confirm", "open", "save", "font", "input", "print"
+        QString text; // the message, or the dialog's title
+        QString detail; // folder, proposed path or filter of a file dialog
+    };
+
+    QList<Shown> shown;
+    QList<bool> confirmAnswers;
+    QStringList fileAnswers; // open and save dialogs; empty text = cancel
+    QList<std::optional<QFont>> fontAnswers;
+    QList<std::optional<QString>> inputAnswers;
+    QList<bool> printAnswers;
+
+    QStringList messages() const; // information, error and confirmation texts, in order
+    void clear() { shown.clear(); }
+
+    void information(const QString &text) override;
+    void error(const QString &text) override;
+    bool confirm(const QString &text) override;
+    QString openFileName(const QString &title, const QString &folder,
+                         const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
+                         const QString &defaultSuffix) override;
+    bool chooseFont(QFont &font, const QString &title) override;
+    bool inputText(const QString &title, const QString &label, QString &text) override;
+    bool printDialog(QPrinter &printer) override;
+};

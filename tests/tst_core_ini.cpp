@@ -1,0 +1,615 @@
+#include "core/appinfo.h"
+#include "core/error.h"
+#include "core/ini.h"
+#include "core/inicache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+QByteArray utf16be(const QString &text)
+{
+    QByteArray bytes("\xFE\xFF", 2);
+    for (QChar c : text) {
+        bytes += char(c.unicode() >> 8);
+        bytes += char(c.unicode() & 0xFF);
+    }
+    return bytes;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &e) {
+        return e.text();
+    }
+    return QStringLiteral("<no error>");
+}
+
+// One write of a script: file 0 or 1 of the case's folder.
+struct Write
+{
+    int file;
+    QString section, key, value;
+};
+using Script = QList<Write>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Script)
+
+class TstCoreIni : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString path(const QString &name) const { return m_home->filePath(name); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        qputenv("SORELANE_HOME", QFile::encodeName(m_home->path()));
+    }
+    void cleanup()
+    {
+        qunsetenv("SORELANE_HOME");
+        m_home.reset();
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+
+        const QString def = QStringLiteral("<default>");
+        const QString s = QStringLiteral("S");
+        const QString k = QStringLiteral("k");
+        QTest::newRow("plain") << QByteArray("[S]\r\nk=v\r\n") << s << k << "v";
+        QTest::newRow("names case-blind") << QByteArray("[s]\r\nKEY=v") << s << "key"
+                                          << "v";
+        QTest::newRow("only A-Z have a case")
+            << QByteArray("[\xC9]\r\nk=v") << QStringLiteral("\u00E9") << k << def;
+        QTest::newRow("accented name")
+            << QByteArray("[\xC9]\r\nk=v") << QStringLiteral("\u00C9") << k << "v";
+        QTest::newRow("LF") << QByteArray("[S]\nj=1\nk=v\n") << s << k << "v";
+        QTest::newRow("CR") << QByteArray("[S]\rj=1\rk=v\r") << s << k << "v";
+        QTest::newRow("trimmed") << QByteArray("\t [ S ] \r\n  k \t=  v w  \r\n") << " S" << k
+                                 << "v w";
+        QTest::newRow("text after ] ignored") << QByteArray("[S] x=1\r\nk=v") << s << k << "v";
+        QTest::newRow("name to the last ]") << QByteArray("[a]b] c\r\nk=v") << "a]b" << k << "v";
+        QTest::newRow("no inline comment") << QByteArray("[S]\r\nk=1 ;x") << s << k << "1 ;x";
+        QTest::newRow("; comment") << QByteArray("[S]\r\n;k=v\r\n") << s << ";k" << def;
+        QTest::newRow("# is no comment") << QByteArray("[S]\r\n#k=v") << s << "#k"
+                                         << "v";
+        QTest::newRow("split at first =") << QByteArray("[S]\r\nk=a=b") << s << k << "a=b";
+        QTest::newRow("line without =") << QByteArray("[S]\r\nk\r\n") << s << k << def;
+        QTest::newRow("key before sections") << QByteArray("k=v\r\n[S]\r\n") << s << k << def;
+        QTest::newRow("first key wins") << QByteArray("[S]\r\nk=1\r\nK=2") << s << k << "1";
+        QTest::newRow("first section wins")
+            << QByteArray("[S]\r\nk=1\r\n[T]\r\n[S]\r\nk=3\r\nj=4") << s << "j" << def;
+        QTest::newRow("empty value") << QByteArray("[S]\r\nk=") << s << k << "";
+        QTest::newRow("double quotes") << QByteArray("[S]\r\nk= \"a b\" ") << s << k << "a b";
+        QTest::newRow("single quotes") << QByteArray("[S]\r\nk='a'") << s << k << "a";
+        QTest::newRow("empty quotes") << QByteArray("[S]\r\nk=\"\"") << s << k << "";
+        QTest::newRow("unmatched quotes") << QByteArray("[S]\r\nk=\"a'") << s << k << "\"a'";
+        QTest::newRow("one quote") << QByteArray("[S]\r\nk=\"") << s << k << "\"";
+        QTest::newRow("inner quotes") << QByteArray("[S]\r\nk=\"a\"b\"") << s << k << "a\"b";
+        QTest::newRow("long value")
+            << QByteArray("[S]\r\nk=" + QByteArray(5000, 'x')) << s << k << QString(5000, u'x');
+        QTest::newRow("Windows-1252")
+            << QByteArray("[S]\r\nk=\x80\xE9\x81\x9F") << s << k << "\u20AC\u00E9\u0081\u0178";
+        QTest::newRow("UTF-8 mark")
+            << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xE2\x82\xAC\xCE\xA9") << s << k << "\u20AC\u03A9";
+        QTest::newRow("UTF-16LE mark")
+            << utf16le(QStringLiteral("[S]\r\nk=\u03A9\u00E9\r\n")) << s << k << "\u03A9\u00E9";
+        QTest::newRow("UTF-16BE mark")
+            << utf16be(QStringLiteral("[s]\r\nk=\u03A9\r\n")) << s << k << "\u03A9";
+        QTest::newRow("header without ]") << QByteArray("[S\r\nk=v") << s << k << def;
+        QTest::newRow("header without ] in a section")
+            << QByteArray("[S]\r\n[T\r\nk=v") << s << k << "v";
+        QTest::newRow("binary garbage")
+            << QByteArrayLiteral("\x00\xFF\x1A[\x00]\r\n\x90=\x00\r\n[S]\r\nk=v") << s << k << "v";
+        QTest::newRow("absent section") << QByteArray("[T]\r\nk=v") << s << k << def;
+    }
+    void read()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const QString file = path(QStringLiteral("a.ini"));
+        writeBytes(file, content);
+        QCOMPARE(Ini_ReadString(section, key, QStringLiteral("<default>"), file), expected);
+    }
+
+    void readMissingFile()
+    {
+        QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d"),
+                                path(QStringLiteral("none.ini"))),
+                 QStringLiteral("d"));
+        QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 5,
+                                 path(QStringLiteral("no/none.ini"))),
+                 5);
+    }
+
+    void readInteger_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("expected"); // the default is 7
+
+        QTest::newRow("decimal") << QByteArray("12") << 12;
+        QTest::newRow("negative") << QByteArray("-12") << -12;
+        QTest::newRow("plus") << QByteArray("+3") << 3;
+        QTest::newRow("0x") << QByteArray("0x1F") << 31;
+        QTest::newRow("$") << QByteArray("$ff") << 255;
+        QTest::newRow("$FFFFFFFF") << QByteArray("$FFFFFFFF") << -1;
+        QTest::newRow("max") << QByteArray("2147483647") << 2147483647;
+        QTest::newRow("min") << QByteArray("-2147483648") << int(-2147483648LL);
+        QTest::newRow("beyond 32 bits") << QByteArray("2147483648") << 7;
+        QTest::newRow("hex beyond 32 bits") << QByteArray("$100000000") << 7;
+        QTest::newRow("blank") << QByteArray("") << 7;
+        QTest::newRow("12abc") << QByteArray("12abc") << 7;
+        QTest::newRow("1.0") << QByteArray("1.0") << 7;
+        QTest::newRow("oui") << QByteArray("oui") << 7;
+        QTest::newRow("prefix only") << QByteArray("0x") << 7;
+        QTest::newRow("sign only") << QByteArray("-") << 7;
+        QTest::newRow("quoted") << QByteArray("\"42\"") << 42;
+    }
+    void readInteger()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, expected);
+        const QString file = path(QStringLiteral("a.ini"));
+        writeBytes(file, "[S]\r\nk=" + stored + "\r\n");
+        QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 7, file), expected);
+    }
+
+    void readBool_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("def");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("2 is true") << QByteArray("2") << false << true;
+        QTest::newRow("0 is false") << QByteArray("0") << true << false;
+        QTest::newRow("oui gives the default") << QByteArray("oui") << false << false;
+        QTest::newRow("blank gives the default") << QByteArray("") << true << true;
+    }
+    void readBool()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, def);
+        QFETCH(bool, expected);
+        const QString file = path(QStringLiteral("a.ini"));
+        writeBytes(file, "[OPTIONS]\r\nAUTO_ACTE=" + stored + "\r\n");
+        QCOMPARE(Ini_ReadBool(QStringLiteral("OPTIONS"), QStringLiteral("AUTO_ACTE"), def, file),
+                 expected);
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // null: no file
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+
+        const QString s = QStringLiteral("S");
+        const QString k = QStringLiteral("k");
+        QTest::newRow("new file") << QByteArray() << s << k << "v" << QByteArray("[S]\r\nk=v\r\n");
+        QTest::newRow("empty file")
+            << QByteArray("") << s << k << "v" << QByteArray("[S]\r\nk=v\r\n");
+        QTest::newRow("replaced in place")
+            << QByteArray("; c\n[s]\n  Key = old  \n\n[T]\nx=1") << s << "KEY"
+            << "new" << QByteArray("; c\n[s]\n  Key=new\n\n[T]\nx=1");
+        QTest::newRow("new key after the last key line")
+            << QByteArray("[S]\r\na=1\r\nno key\r\n; c\r\n\r\n[T]\r\n") << s << k << "v"
+            << QByteArray("[S]\r\na=1\r\nk=v\r\nno key\r\n; c\r\n\r\n[T]\r\n");
+        QTest::newRow("new key in a section without keys")
+            << QByteArray("[S]\n\n[T]\n") << s << k << "v" << QByteArray("[S]\nk=v\r\n\n[T]\n");
+        QTest::newRow("new key after a last line without break")
+            << QByteArray("[S]\r\na=1") << s << k << "v" << QByteArray("[S]\r\na=1\r\nk=v\r\n");
+        QTest::newRow("new section at the end") << QByteArray("[T]\r\na=1\r\n\r\n") << s << k << "v"
+                                                << QByteArray("[T]\r\na=1\r\n\r\n[S]\r\nk=v\r\n");
+        QTest::newRow("new section after a last line without break")
+            << QByteArray("[T]\r\na=1") << s << k << "v"
+            << QByteArray("[T]\r\na=1\r\n[S]\r\nk=v\r\n");
+        QTest::newRow("first of duplicates")
+            << QByteArray("[S]\r\nk=1\r\nk=2\r\n[S]\r\nk=3\r\n") << s << k << "9"
+            << QByteArray("[S]\r\nk=9\r\nk=2\r\n[S]\r\nk=3\r\n");
+        QTest::newRow("new key in the first of duplicates")
+            << QByteArray("[S]\r\na=1\r\n[S]\r\nb=2\r\n") << s << k << "v"
+            << QByteArray("[S]\r\na=1\r\nk=v\r\n[S]\r\nb=2\r\n");
+        QTest::newRow("keys before sections stay")
+            << QByteArray("k=0\r\n") << s << k << "1" << QByteArray("k=0\r\n[S]\r\nk=1\r\n");
+        QTest::newRow("line breaks in a value")
+            << QByteArray("[S]\r\nk=1\r\n") << s << k << "a\r\n[X]\nb=c"
+            << QByteArray("[S]\r\nk=a  [X] b=c\r\n");
+        QTest::newRow("names trimmed") << QByteArray() << " S "
+                                       << " k "
+                                       << "v" << QByteArray("[S]\r\nk=v\r\n");
+        QTest::newRow("Windows-1252 kept")
+            << QByteArray("[S]\r\nj=\xE9\r\n") << s << k << "\u20AC\u00E9"
+            << QByteArray("[S]\r\nj=\xE9\r\nk=\x80\xE9\r\n");
+        QTest::newRow("UTF-8 mark kept")
+            << QByteArray("\xEF\xBB\xBF[S]\r\nk=1\r\n") << s << k << "\u03A9"
+            << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xCE\xA9\r\n");
+        QTest::newRow("UTF-16LE kept")
+            << utf16le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "\u00E9"
+            << utf16le(QStringLiteral("[S]\r\nk=\u00E9\r\n"));
+        QTest::newRow("beyond Windows-1252: UTF-16LE")
+            << QByteArray("[T]\r\nj=\xE9\x81\r\n") << s << k << "\u03A9"
+            << utf16le(QStringLiteral("[T]\r\nj=\u00E9\u0081\r\n[S]\r\nk=\u03A9\r\n"));
+        QTest::newRow("new file beyond Windows-1252")
+            << QByteArray() << s << "\u0152\u0101"
+            << "v" << utf16le(QStringLiteral("[S]\r\n\u0152\u0101=v\r\n"));
+        QTest::newRow("garbage kept")
+            << QByteArrayLiteral("\x00\xFF\x81\x1A[\x00\r\n[S]\r\nk=1\r\n\x90\x9D") << s << k << "2"
+            << QByteArrayLiteral("\x00\xFF\x81\x1A[\x00\r\n[S]\r\nk=2\r\n\x90\x9D");
+        QTest::newRow("bad UTF-8 kept")
+            << QByteArray("\xEF\xBB\xBFx=\xE9\xC3\r\n[S]\r\nk=1\r\n") << s << k << "\u00E9"
+            << QByteArray("\xEF\xBB\xBFx=\xE9\xC3\r\n[S]\r\nk=\xC3\xA9\r\n");
+        QTest::newRow("header without ]")
+            << QByteArray("[S\r\n") << s << k << "v" << QByteArray("[S\r\n[S]\r\nk=v\r\n");
+    }
+    void write()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        const QString file = path(QStringLiteral("a.ini"));
+        if (!before.isNull())
+            writeBytes(file, before);
+        Ini_WriteString(section, key, value, file);
+        QCOMPARE(readBytes(file), after);
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
+    }
+
+    void writeTypedValues()
+    {
+        const QString file = path(QStringLiteral("a.ini"));
+        Ini_WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("X"), -15, file);
+        Ini_WriteBool(QStringLiteral("OPTIONS"), QStringLiteral("VERROU"), true, file);
+        Ini_WriteBool(QStringLiteral("OPTIONS"), QStringLiteral("AFFICHE"), false, file);
+        QCOMPARE(readBytes(file), QByteArray("[OPTIONS]\r\nX=-15\r\nVERROU=1\r\nAFFICHE=0\r\n"));
+    }
+
+    void defaultFile()
+    {
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
+        const QString expected = m_home->path() + QStringLiteral("/tst_core_ini.INI");
+        QCOMPARE(Ini_FileName(), expected);
+        QCOMPARE(readBytes(expected), QByteArray("[S]\r\nk=v\r\n"));
+        QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()),
+                 QStringLiteral("v"));
+    }
+
+    void readsSeeHandEdits()
+    {
+        const QString file = path(QStringLiteral("a.ini"));
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), file);
+        writeBytes(file, "[S]\r\nk=2\r\n");
+        QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0, file), 2);
+    }
+
+    // A file left alone is not read again while its stamp is unchanged; every change to it
+    // must still be seen, the same size within the same second included.
+    void changeToASettledFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("edited in place, same size") << "edit"
+                                                    << "2";
+        QTest::newRow("edited, other size") << "grow"
+                                            << "22";
+        QTest::newRow("replaced by an older file") << "replace"
+                                                   << "3";
+        QTest::newRow("deleted") << "delete"
+                                 << "<default>";
+    }
+    void changeToASettledFile()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        const QString file = path(QStringLiteral("a.ini"));
+        const QString older = path(QStringLiteral("older.ini"));
+        writeBytes(older, "[S]\r\nk=3\r\n");
+        writeBytes(file, "[S]\r\nk=1\r\n");
+        const qint64 saved = IniFileCache::setSettleTimeForTests(100);
+        QTest::qSleep(200);
+        const auto read = [&] {
+            return Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"),
+                                  QStringLiteral("<default>"), file);
+        };
+        const QString first = read();
+        const QString second = read(); // from what the first one kept
+        if (change == QStringLiteral("edit"))
+            writeBytes(file, "[S]\r\nk=2\r\n");
+        else if (change == QStringLiteral("grow"))
+            writeBytes(file, "[S]\r\nk=22\r\n");
+        else if (change == QStringLiteral("replace"))
+            QVERIFY(QFile::remove(file) && QFile::rename(older, file));
+        else
+            QVERIFY(QFile::remove(file));
+        const QString third = read();
+        IniFileCache::setSettleTimeForTests(saved);
+        QCOMPARE(first, QStringLiteral("1"));
+        QCOMPARE(second, QStringLiteral("1"));
+        QCOMPARE(third, expected);
+    }
+
+    void writeFailure_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing folder") << QStringLiteral("none/a.ini");
+        QTest::newRow("parent is a file") << QStringLiteral("plain/a.ini");
+        QTest::newRow("target is a folder") << QStringLiteral("folder");
+    }
+    void writeFailure()
+    {
+        QFETCH(QString, name);
+        writeBytes(path(QStringLiteral("plain")), "x");
+        QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("folder")));
+        const QString file = path(name);
+        QCOMPARE(errorOf([&] {
+                     Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"),
+                                     file);
+                 }),
+                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("folder"), QStringLiteral("plain")}));
+    }
+
+    // Defaults on reading, and no write that would replace it with a single value.
+    void unreadableFileIsKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("beyond 64 MiB") << "large";
+#ifdef Q_OS_UNIX
+        QTest::newRow("a pipe") << "pipe";
+#endif
+    }
+    void unreadableFileIsKept()
+    {
+        QFETCH(QString, kind);
+        const QString file = path(QStringLiteral("a.ini"));
+        const qint64 large = qint64(100) << 20;
+        if (kind == QStringLiteral("large")) {
+            writeBytes(file, "[S]\r\nk=1\r\n");
+            QVERIFY(QFile::resize(file, large)); // sparse: costs no disk
+        } else {
+#ifdef Q_OS_UNIX
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+#endif
+        }
+        QCOMPARE(
+            Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d"), file),
+            QStringLiteral("d"));
+        QCOMPARE(errorOf([&] {
+                     Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"),
+                                     file);
+                 }),
+                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        const QFileInfo info(file);
+        if (kind == QStringLiteral("large"))
+            QCOMPARE(info.size(), large);
+        else
+            QVERIFY(info.exists() && !info.isFile());
+    }
+
+#ifdef Q_OS_UNIX
+    // A disk that fills up during the write (root ignores folder permissions, not this).
+    void failedWriteKeepsOldFile()
+    {
+        const QString file = path(QStringLiteral("a.ini"));
+        const QByteArray old("[S]\r\nk=1\r\n");
+        writeBytes(file, old);
+
+        rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString error = errorOf([&] {
+            Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QString(100000, u'x'), file);
+        });
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(error,
+                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        QCOMPARE(readBytes(file), old);
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
+    }
+#endif
+
+    void badInput()
+    {
+        // A 10 MB line and binary garbage: defaults, and the lines come back intact.
+        const QString file = path(QStringLiteral("a.ini"));
+        QByteArray garbage(1 << 16, Qt::Uninitialized);
+        QRandomGenerator random(1252);
+        for (char &c : garbage)
+            c = char(random.bounded(256));
+        garbage[0] = 'x'; // no byte-order mark
+        const QByteArray longLine = "[S]\r\n" + QByteArray(10 << 20, 'y') + "\r\nk=v\r\n";
+        writeBytes(file, garbage + "\r\n" + longLine);
+
+        QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QString(), file),
+                 QStringLiteral("v"));
+        QCOMPARE(
+            Ini_ReadString(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("d"), file),
+            QStringLiteral("d"));
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("w"), file);
+        QCOMPARE(readBytes(file), garbage + "\r\n" + longLine + "j=w\r\n");
+    }
+
+    void batch_data()
+    {
+        QTest::addColumn<QByteArray>("before0"); // null: no file
+        QTest::addColumn<QByteArray>("before1");
+        QTest::addColumn<Script>("script");
+
+        const auto w = [](int file, const char *section, const char *key, const QString &value) {
+            return Write{file, QString::fromLatin1(section), QString::fromLatin1(key), value};
+        };
+        QTest::newRow("new files")
+            << QByteArray() << QByteArray()
+            << Script{w(0, "S", "a", QStringLiteral("1")), w(1, "T", "b", QStringLiteral("2")),
+                      w(0, "S", "c", QStringLiteral("3")), w(0, "U", "a", QStringLiteral("4")),
+                      w(0, "s", "A", QStringLiteral("5")), w(1, "T", "b", QStringLiteral("6"))};
+        QTest::newRow("edits of existing files")
+            << QByteArray("; c\n[S]\na = 1\n\n[T]\nx=1") << QByteArray("[S]\r\na=1")
+            << Script{w(0, "T", "y", QStringLiteral("2")),     w(0, "S", "b", QStringLiteral("3")),
+                      w(1, "S", "a", QStringLiteral("\"q\"")), w(0, "V", "x", QString()),
+                      w(1, "S", "b", QStringLiteral("4")),     w(0, "S", "a", QStringLiteral("5"))};
+        QTest::newRow("turns UTF-16 on the way")
+            << QByteArray("[S]\r\na=\xE9\r\n") << utf16le(QStringLiteral("[S]\r\n"))
+            << Script{w(0, "S", "b", QStringLiteral("x")), w(0, "S", "c", QStringLiteral("\u03A9")),
+                      w(0, "S", "d", QStringLiteral("\u00E9")),
+                      w(1, "S", "a", QStringLiteral("\u03A9"))};
+    }
+    void batch()
+    {
+        QFETCH(QByteArray, before0);
+        QFETCH(QByteArray, before1);
+        QFETCH(Script, script);
+        const QString names[2] = {QStringLiteral("a.ini"), QStringLiteral("b.ini")};
+        QTemporaryDir single;
+        QVERIFY(single.isValid());
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray before = i == 0 ? before0 : before1;
+            if (!before.isNull()) {
+                writeBytes(single.filePath(names[i]), before);
+                writeBytes(path(names[i]), before);
+            }
+        }
+        QStringList readBack; // what a read gives after each single write
+        for (const Write &step : script) {
+            const QString file = single.filePath(names[step.file]);
+            Ini_WriteString(step.section, step.key, step.value, file);
+            readBack << Ini_ReadString(step.section, step.key, QString(), file);
+        }
+
+        IniBatch batch;
+        for (qsizetype i = 0; i < script.size(); ++i) {
+            const Write &step = script[i];
+            // Each file by two names: still one file.
+            const QString file =
+                step.file == 0 ? path(names[0]) : m_home->path() + QStringLiteral("/./") + names[1];
+            Ini_WriteString(step.section, step.key, step.value, file);
+            QCOMPARE(Ini_ReadString(step.section, step.key, QString(), path(names[step.file])),
+                     readBack[i]);
+        }
+        QCOMPARE(readBytes(path(names[0])), before0.isNull() ? "<missing>" : before0);
+        QCOMPARE(readBytes(path(names[1])), before1.isNull() ? "<missing>" : before1);
+        batch.commit();
+        QCOMPARE(batch.filesWritten(), 2);
+        for (const QString &name : names)
+            QCOMPARE(readBytes(path(name)), readBytes(single.filePath(name)));
+    }
+
+    void batchReadsOtherFilesFromDisk()
+    {
+        const QString a = path(QStringLiteral("a.ini"));
+        const QString b = path(QStringLiteral("b.ini"));
+        IniBatch batch;
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), a);
+        writeBytes(b, "[S]\r\nk=2\r\n");
+        QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0, b), 2);
+        writeBytes(b, "[S]\r\nk=3\r\n");
+        QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0, b), 3);
+        batch.commit();
+        QCOMPARE(batch.filesWritten(), 1);
+    }
+
+    void batchWithoutCommitWritesNothing()
+    {
+        const QString file = path(QStringLiteral("a.ini"));
+        {
+            IniBatch batch;
+            Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), file);
+        }
+        QVERIFY(!QFile::exists(file));
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("2"), file);
+        QCOMPARE(readBytes(file), QByteArray("[S]\r\nj=2\r\n")); // no batch left behind
+    }
+
+    void nestedBatch()
+    {
+        const QString file = path(QStringLiteral("a.ini"));
+        IniBatch outer;
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1"), file);
+        {
+            IniBatch inner;
+            Ini_WriteString(QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("2"), file);
+            QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("a"), 0, file), 1);
+            inner.commit();
+            QCOMPARE(inner.filesWritten(), 0);
+        }
+        QVERIFY(!QFile::exists(file));
+        outer.commit();
+        QCOMPARE(outer.filesWritten(), 1);
+        QCOMPARE(readBytes(file), QByteArray("[S]\r\na=1\r\nb=2\r\n"));
+    }
+
+    void batchFailureWritesTheOthers()
+    {
+        const QString bad = path(QStringLiteral("none/a.ini"));
+        const QString good = path(QStringLiteral("b.ini"));
+        IniBatch batch;
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), bad);
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), good);
+        QCOMPARE(errorOf([&] { batch.commit(); }),
+                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(bad));
+        QCOMPARE(batch.filesWritten(), 1);
+        QCOMPARE(readBytes(good), QByteArray("[S]\r\nk=2\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCoreIni)
+#include "tst_core_ini.moc"
