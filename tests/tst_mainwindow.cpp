@@ -7,12 +7,11 @@
 #include "core/clock.h"
 #include "core/ini.h"
 #include "practicedb/practicedatabase.h"
-#include "scripteddialogs.h"
+#include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
-#include "testhome.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,36 +32,6 @@ QString s(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-// A whole program on a fresh application folder, with scripted dialogs.
-struct Fixture
-{
-    TestHome home;
-    ScriptedDialogs *dialogs = nullptr;
-    std::unique_ptr<Program> program;
-    QStringList startMessages; // shown while the program started
-
-    Fixture() { start(); }
-    void start()
-    {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        program = std::make_unique<Program>(std::move(scripted));
-        startMessages = dialogs->messages();
-        dialogs->clear();
-    }
-    MainWindow *window() const { return program->mainWindow(); }
-    Sheet *sheet() const { return window()->sheet(); }
-    SheetEdit *edit(const char *name) const { return sheet()->edit(s(name)); }
-    QAction *command(const char *name) const { return window()->commands()->get(s(name)); }
-    void showAndActivate() const
-    {
-        window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
-    }
-};
 
 } // namespace
 
@@ -96,7 +65,7 @@ private Q_SLOTS:
 
 void TestMainWindow::createsTheFourObjectsHidden()
 {
-    Fixture f;
+    ProgramFixture f;
     QCOMPARE(f.window()->objectName(), s("Form1"));
     QCOMPARE(f.program->database()->objectName(), s("DATA_KORVANE"));
     QCOMPARE(f.program->history()->objectName(), s("form_historique"));
@@ -112,9 +81,9 @@ void TestMainWindow::createsTheFourObjectsHidden()
 
 void TestMainWindow::clientAreaAndImagePanel()
 {
-    Fixture f;
+    ProgramFixture f;
     QScrollArea *client = f.window()->clientArea();
-    f.showAndActivate();
+    QVERIFY(f.showAndActivate());
     QCOMPARE(client->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(client->widget()->height(), 1110);
     QCOMPARE(client->size(), QSize(820, 956));
@@ -130,7 +99,7 @@ void TestMainWindow::clientAreaAndImagePanel()
 
 void TestMainWindow::firstStartValues()
 {
-    Fixture f;
+    ProgramFixture f;
     QCOMPARE(f.window()->windowTitle(), s("FEUILLE_DE_SOIN_MEDECIN@CS"));
     QCOMPARE(
         f.startMessages.join(QLatin1Char('|')),
@@ -193,7 +162,7 @@ void TestMainWindow::designPlaces()
     QFETCH(QString, family);
     QFETCH(int, points);
     QFETCH(bool, bold);
-    Fixture f;
+    ProgramFixture f;
     QWidget *field = f.sheet()->field(name);
     QVERIFY(field);
     QCOMPARE(field->parentWidget(), static_cast<QWidget *>(f.window()->imagePanel()));
@@ -222,7 +191,7 @@ void TestMainWindow::typedCase()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    Fixture f;
+    ProgramFixture f;
     f.window()->Create_CompoEdit(1, s("NOUVEAU"), QString(), 10, 10, 300);
     SheetEdit *edit = f.sheet()->edit(name);
     QVERIFY(edit);
@@ -235,10 +204,10 @@ void TestMainWindow::typedCase()
 
 void TestMainWindow::tabOrder()
 {
-    Fixture f;
+    ProgramFixture f;
     f.sheet()->edit(s("MEDECIN"))->show();
     f.edit("COCHE_MATERNITE")->setText(s("X"));
-    f.showAndActivate();
+    QVERIFY(f.showAndActivate());
     const QStringList expected = {
         s("NOM"),
         s("MATRICULE"),
@@ -286,8 +255,8 @@ void TestMainWindow::tabOrder()
 
 void TestMainWindow::escapeAsksThenEmptiesIdentity()
 {
-    Fixture f;
-    f.showAndActivate();
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
     const QStringList identity = {s("NOM"),     s("MATRICULE"), s("ASSURE"), s("ASSURE_MATRICULE"),
                                   s("ADRESSE"), s("VILLE")};
     for (const QString &name : identity)
@@ -318,12 +287,12 @@ void TestMainWindow::escapeAsksThenEmptiesIdentity()
 
 void TestMainWindow::clearEverythingKeepsDates()
 {
-    Fixture f;
+    ProgramFixture f;
     f.window()->Create_CompoEdit(1, s("NOUVEAU"), s("Nouveau_1"), 10, 10, 100);
     f.sheet()->dateEdit(s("DDN"))->setText(s("01/02/1990"));
     f.edit("TARIF_2")->setText(s("3,5"));
     f.sheet()->list(s("LISTE_VILLES"))->addItem(s("PARIS"));
-    f.showAndActivate();
+    QVERIFY(f.showAndActivate());
     QTest::keyClick(f.window(), Qt::Key_Y, Qt::ControlModifier);
     for (SheetEdit *edit : f.sheet()->edits())
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
@@ -335,7 +304,7 @@ void TestMainWindow::clearEverythingKeepsDates()
 
 void TestMainWindow::startupOptionsWrittenAtOnce()
 {
-    Fixture f;
+    ProgramFixture f;
     const QString options = s("OPTIONS");
     f.command("chk_OpenActe")->trigger();
     QCOMPARE(Ini_ReadString(options, s("AUTO_ACTE"), s("absent")), s("1"));
@@ -345,16 +314,15 @@ void TestMainWindow::startupOptionsWrittenAtOnce()
     QCOMPARE(Ini_ReadString(options, s("AUTO_ACTE"), s("absent")), s("0"));
 
     // Read back at the next start.
-    f.program.reset();
     f.start();
-    f.showAndActivate();
+    QVERIFY(f.showAndActivate());
     QVERIFY(!f.window()->commands()->isChecked(s("chk_OpenActe")));
     QVERIFY(f.window()->commands()->isChecked(s("chk_AutoKorvane")));
 }
 
 void TestMainWindow::windowPositionSurvivesRestart()
 {
-    Fixture f;
+    ProgramFixture f;
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     f.window()->move(40, 30);
     f.window()->resize(work.width() / 2, work.height() / 2);
@@ -362,14 +330,12 @@ void TestMainWindow::windowPositionSurvivesRestart()
     const QString stored = Ini_ReadString(Exe_Name(false), s("Form1"), QString());
     QCOMPARE(stored, QStringLiteral("40:30:%1:%2").arg(work.width() / 2).arg(work.height() / 2));
 
-    f.program.reset();
     f.start();
     QCOMPARE(f.window()->pos(), QPoint(40, 30));
     QCOMPARE(f.window()->size(), QSize(work.width() / 2, work.height() / 2));
 
     // A damaged position is reported and the window keeps its place.
     Ini_WriteString(Exe_Name(false), s("Form1"), s("10:abc:300:200"));
-    f.program.reset();
     f.start();
     QCOMPARE(f.window()->pos(), QPoint(559, 0));
     QVERIFY2(f.startMessages.value(0).startsWith(s("ERR:INI_GETExecute => ")),
@@ -378,8 +344,8 @@ void TestMainWindow::windowPositionSurvivesRestart()
 
 void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
 {
-    Fixture f;
-    f.showAndActivate();
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
     // Replace the settings file by a folder: it can be neither read nor replaced.
     QDir().mkpath(f.home.settingsFile());
     f.dialogs->clear();
@@ -394,8 +360,8 @@ void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
 
 void TestMainWindow::fitToScreenAndMaxi()
 {
-    Fixture f;
-    f.showAndActivate();
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     f.window()->move(30, 40);
     f.command("Ajusterlahauteurdelcran1")->trigger();
@@ -413,7 +379,7 @@ void TestMainWindow::fitToScreenAndMaxi()
 
 void TestMainWindow::configurationShowsPresentationAtCorner()
 {
-    Fixture f;
+    ProgramFixture f;
     f.program->options()->move(200, 150);
     f.command("Co1")->trigger();
     QCOMPARE(f.program->options()->pos(), QPoint(0, 0));
@@ -422,7 +388,7 @@ void TestMainWindow::configurationShowsPresentationAtCorner()
 
 void TestMainWindow::freeTextField()
 {
-    Fixture f;
+    ProgramFixture f;
     QFont font = f.edit("NOM")->font();
     font.setItalic(true);
     f.edit("NOM")->setFont(font);
@@ -450,7 +416,7 @@ void TestMainWindow::freeTextField()
 
 void TestMainWindow::duplicateFreeTextFieldIsNotCreated()
 {
-    Fixture f;
+    ProgramFixture f;
     f.window()->Create_CompoEdit(3, s("NOUVEAU"), s("first"), 10, 20, 100);
     const int count = f.sheet()->edits().size();
     const int children = f.window()->imagePanel()->children().size();
@@ -465,7 +431,7 @@ void TestMainWindow::duplicateFreeTextFieldIsNotCreated()
 
 void TestMainWindow::commandTable()
 {
-    Fixture f;
+    ProgramFixture f;
     QMenuBar *bar = f.window()->menuBar();
     QStringList menus;
     for (QAction *a : bar->actions())

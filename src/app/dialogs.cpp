@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -76,4 +77,9 @@ bool QtDialogs::printDialog(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, m_parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::openExternally(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QPrinter;
+class QUrl;
 class QWidget;
 
 // Every message box and dialog the program opens goes through here, so that tests can
@@ -28,6 +29,10 @@ public:
     virtual bool inputText(const QString &title, const QString &label, QString &text) = 0;
     // Returns false when the user cancels.
     virtual bool printDialog(QPrinter &printer) = 0;
+
+    // Hands a file, folder or web address to the program the system associates with it,
+    // without waiting for it.
+    virtual bool openExternally(const QUrl &url) = 0;
 };
 
 // The real dialogs, parented to `parent`.
@@ -46,6 +51,7 @@ public:
     bool chooseFont(QFont &font, const QString &title) override;
     bool inputText(const QString &title, const QString &label, QString &text) override;
     bool printDialog(QPrinter &printer) override;
+    bool openExternally(const QUrl &url) override;
 
 private:
     QWidget *m_parent;

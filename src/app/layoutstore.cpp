@@ -349,6 +349,7 @@ void LayoutStore::save()
         return;
     }
     const QString &file = paths.FORM_INI;
+    m_lastSaveFileCount = 0;
     IniBatch batch;
 
     Ini_WriteString(s("DEFAUT"), s("IMAGE"), paths.FORM_IMAGE);
@@ -421,10 +422,14 @@ void LayoutStore::save()
     }
 
     batch.commit();
+    m_lastSaveFileCount = batch.filesWritten();
 
     // The plain lists, each replaced whole.
-    if (HistoryWindow *history = w->history())
+    if (HistoryWindow *history = w->history()) {
         ListFile_Write(App_Folder() + s("HISTORIQUE.TXT"), listItems(history->list()));
+        ++m_lastSaveFileCount;
+    }
     ListFile_Write(App_Folder() + s("VILLES.TXT"), listItems(sheet->list(s("LISTE_VILLES"))));
     ListFile_Write(App_Folder() + s("CPAMS.TXT"), listItems(sheet->list(s("Liste_CPAMS"))));
+    m_lastSaveFileCount += 2;
 }

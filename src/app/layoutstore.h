@@ -19,6 +19,8 @@ public:
     void load();
     // Throws Error when a file cannot be written.
     void save();
+    // How many files the last save replaced.
+    int lastSaveFileCount() const { return m_lastSaveFileCount; }
 
 private:
     void loadPaths();
@@ -32,4 +34,5 @@ private:
     void loadValues();
 
     MainWindow *m_window;
+    int m_lastSaveFileCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/dialogs.h"
+#include "app/formimagecommands.h"
 #include "app/formpos.h"
 #include "app/historywindow.h"
 #include "app/layoutstore.h"
@@ -20,10 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -84,6 +87,9 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     m_timer->setInterval(1000);
 
     bindCommands();
+    // Parts of the window
+    m_imageCommands = new FormImageCommands(this);
+
     qApp->installEventFilter(this);
 
     // Design place: a client area of 820 x 956 at left 559, top 0.
@@ -253,7 +259,22 @@ void MainWindow::FormClose()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
+        // Files dropped anywhere on the window, fields included, change the form image.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (widget && widget->window() == this && drop->mimeData()->hasUrls()) {
+            drop->acceptProposedAction();
+            if (event->type() == QEvent::Drop) {
+                QStringList paths;
+                for (const QUrl &url : drop->mimeData()->urls())
+                    paths.append(url.toLocalFile());
+                guarded(QString(), [&] { m_imageCommands->JvDragDrop1Drop(paths); });
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
         // Every key typed in the window, once, before the focused field gets it.
         auto *widget = qobject_cast<QWidget *>(watched);
         const bool firstReceiver = widget == QApplication::focusWidget() ||

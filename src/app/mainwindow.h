@@ -9,6 +9,7 @@
 
 class Commands;
 class Dialogs;
+class FormImageCommands;
 class HistoryWindow;
 class ImagePanel;
 class LayoutStore;
@@ -42,6 +43,8 @@ public:
     OptionsWindow *options() const { return m_options; }
     PracticeDatabase *practiceDatabase() const { return m_database; }
     QTimer *automateTimer() const { return m_timer; }
+    LayoutStore *layoutStore() const { return m_layout; }
+    FormImageCommands *imageCommands() const { return m_imageCommands; }
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its bare
     // text when no routine is named, and the program goes on.
@@ -86,6 +89,7 @@ private:
     ImagePanel *m_panel = nullptr;
     Sheet *m_sheet = nullptr;
     LayoutStore *m_layout = nullptr;
+    FormImageCommands *m_imageCommands = nullptr;
     QTimer *m_timer = nullptr;
     PracticeDatabase *m_database = nullptr;
     HistoryWindow *m_history = nullptr;

@@ -43,17 +43,6 @@ QPoint inParent(const QWidget *control, const QPoint &globalPos)
     return parent && !control->isWindow() ? parent->mapFromGlobal(globalPos) : globalPos;
 }
 
-void applyCursor(QWidget *control, std::optional<Qt::CursorShape> shape)
-{
-    const bool own = control->testAttribute(Qt::WA_SetCursor);
-    if (!shape) {
-        if (own)
-            control->unsetCursor();
-    } else if (!own || control->cursor().shape() != *shape) {
-        control->setCursor(*shape);
-    }
-}
-
 } // namespace
 
 MRControl::MRControl(QObject *parent) : QObject(parent) {}
@@ -98,7 +87,9 @@ void MRControl::attach(QWidget *control)
     // Installing the filter again would put it before filters added since.
     if (!control || m_attached.contains(control))
         return;
-    m_attached.insert(control);
+    m_attached.insert(control, control->testAttribute(Qt::WA_SetCursor)
+                                   ? std::optional<QCursor>(control->cursor())
+                                   : std::nullopt);
     control->setMouseTracking(true);
     control->installEventFilter(this);
     connect(control, &QObject::destroyed, this, &MRControl::forget);
@@ -110,6 +101,7 @@ void MRControl::detach(QWidget *control)
         return;
     if (control == m_control)
         abandon();
+    applyCursor(control, std::nullopt);
     control->removeEventFilter(this);
     disconnect(control, &QObject::destroyed, this, &MRControl::forget);
     m_attached.remove(control);
@@ -150,9 +142,9 @@ QPoint MRControl::clientOrigin(const QWidget *control)
     else if (const auto *date = qobject_cast<const DateEdit *>(control))
         frame = frameWidth(date->isFrameVisible(), date->threeD());
     else if (const auto *line = qobject_cast<const QLineEdit *>(control))
-        frame = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                              nullptr, line)
-                                 : 0;
+        frame = line->hasFrame()
+                    ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line)
+                    : 0;
     return QPoint(frame, frame);
 }
 
@@ -229,9 +221,6 @@ void MRControl::begin(QWidget *control, Kind kind, const QPoint &globalPos)
     m_pressGlobal = globalPos;
     m_startGeometry = control->geometry();
     m_grabOffset = inParent(control, globalPos) - control->pos();
-    // The pointer may leave the control and the window; the control goes on following it.
-    if (control->isVisible())
-        control->grabMouse();
     // The press the field does not see would have given it the focus.
     if (control->focusPolicy() & Qt::ClickFocus)
         control->setFocus(Qt::MouseFocusReason);
@@ -266,8 +255,6 @@ void MRControl::finish()
 
 void MRControl::abandon()
 {
-    if (m_control && QWidget::mouseGrabber() == m_control)
-        m_control->releaseMouse();
     if (m_overrideCursor) {
         QApplication::restoreOverrideCursor();
         m_overrideCursor = false;
@@ -275,6 +262,19 @@ void MRControl::abandon()
     m_kind = Idle;
     m_control = nullptr;
     m_zone = MR::zNone;
+}
+
+void MRControl::applyCursor(QWidget *control, std::optional<Qt::CursorShape> shape) const
+{
+    const std::optional<QCursor> wanted =
+        shape ? std::optional<QCursor>(QCursor(*shape)) : m_attached.value(control);
+    const bool set = control->testAttribute(Qt::WA_SetCursor);
+    if (!wanted) {
+        if (set)
+            control->unsetCursor();
+    } else if (!set || control->cursor() != *wanted) {
+        control->setCursor(*wanted);
+    }
 }
 
 void MRControl::forget(QObject *control)

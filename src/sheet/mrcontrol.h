@@ -3,6 +3,8 @@
 #include "sheet/mrgeometry.h"
 #include "sheet/resizecursors.h"
 
+#include <QCursor>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -18,10 +20,14 @@ class QWidget;
 // sizing cursor showing on that band while the resize key is held.
 //
 // attach() puts an event filter on a control. A left press (or double click) that meets
-// the rules starts a gesture: the control grabs the mouse, and every mouse event up to the
-// release of the left button is taken, so the control itself never sees the gesture. The
-// keys count as of the press only; they may be let go during the drag. Any other press
-// goes on to the control untouched, and moves without a gesture only update the cursor.
+// the rules starts a gesture: the press is taken, and with it every mouse event up to the
+// release of the left button, so the control itself never sees the gesture. The window
+// system keeps sending those events to the pressed widget while the button is held, even
+// with the pointer outside the window, so no grab of our own is needed; positions are
+// read on the screen, never in the moving control's coordinates. The keys count as of the
+// press only; they may be let go during the drag. Any other press goes on to the control
+// untouched, and moves without a gesture only update the cursor. The dragged control takes
+// the focus, as the press would have given it.
 //
 // A composite control (a line edit with a button, say) must send the mouse events of its
 // children to itself, in its own coordinates, and drop a child's event when the copy was
@@ -37,10 +43,21 @@ class MRControl : public QObject
     Q_PROPERTY(CombiKey moveCombiKey READ moveCombiKey WRITE setMoveCombiKey)
 
 public:
-    enum MRAction { aMove, aResize, aBoth };
+    enum MRAction
+    {
+        aMove,
+        aResize,
+        aBoth
+    };
     Q_ENUM(MRAction)
     // cNone stands for the left button itself: no key beyond the press is needed.
-    enum CombiKey { cCtrl, cAlt, cShift, cNone };
+    enum CombiKey
+    {
+        cCtrl,
+        cAlt,
+        cShift,
+        cNone
+    };
     Q_ENUM(CombiKey)
     using ResizeZone = MR::ResizeZone;
 
@@ -60,7 +77,8 @@ public:
     void setMoveCursor(std::optional<Qt::CursorShape> shape);
 
     // Watches a control; attaching it again changes nothing. Turns on its mouse tracking,
-    // so that the cursor follows the bands without a button held.
+    // so that the cursor follows the bands without a button held. The cursor the control
+    // has at that moment is the one it shows off the bands.
     void attach(QWidget *control);
     void detach(QWidget *control);
     bool isAttached(const QWidget *control) const;
@@ -74,7 +92,7 @@ public:
     bool moveAndResizeControl(QWidget *control, const QMouseEvent *press);
     // What the filter does with a move over a control without a gesture: shows the sizing
     // cursor of the band under the pointer while the resize key is held, the control's
-    // own cursor otherwise.
+    // own cursor (as at attach) otherwise.
     void showResizingZone(QWidget *control, const QMouseEvent *move);
 
     bool isDragging() const { return m_kind != Idle; }
@@ -99,7 +117,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum Kind { Idle, Moving, Resizing };
+    enum Kind
+    {
+        Idle,
+        Moving,
+        Resizing
+    };
 
     bool startResize(QWidget *control, ResizeZone zone, const QMouseEvent *press);
     bool startMove(QWidget *control, const QMouseEvent *press);
@@ -108,6 +131,7 @@ private:
     void finish();
     void abandon();
     void forget(QObject *control);
+    void applyCursor(QWidget *control, std::optional<Qt::CursorShape> shape) const;
 
     ResizeCursors m_resizeCursors;
     MRAction m_action = aBoth;
@@ -115,7 +139,8 @@ private:
     CombiKey m_moveKey = cCtrl;
     std::optional<Qt::CursorShape> m_moveCursor;
 
-    QSet<const QObject *> m_attached;
+    // Each watched control with the cursor it had of its own (none: the class default).
+    QHash<const QObject *, std::optional<QCursor>> m_attached;
     QSet<const QObject *> m_disabled;
 
     // The gesture under way.

@@ -8,7 +8,8 @@ namespace MR {
 Q_NAMESPACE
 
 // Where the pointer lies over a control, as the move-and-resize gestures see it.
-enum ResizeZone {
+enum ResizeZone
+{
     zTopLeft,
     zBottomLeft,
     zBottomRight,

@@ -11,7 +11,14 @@
 class ResizeCursors
 {
 public:
-    enum Index { SizeNESW, SizeNWSE, SizeNS, SizeWE, Count };
+    enum Index
+    {
+        SizeNESW,
+        SizeNWSE,
+        SizeNS,
+        SizeWE,
+        Count
+    };
 
     // For the bottom-left and top-right corners.
     Qt::CursorShape sizeNESW() const { return m_shapes[SizeNESW]; }
@@ -33,6 +40,6 @@ public:
     bool operator!=(const ResizeCursors &other) const { return !(*this == other); }
 
 private:
-    Qt::CursorShape m_shapes[Count] = {Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
-                                       Qt::SizeVerCursor, Qt::SizeHorCursor};
+    Qt::CursorShape m_shapes[Count] = {Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                       Qt::SizeHorCursor};
 };

@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include <QUrl>
+
 QStringList ScriptedDialogs::messages() const
 {
     QStringList texts;
@@ -70,4 +72,10 @@ bool ScriptedDialogs::printDialog(QPrinter &)
 {
     shown.append({QStringLiteral("print"), QString(), QString()});
     return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+}
+
+bool ScriptedDialogs::openExternally(const QUrl &url)
+{
+    shown.append({QStringLiteral("open-url"), url.toString(), QString()});
+    return true;
 }

@@ -14,8 +14,9 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind; // "information", "error", "confirm", "open", "save", "font", "input", "print"
-        QString text; // the message, or the dialog's title
+        QString kind; // "information", "error", "confirm", "open", "save", "font", "input",
+                      // "print", "open-url"
+        QString text;   // the message, or the dialog's title
         QString detail; // folder, proposed path or filter of a file dialog
     };
 
@@ -39,4 +40,5 @@ public:
     bool chooseFont(QFont &font, const QString &title) override;
     bool inputText(const QString &title, const QString &label, QString &text) override;
     bool printDialog(QPrinter &printer) override;
+    bool openExternally(const QUrl &url) override; // recorded as "open-url", never opened
 };
