@@ -255,6 +255,13 @@ void TestLayout::freeFieldsAreRecordedByText()
     QVERIFY(free.first()->text().isEmpty());
     QCOMPARE(free.first()->pos(), QPoint(300, 400));
     QCOMPARE(free.first()->width(), 120);
+
+    // A second load in the same run keeps the field and puts it back at its recorded place.
+    free.first()->move(5, 5);
+    f.window()->INI_GETExecute();
+    QVERIFY(f.dialogs->messages().isEmpty());
+    QCOMPARE(f.sheet()->freeFields(), free);
+    QCOMPARE(free.first()->pos(), QPoint(300, 400));
 }
 
 void TestLayout::emptyFreeFieldsLeaveTheRecordAlone()

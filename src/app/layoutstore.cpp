@@ -245,9 +245,16 @@ void LayoutStore::loadFreeFields()
         const QString name = Ini_ReadString(s("NOUVEAUX"), QString::number(n), QString(), file);
         if (name.isEmpty())
             break;
-        m_window->Create_CompoEdit(
-            n, s("NOUVEAU"), QString(), Ini_ReadInteger(name, s("X"), 100, file),
-            Ini_ReadInteger(name, s("Y"), 100, file), Ini_ReadInteger(name, s("Z"), 100, file));
+        const int x = Ini_ReadInteger(name, s("X"), 100, file);
+        const int y = Ini_ReadInteger(name, s("Y"), 100, file);
+        const int z = Ini_ReadInteger(name, s("Z"), 100, file);
+        // A second load in the same run (another form image) finds the fields of the first:
+        // they take their recorded place instead of failing as duplicates.
+        if (SheetEdit *existing = m_window->sheet()->edit(s("NOUVEAU_") + QString::number(n))) {
+            existing->setGeometry(x, y, z, existing->height());
+            continue;
+        }
+        m_window->Create_CompoEdit(n, s("NOUVEAU"), QString(), x, y, z);
     }
 }
 

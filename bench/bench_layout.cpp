@@ -1,0 +1,93 @@
+// The layout save and load of a full sheet with 20 free text fields: times, and how many
+// files each save replaces. Run: build/bench/bench_layout
+#include "app/layoutstore.h"
+#include "app/mainwindow.h"
+#include "app/program.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Answers every dialog at once so that nothing blocks.
+class SilentDialogs : public Dialogs
+{
+public:
+    void information(const QString &) override {}
+    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool confirm(const QString &) override { return true; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &,
+                         const QString &) override
+    {
+        return {};
+    }
+    bool chooseFont(QFont &, const QString &) override { return false; }
+    bool inputText(const QString &, const QString &, QString &) override { return false; }
+    bool printDialog(QPrinter &) override { return false; }
+    bool openExternally(const QUrl &) override { return false; }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("SORELANE_HOME", QFile::encodeName(home.path()));
+    QDir::setCurrent(home.path());
+
+    Program program(std::make_unique<SilentDialogs>());
+    MainWindow *window = program.mainWindow();
+    for (int n = 1; n <= 20; ++n)
+        window->Create_CompoEdit(n, QStringLiteral("NOUVEAU"), QStringLiteral("Texte %1").arg(n),
+                                 10 * n, 20 * n, 100);
+    for (SheetEdit *edit : window->sheet()->edits()) {
+        if (edit->text().isEmpty())
+            edit->setText(QStringLiteral("12,50"));
+    }
+
+    const int rounds = 50;
+    std::vector<double> saves, loads, decodes;
+    QElapsedTimer timer;
+    int files = 0;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        window->INI_SAVEExecute();
+        saves.push_back(timer.nsecsElapsed() / 1e6);
+        files = window->layoutStore()->lastSaveFileCount();
+
+        timer.start();
+        window->INI_GETExecute();
+        loads.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.start();
+        QImageReader reader(window->paths().FORM_IMAGE);
+        const QImage picture = reader.read();
+        decodes.push_back(timer.nsecsElapsed() / 1e6);
+        if (picture.isNull())
+            return 1;
+    }
+    const double load = median(loads);
+    const double decode = median(decodes);
+    std::printf("layout save:   %.2f ms, %d file replacements (settings, layout, 3 lists)\n",
+                median(saves), files);
+    std::printf("layout load:   %.2f ms in all, of which picture decoding %.2f ms\n", load, decode);
+    std::printf("layout load without the picture: %.2f ms (target under 10 ms)\n", load - decode);
+    return 0;
+}
