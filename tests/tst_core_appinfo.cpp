@@ -1,6 +1,8 @@
 #include "core/appinfo.h"
 #include "core/error.h"
 #include "core/ini.h"
+#include "testfiles.h"
+#include "testhome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,38 +13,20 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-
-// QStringList from UTF-8 literals.
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
-} // namespace
-
 class TstCoreAppInfo : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TestHome>();
         QVERIFY(m_home->isValid());
-        qputenv("SORELANE_HOME", QFile::encodeName(m_home->path()));
     }
-    void cleanup()
-    {
-        qunsetenv("SORELANE_HOME");
-        m_home.reset();
-    }
+    void cleanup() { m_home.reset(); }
 
     void splitString_data()
     {
@@ -50,19 +34,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("empty middle part") << "10::20"
-                                           << ":" << texts({"10", "", "20"});
+                                           << ":" << Texts({"10", "", "20"});
         QTest::newRow("no empty last part") << "10:20:"
-                                            << ":" << texts({"10", "20"});
+                                            << ":" << Texts({"10", "20"});
         QTest::newRow("empty first part") << ":a"
-                                          << ":" << texts({"", "a"});
+                                          << ":" << Texts({"", "a"});
         QTest::newRow("empty text") << ""
                                     << ":" << QStringList{};
         QTest::newRow("no separator") << "abc"
-                                      << ":" << texts({"abc"});
+                                      << ":" << Texts({"abc"});
         QTest::newRow("long separator") << "a--b---c"
-                                        << "--" << texts({"a", "b", "-c"});
+                                        << "--" << Texts({"a", "b", "-c"});
         QTest::newRow("empty separator") << "abc"
-                                         << "" << texts({"abc"});
+                                         << "" << Texts({"abc"});
     }
     void splitString()
     {
@@ -203,11 +187,11 @@ private Q_SLOTS:
         QDir::setCurrent(saved);
 
         QCOMPARE(written, QString());
-        QFile file(m_home->filePath(QStringLiteral("tst_core_appinfo.version")));
+        QFile file(m_home->file(QStringLiteral("tst_core_appinfo.version")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("TST | \xE9\r\n"));
         QCOMPARE(fromVersion, QString());
-        QFile other(m_home->filePath(QStringLiteral("other.version")));
+        QFile other(m_home->file(QStringLiteral("other.version")));
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.readAll(), File_Version().toLatin1() + "\r\n");
         QCOMPARE(failed, QStringLiteral("ERR:wk_ini | Version_LOG =>Impossible d'écrire dans ") +

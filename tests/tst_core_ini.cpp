@@ -2,6 +2,8 @@
 #include "core/error.h"
 #include "core/ini.h"
 #include "core/inicache.h"
+#include "testfiles.h"
+#include "testhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,19 +42,6 @@ QByteArray utf16be(const QString &text)
     return bytes;
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QString errorOf(const std::function<void()> &action)
 {
     try {
@@ -80,21 +69,16 @@ class TstCoreIni : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    QString path(const QString &name) const { return m_home->filePath(name); }
+    std::unique_ptr<TestHome> m_home;
+    QString path(const QString &name) const { return m_home->file(name); }
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TestHome>();
         QVERIFY(m_home->isValid());
-        qputenv("SORELANE_HOME", QFile::encodeName(m_home->path()));
     }
-    void cleanup()
-    {
-        qunsetenv("SORELANE_HOME");
-        m_home.reset();
-    }
+    void cleanup() { m_home.reset(); }
 
     void read_data()
     {
@@ -160,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, expected);
         const QString file = path(QStringLiteral("a.ini"));
-        writeBytes(file, content);
+        WriteBytes(file, content);
         QCOMPARE(Ini_ReadString(section, key, QStringLiteral("<default>"), file), expected);
     }
 
@@ -202,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, stored);
         QFETCH(int, expected);
         const QString file = path(QStringLiteral("a.ini"));
-        writeBytes(file, "[S]\r\nk=" + stored + "\r\n");
+        WriteBytes(file, "[S]\r\nk=" + stored + "\r\n");
         QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 7, file), expected);
     }
 
@@ -222,7 +206,7 @@ private Q_SLOTS:
         QFETCH(bool, def);
         QFETCH(bool, expected);
         const QString file = path(QStringLiteral("a.ini"));
-        writeBytes(file, "[OPTIONS]\r\nAUTO_ACTE=" + stored + "\r\n");
+        WriteBytes(file, "[OPTIONS]\r\nAUTO_ACTE=" + stored + "\r\n");
         QCOMPARE(Ini_ReadBool(QStringLiteral("OPTIONS"), QStringLiteral("AUTO_ACTE"), def, file),
                  expected);
     }
@@ -302,9 +286,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, after);
         const QString file = path(QStringLiteral("a.ini"));
         if (!before.isNull())
-            writeBytes(file, before);
+            WriteBytes(file, before);
         Ini_WriteString(section, key, value, file);
-        QCOMPARE(readBytes(file), after);
+        QCOMPARE(ReadBytes(file), after);
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
     }
 
@@ -314,7 +298,7 @@ private Q_SLOTS:
         Ini_WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("X"), -15, file);
         Ini_WriteBool(QStringLiteral("OPTIONS"), QStringLiteral("VERROU"), true, file);
         Ini_WriteBool(QStringLiteral("OPTIONS"), QStringLiteral("AFFICHE"), false, file);
-        QCOMPARE(readBytes(file), QByteArray("[OPTIONS]\r\nX=-15\r\nVERROU=1\r\nAFFICHE=0\r\n"));
+        QCOMPARE(ReadBytes(file), QByteArray("[OPTIONS]\r\nX=-15\r\nVERROU=1\r\nAFFICHE=0\r\n"));
     }
 
     void defaultFile()
@@ -322,7 +306,7 @@ private Q_SLOTS:
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
         const QString expected = m_home->path() + QStringLiteral("/tst_core_ini.INI");
         QCOMPARE(Ini_FileName(), expected);
-        QCOMPARE(readBytes(expected), QByteArray("[S]\r\nk=v\r\n"));
+        QCOMPARE(ReadBytes(expected), QByteArray("[S]\r\nk=v\r\n"));
         QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()),
                  QStringLiteral("v"));
     }
@@ -331,7 +315,7 @@ private Q_SLOTS:
     {
         const QString file = path(QStringLiteral("a.ini"));
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), file);
-        writeBytes(file, "[S]\r\nk=2\r\n");
+        WriteBytes(file, "[S]\r\nk=2\r\n");
         QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0, file), 2);
     }
 
@@ -356,8 +340,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QString file = path(QStringLiteral("a.ini"));
         const QString older = path(QStringLiteral("older.ini"));
-        writeBytes(older, "[S]\r\nk=3\r\n");
-        writeBytes(file, "[S]\r\nk=1\r\n");
+        WriteBytes(older, "[S]\r\nk=3\r\n");
+        WriteBytes(file, "[S]\r\nk=1\r\n");
         const qint64 saved = IniFileCache::setSettleTimeForTests(100);
         QTest::qSleep(200);
         const auto read = [&] {
@@ -367,9 +351,9 @@ private Q_SLOTS:
         const QString first = read();
         const QString second = read(); // from what the first one kept
         if (change == QStringLiteral("edit"))
-            writeBytes(file, "[S]\r\nk=2\r\n");
+            WriteBytes(file, "[S]\r\nk=2\r\n");
         else if (change == QStringLiteral("grow"))
-            writeBytes(file, "[S]\r\nk=22\r\n");
+            WriteBytes(file, "[S]\r\nk=22\r\n");
         else if (change == QStringLiteral("replace"))
             QVERIFY(QFile::remove(file) && QFile::rename(older, file));
         else
@@ -391,7 +375,7 @@ private Q_SLOTS:
     void writeFailure()
     {
         QFETCH(QString, name);
-        writeBytes(path(QStringLiteral("plain")), "x");
+        WriteBytes(path(QStringLiteral("plain")), "x");
         QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("folder")));
         const QString file = path(name);
         QCOMPARE(errorOf([&] {
@@ -418,7 +402,7 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("a.ini"));
         const qint64 large = qint64(100) << 20;
         if (kind == QStringLiteral("large")) {
-            writeBytes(file, "[S]\r\nk=1\r\n");
+            WriteBytes(file, "[S]\r\nk=1\r\n");
             QVERIFY(QFile::resize(file, large)); // sparse: costs no disk
         } else {
 #ifdef Q_OS_UNIX
@@ -446,7 +430,7 @@ private Q_SLOTS:
     {
         const QString file = path(QStringLiteral("a.ini"));
         const QByteArray old("[S]\r\nk=1\r\n");
-        writeBytes(file, old);
+        WriteBytes(file, old);
 
         rlimit saved;
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -462,7 +446,7 @@ private Q_SLOTS:
 
         QCOMPARE(error,
                  QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
-        QCOMPARE(readBytes(file), old);
+        QCOMPARE(ReadBytes(file), old);
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
     }
 #endif
@@ -477,7 +461,7 @@ private Q_SLOTS:
             c = char(random.bounded(256));
         garbage[0] = 'x'; // no byte-order mark
         const QByteArray longLine = "[S]\r\n" + QByteArray(10 << 20, 'y') + "\r\nk=v\r\n";
-        writeBytes(file, garbage + "\r\n" + longLine);
+        WriteBytes(file, garbage + "\r\n" + longLine);
 
         QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QString(), file),
                  QStringLiteral("v"));
@@ -485,7 +469,7 @@ private Q_SLOTS:
             Ini_ReadString(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("d"), file),
             QStringLiteral("d"));
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("w"), file);
-        QCOMPARE(readBytes(file), garbage + "\r\n" + longLine + "j=w\r\n");
+        QCOMPARE(ReadBytes(file), garbage + "\r\n" + longLine + "j=w\r\n");
     }
 
     void batch_data()
@@ -524,8 +508,8 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             const QByteArray before = i == 0 ? before0 : before1;
             if (!before.isNull()) {
-                writeBytes(single.filePath(names[i]), before);
-                writeBytes(path(names[i]), before);
+                WriteBytes(single.filePath(names[i]), before);
+                WriteBytes(path(names[i]), before);
             }
         }
         QStringList readBack; // what a read gives after each single write
@@ -545,12 +529,12 @@ private Q_SLOTS:
             QCOMPARE(Ini_ReadString(step.section, step.key, QString(), path(names[step.file])),
                      readBack[i]);
         }
-        QCOMPARE(readBytes(path(names[0])), before0.isNull() ? "<missing>" : before0);
-        QCOMPARE(readBytes(path(names[1])), before1.isNull() ? "<missing>" : before1);
+        QCOMPARE(ReadBytes(path(names[0])), before0.isNull() ? "<missing>" : before0);
+        QCOMPARE(ReadBytes(path(names[1])), before1.isNull() ? "<missing>" : before1);
         batch.commit();
         QCOMPARE(batch.filesWritten(), 2);
         for (const QString &name : names)
-            QCOMPARE(readBytes(path(name)), readBytes(single.filePath(name)));
+            QCOMPARE(ReadBytes(path(name)), ReadBytes(single.filePath(name)));
     }
 
     void batchReadsOtherFilesFromDisk()
@@ -559,9 +543,9 @@ private Q_SLOTS:
         const QString b = path(QStringLiteral("b.ini"));
         IniBatch batch;
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), a);
-        writeBytes(b, "[S]\r\nk=2\r\n");
+        WriteBytes(b, "[S]\r\nk=2\r\n");
         QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0, b), 2);
-        writeBytes(b, "[S]\r\nk=3\r\n");
+        WriteBytes(b, "[S]\r\nk=3\r\n");
         QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0, b), 3);
         batch.commit();
         QCOMPARE(batch.filesWritten(), 1);
@@ -576,7 +560,7 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(file));
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("2"), file);
-        QCOMPARE(readBytes(file), QByteArray("[S]\r\nj=2\r\n")); // no batch left behind
+        QCOMPARE(ReadBytes(file), QByteArray("[S]\r\nj=2\r\n")); // no batch left behind
     }
 
     void nestedBatch()
@@ -594,7 +578,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(file));
         outer.commit();
         QCOMPARE(outer.filesWritten(), 1);
-        QCOMPARE(readBytes(file), QByteArray("[S]\r\na=1\r\nb=2\r\n"));
+        QCOMPARE(ReadBytes(file), QByteArray("[S]\r\na=1\r\nb=2\r\n"));
     }
 
     void batchFailureWritesTheOthers()
@@ -607,7 +591,7 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { batch.commit(); }),
                  QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(bad));
         QCOMPARE(batch.filesWritten(), 1);
-        QCOMPARE(readBytes(good), QByteArray("[S]\r\nk=2\r\n"));
+        QCOMPARE(ReadBytes(good), QByteArray("[S]\r\nk=2\r\n"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "core/error.h"
 #include "core/listfile.h"
+#include "testfiles.h"
+#include "testhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,51 +9,20 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-
-// QStringList from UTF-8 literals.
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
-
 class TstCoreListFile : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TestHome>();
         QVERIFY(m_home->isValid());
-        qputenv("SORELANE_HOME", QFile::encodeName(m_home->path()));
     }
-    void cleanup()
-    {
-        qunsetenv("SORELANE_HOME");
-        m_home.reset();
-    }
+    void cleanup() { m_home.reset(); }
 
     void read_data()
     {
@@ -59,24 +30,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("missing") << QByteArray() << QStringList{};
         QTest::newRow("empty") << QByteArray("") << QStringList{};
-        QTest::newRow("CR LF") << QByteArray("b\r\na\r\n") << texts({"b", "a"});
-        QTest::newRow("mixed ends") << QByteArray("a\nb\rc\r\nd") << texts({"a", "b", "c", "d"});
+        QTest::newRow("CR LF") << QByteArray("b\r\na\r\n") << Texts({"b", "a"});
+        QTest::newRow("mixed ends") << QByteArray("a\nb\rc\r\nd") << Texts({"a", "b", "c", "d"});
         QTest::newRow("blank lines kept")
-            << QByteArray("a\r\n\r\n b \r\n") << texts({"a", "", " b "});
+            << QByteArray("a\r\n\r\n b \r\n") << Texts({"a", "", " b "});
         QTest::newRow("Windows-1252") << QByteArray("M\xE2"
                                                     "con\r\n\x80\r\n")
-                                      << texts({"M\u00E2con", "\u20AC"});
-        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xCE\xA9\r\n") << texts({"\u03A9"});
+                                      << Texts({"M\u00E2con", "\u20AC"});
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xCE\xA9\r\n") << Texts({"\u03A9"});
         QTest::newRow("UTF-16LE mark")
-            << QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10) << texts({"\u03A9", "x"});
+            << QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10) << Texts({"\u03A9", "x"});
     }
     void read()
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, lines);
-        const QString file = m_home->filePath(QStringLiteral("VILLES.TXT"));
+        const QString file = m_home->file(QStringLiteral("VILLES.TXT"));
         if (!content.isNull())
-            writeBytes(file, content);
+            WriteBytes(file, content);
         QCOMPARE(ListFile_Read(file), lines);
     }
 
@@ -85,16 +56,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("before"); // null: no file
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("Windows-1252") << QByteArray() << texts({"Agen", "M\u00E2con \u20AC"})
+        QTest::newRow("Windows-1252") << QByteArray() << Texts({"Agen", "M\u00E2con \u20AC"})
                                       << QByteArray("Agen\r\nM\xE2"
                                                     "con \x80\r\n");
         QTest::newRow("empty list") << QByteArray("a\r\n") << QStringList{} << QByteArray("");
         QTest::newRow("beyond Windows-1252: UTF-8 mark")
-            << QByteArray("a\r\n") << texts({"\u00E9", "\u03A9"})
+            << QByteArray("a\r\n") << Texts({"\u00E9", "\u03A9"})
             << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xCE\xA9\r\n");
-        QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBFx\r\n") << texts({"\u00E9"})
+        QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBFx\r\n") << Texts({"\u00E9"})
                                          << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n");
-        QTest::newRow("UTF-16LE mark kept") << QByteArray("\xFF\xFEx\x00", 4) << texts({"\u03A9"})
+        QTest::newRow("UTF-16LE mark kept") << QByteArray("\xFF\xFEx\x00", 4) << Texts({"\u03A9"})
                                             << QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00", 8);
     }
     void write()
@@ -102,17 +73,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, before);
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, after);
-        const QString file = m_home->filePath(QStringLiteral("CPAMS.TXT"));
+        const QString file = m_home->file(QStringLiteral("CPAMS.TXT"));
         if (!before.isNull())
-            writeBytes(file, before);
+            WriteBytes(file, before);
         ListFile_Write(file, lines);
-        QCOMPARE(readBytes(file), after);
+        QCOMPARE(ReadBytes(file), after);
         QCOMPARE(ListFile_Read(file), lines);
     }
 
     void writeFailure()
     {
-        const QString file = m_home->filePath(QStringLiteral("none/TAMPONS.TXT"));
+        const QString file = m_home->file(QStringLiteral("none/TAMPONS.TXT"));
         QString text;
         try {
             ListFile_Write(file, {QStringLiteral("x")});

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+// Small helpers of the file tests.
+
+// A QStringList from UTF-8 literals.
+QStringList Texts(std::initializer_list<const char *> items);
+// The file's bytes, or "<missing>" when it cannot be read.
+QByteArray ReadBytes(const QString &path);
+// Writes the bytes as they are; fails the running test when it cannot.
+void WriteBytes(const QString &path, const QByteArray &bytes);
