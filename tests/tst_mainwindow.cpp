@@ -14,6 +14,7 @@
 #include "sheet/sheetedit.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void freeTextField();
     void duplicateFreeTextFieldIsNotCreated();
     void commandTable();
+    void pasteGoesToTheFocusedField();
 };
 
 void TestMainWindow::createsTheFourObjectsHidden()
@@ -487,6 +489,18 @@ void TestMainWindow::commandTable()
     QCOMPARE(f.command("FileExit1")->statusTip(), s("Quitter l'application"));
     QVERIFY(f.command("mnu_ToutEffacer")->isEnabled());
     QVERIFY(f.command("Quitter1")->isEnabled());
+}
+
+void TestMainWindow::pasteGoesToTheFocusedField()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QGuiApplication::clipboard()->setText(s("dupont"));
+    f.edit("ADRESSE")->clear();
+    f.edit("ADRESSE")->setFocus();
+    f.command("EditPaste1")->trigger();
+    // Pasted text follows the field's capitals rule too.
+    QCOMPARE(f.edit("ADRESSE")->text(), s("DUPONT"));
 }
 
 QTEST_MAIN(TestMainWindow)
