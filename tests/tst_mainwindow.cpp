@@ -179,19 +179,24 @@ void TestMainWindow::designPlaces()
 void TestMainWindow::typedCase_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("NOM") << s("NOM") << s("DURAND ÉLISE 2");
-    QTest::newRow("MATRICULE") << s("MATRICULE") << s("DURAND ÉLISE 2");
-    QTest::newRow("VILLE") << s("VILLE") << s("durand Élise 2");
-    QTest::newRow("MEDECIN") << s("MEDECIN") << s("durand Élise 2");
-    QTest::newRow("MONTANT_TOTAL") << s("MONTANT_TOTAL") << s("durand Élise 2");
-    QTest::newRow("COCHE_NP_OBLIGAT") << s("COCHE_NP_OBLIGAT") << s("durand Élise 2");
-    QTest::newRow("free text field") << s("NOUVEAU_1") << s("durand Élise 2");
+    const QString typed = s("durand Élise 2");
+    QTest::newRow("NOM") << s("NOM") << typed << s("DURAND ÉLISE 2");
+    QTest::newRow("MATRICULE") << s("MATRICULE") << typed << s("DURAND ÉLISE 2");
+    QTest::newRow("VILLE") << s("VILLE") << typed << typed;
+    QTest::newRow("MEDECIN") << s("MEDECIN") << typed << typed;
+    QTest::newRow("MONTANT_TOTAL") << s("MONTANT_TOTAL") << typed << typed;
+    // A blank on a tick field ticks it: type without blanks there.
+    QTest::newRow("COCHE_ACCES") << s("COCHE_ACCES") << s("xy") << s("XY");
+    QTest::newRow("COCHE_NP_OBLIGAT") << s("COCHE_NP_OBLIGAT") << s("xy") << s("xy");
+    QTest::newRow("free text field") << s("NOUVEAU_1") << typed << typed;
 }
 
 void TestMainWindow::typedCase()
 {
     QFETCH(QString, name);
+    QFETCH(QString, typed);
     QFETCH(QString, expected);
     ProgramFixture f;
     f.window()->Create_CompoEdit(1, s("NOUVEAU"), QString(), 10, 10, 300);
@@ -200,7 +205,7 @@ void TestMainWindow::typedCase()
     edit->show();
     edit->clear();
     edit->resize(400, edit->height());
-    QTest::keyClicks(edit, s("durand Élise 2"));
+    QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), expected);
 }
 
@@ -296,8 +301,13 @@ void TestMainWindow::clearEverythingKeepsDates()
     f.sheet()->list(s("LISTE_VILLES"))->addItem(s("PARIS"));
     QVERIFY(f.showAndActivate());
     QTest::keyClick(f.window(), Qt::Key_Y, Qt::ControlModifier);
-    for (SheetEdit *edit : f.sheet()->edits())
-        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+    // Emptying a tick field runs its rules: the last of each complementary pair emptied
+    // ticks the other one again.
+    const QStringList ticked = {s("COCHE_MALADIE"), s("COCHE_ALD_0")};
+    for (SheetEdit *edit : f.sheet()->edits()) {
+        const QString name = edit->objectName();
+        QCOMPARE(edit->text(), ticked.contains(name) ? s("X") : QString());
+    }
     QCOMPARE(f.sheet()->dateEdit(s("DDN"))->text(), s("01/02/1990"));
     QCOMPARE(f.sheet()->dateEdit(s("DATE"))->text(), s("12/03/2026"));
     QCOMPARE(f.sheet()->list(s("LISTE_VILLES"))->count(), 1);
@@ -447,7 +457,8 @@ void TestMainWindow::commandTable()
         file.append(a->isSeparator() ? s("-") : a->objectName());
     QCOMPARE(file, (QStringList{s("ChargeruneImage1"), s("Configurer1"), s("Editerlimage1"),
                                 s("Enregistrerlaconfiguration1"), s("-"), s("mnu_ToutEffacer"),
-                                s("-"), s("Imprimer1"), s("-"), s("Quitter1")}));
+                                s("-"), s("Imprimer1"), s("Apercuavantimpression1"), s("-"),
+                                s("Quitter1")}));
 
     struct Row
     {

@@ -1,25 +1,110 @@
 #include "app/historywindow.h"
 
+#include "app/actmodels.h"
+#include "app/commands.h"
+#include "app/dialogs.h"
 #include "app/formpos.h"
+#include "app/listbox.h"
+#include "app/mainwindow.h"
+#include "core/appinfo.h"
+#include "core/asciicase.h"
 #include "core/error.h"
+#include "core/ini.h"
+#include "core/listfile.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QVBoxLayout>
 
 HistoryWindow::HistoryWindow(QWidget *owner)
-    : QWidget(owner, Qt::Tool), m_list(new QListWidget(this))
+    : QWidget(owner, Qt::Tool), m_window(qobject_cast<MainWindow *>(owner)),
+      m_list(new QListWidget(this)), m_open(new QAction(QStringLiteral("Acte_Ouvre"), this))
 {
     setObjectName(QStringLiteral("form_historique"));
     setWindowTitle(QStringLiteral("Raccourcis"));
+
+    QPalette yellow = palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    yellow.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
+    setPalette(yellow);
+    setAutoFillBackground(true);
+
     m_list->setObjectName(QStringLiteral("ListBox1"));
-    m_list->setSortingEnabled(true);
+    m_list->setPalette(yellow);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    font.setBold(true);
+    m_list->setFont(font);
+    m_list->setStyleSheet(QStringLiteral("QListView::item { height: 13px; }"));
+    m_list->setSortingEnabled(false); // the order is kept by ListBox_*, without case
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    resize(180, 300);
+
+    m_open->setObjectName(QStringLiteral("Acte_Ouvre"));
+    addAction(m_open);
+    connect(m_open, &QAction::triggered, this, &HistoryWindow::Acte_OuvreExecute);
+    // Only a double-click on an item: one on the empty part of the list does nothing.
+    connect(m_list, &QListWidget::itemDoubleClicked, m_open, [this] { m_open->trigger(); });
+
+    resize(157, 316);
     try {
         Form_LoadPos(this);
     } catch (const Error &) {
         // A damaged position keeps the default one.
     }
+
+    if (m_window) {
+        m_window->commands()->bind(QStringLiteral("Historique1"), [this] {
+            show();
+            raise();
+        });
+    }
+}
+
+void HistoryWindow::loadList()
+{
+    const QString file = App_Folder() + QStringLiteral("HISTORIQUE.TXT");
+    if (QFileInfo::exists(file))
+        ListBox_SetItems(m_list, ListFile_Read(file));
+}
+
+void HistoryWindow::Acte_OuvreExecute()
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty() || !m_window)
+        return;
+    m_window->guarded(QString(), [this, act = selected.constFirst()->text()] {
+        m_window->paths().ACTE_COURANT = act;
+        const QString path = Ini_ReadString(QStringLiteral("ACTES"), act, QString());
+        if (path.isEmpty()) {
+            m_window->dialogs().information(
+                QStringLiteral("Cet acte n'est plus correctement défini dans  la base\r\n"
+                               "Veuillez le resélectionner par le menu général "
+                               "\"ACTE/Choisir\" (CTRL+O)"));
+            m_window->commands()->run(QStringLiteral("OPEN_Modele"));
+            return;
+        }
+        m_window->setWindowTitle(
+            QStringLiteral("%1@%2").arg(Ascii_Upper(QFileInfo(path).fileName()), act));
+        if (ActModels *models = m_window->findChild<ActModels *>())
+            models->readModel(path);
+    });
+}
+
+void HistoryWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides the window; a position that cannot be saved is reported.
+    if (m_window) {
+        m_window->guarded(QString(), [this] { Form_SavePos(this); });
+    } else {
+        try {
+            Form_SavePos(this);
+        } catch (const Error &) {
+        }
+    }
+    QWidget::closeEvent(event);
 }

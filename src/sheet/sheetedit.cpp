@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,8 @@ SheetEdit::SheetEdit(QWidget *parent) : QLineEdit(parent)
     // The frame is painted here so that border and 3D can be switched independently.
     setFrame(false);
     setAutoFillBackground(false);
+    // Values from files are never cut (a line edit keeps 32767 characters by default).
+    setMaxLength(std::numeric_limits<int>::max());
     updateMargins();
 }
 

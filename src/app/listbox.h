@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Dialogs;
+class QListWidget;
+
+// The sorted list boxes of the program (shortcuts, cities, funds, stamp texts) keep their
+// entries in alphabetical order without regard to case, as the user's regional settings
+// sort. QListWidget's own sorting minds case, so these functions switch it off and place
+// every entry themselves; entries that compare equal keep the order they came in.
+
+// Replaces the entries by `items`, sorted.
+void ListBox_SetItems(QListWidget *list, const QStringList &items);
+
+// Adds `text` in its sorted place unless it is empty or an entry already equals it, the
+// letters a to z compared without case (blanks and accented letters count as they are).
+// When `announce` is given it tells the user "\"<text>\" ajouté à la liste". Returns
+// whether the text was added.
+bool ListBox_AddIfAbsent(QListWidget *list, const QString &text, Dialogs *announce = nullptr);
