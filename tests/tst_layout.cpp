@@ -2,6 +2,7 @@
 #include "app/formimagecommands.h"
 #include "app/historywindow.h"
 #include "app/layoutstore.h"
+#include "app/listbox.h"
 #include "app/mainwindow.h"
 #include "app/optionswindow.h"
 #include "core/appinfo.h"
@@ -201,7 +202,7 @@ void TestLayout::everythingSurvivesARestart()
     note->move(120, 340);
     sheet->oriente()->move(95, 640);
     sheet->oriente()->hide();
-    sheet->list(s("LISTE_VILLES"))->addItems({s("PARIS"), s("LYON")});
+    ListBox_SetItems(sheet->list(s("LISTE_VILLES")), {s("PARIS"), s("lyon")});
     sheet->list(s("Liste_CPAMS"))->addItem(s("CPAM DE PARIS"));
     f.window()->commands()->setChecked(s("mnu_3D"), true);
     f.window()->commands()->setChecked(s("mnu_Border"), true);

@@ -70,6 +70,7 @@ const std::vector<MenuEntrySpec> &MenuTable()
             entry(f, "mnu_ToutEffacer", "Tout effacer", "Ctrl+Y"),
             separator(f),
             entry(f, "Imprimer1", "&Imprimer", "Ctrl+P", K::Command, "btn_IMPRIMER"),
+            entry(f, "Apercuavantimpression1", "Aperçu avant impression"),
             separator(f),
             entry(f, "Quitter1", "&Quitter", "Ctrl+Q", K::Command, "FileExit1"),
             entry(a, "ChoisirunmodledActe1", "&Choisir un modèle d'Acte pour ce formulaire",

@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/formpos.h"
 #include "app/historywindow.h"
+#include "app/listbox.h"
 #include "app/mainwindow.h"
 #include "app/optionswindow.h"
 #include "core/appinfo.h"
@@ -315,9 +316,7 @@ void LayoutStore::loadLists()
         const QString path = App_Folder() + s(entry.file);
         if (!QFileInfo::exists(path))
             continue;
-        QListWidget *list = m_window->sheet()->list(s(entry.list));
-        list->clear();
-        list->addItems(ListFile_Read(path));
+        ListBox_SetItems(m_window->sheet()->list(s(entry.list)), ListFile_Read(path));
     }
 }
 

@@ -1,12 +1,20 @@
 #include "app/mainwindow.h"
 
+#include "app/actmodels.h"
 #include "app/commands.h"
+#include "app/decorations.h"
 #include "app/dialogs.h"
 #include "app/formimagecommands.h"
 #include "app/formpos.h"
 #include "app/historywindow.h"
 #include "app/layoutstore.h"
+#include "app/onlinecommands.h"
 #include "app/optionswindow.h"
+#include "app/placement.h"
+#include "app/printcommand.h"
+#include "app/referencelists.h"
+#include "app/stampcommands.h"
+#include "app/tickrules.h"
 #include "core/appinfo.h"
 #include "core/error.h"
 #include "core/ini.h"
@@ -88,7 +96,15 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
 
     bindCommands();
     // Parts of the window
+    new TickRules(this);
+    new ActModels(this);
     m_imageCommands = new FormImageCommands(this);
+    new Placement(this);
+    new StampCommands(this); // after Placement: it uses the image's menu
+    new Decorations(this);
+    new PrintCommand(this);
+    new OnlineCommands(this);
+    new ReferenceLists(this); // after Placement: a click is no move or resize
 
     qApp->installEventFilter(this);
 
@@ -208,11 +224,7 @@ void MainWindow::FormShow()
     if (m_history) {
         m_history->setVisible(
             Ini_ReadBool(QStringLiteral("HISTORIQUE"), QStringLiteral("AFFICHE"), true));
-        const QString historyFile = App_Folder() + QStringLiteral("HISTORIQUE.TXT");
-        if (QFile::exists(historyFile)) {
-            m_history->list()->clear();
-            m_history->list()->addItems(ListFile_Read(historyFile));
-        }
+        m_history->loadList();
     }
 
     m_commands->setChecked(QStringLiteral("mnu_VERROU"),
@@ -255,6 +267,9 @@ void MainWindow::FormClose()
 {
     Form_SavePos(this);
     INI_SAVEExecute();
+    // A write-back the database refuses is shown, but must not keep the program open.
+    if (m_database && m_commands->get(QStringLiteral("mnu_KORVANE"))->isEnabled())
+        guarded(QString(), [this] { m_database->KORVANE_SAVEExecute(); });
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -79,7 +79,8 @@ void Sheet::build()
         }
         case FieldKind::List: {
             auto *list = new QListWidget(m_panel);
-            list->setSortingEnabled(true);
+            // Kept sorted without regard to case by the program: Qt's sorting minds case.
+            list->setSortingEnabled(false);
             list->setFrameShape(QFrame::Box);
             widget = list;
             break;

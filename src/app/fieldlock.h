@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// Locks fields in place: a left press or double click on a locked field reaches neither
+// the field nor the move-and-resize gestures, and the no-drop cursor shows until the
+// button comes up. Mouse moves without such a press, the other buttons and the keyboard
+// still reach the field, so it can be edited and its sizing cursor still shows.
+//
+// lock() installs the filter in front of every filter the field already has, so the
+// gestures attached earlier never see a locked press. The application gives the focus on
+// a press before any filter sees it, so a locked field also stops taking the focus by
+// click until it is unlocked; Tab still reaches it.
+class FieldLock : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FieldLock(QObject *parent);
+    ~FieldLock() override;
+
+    void lock(QWidget *field);
+    void unlockAll();
+    bool isLocked(const QWidget *field) const;
+    // A locked press is being held.
+    bool isHeld() const { return m_held; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void release();
+
+    struct Locked
+    {
+        QPointer<QWidget> field;
+        Qt::FocusPolicy focusPolicy;
+    };
+    QList<Locked> m_fields;
+    bool m_held = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/httptextfetch.h"
+
+#include <QObject>
+#include <QString>
+
+class MainWindow;
+class QNetworkAccessManager;
+class QUrl;
+
+// The commands that lead out of the sheet: the online version check, the online manual,
+// the AMELI pages, the notes file, the models folder, the thanks and the trace of the
+// path state.
+class OnlineCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OnlineCommands(MainWindow *window);
+
+    QNetworkAccessManager *httpClient() const { return m_http; }
+    HttpFetchLimits fetchLimits() const { return m_limits; }
+    void setFetchLimits(const HttpFetchLimits &limits) { m_limits = limits; }
+
+    // The user's own notes, in the application folder; the program never reads them.
+    static QString notesFile();
+    static QString thanksText();
+
+    void Rechercherunenouvelleversion1Click();
+    void mnu_AideEnLigneClick();
+    void rouverunacte1Click();
+    void Lafeuilledesoins1Click();
+    void mnu_NotesClick();
+    void ExplorerClick();
+    void Merci1Click();
+    void VariablesProgramme1Click();
+
+private:
+    // Shows the version in use and the published one; offers the download page.
+    void checkVersion(const QString &inUse, const QUrl &downloadPage, const QUrl &versionFile);
+    void bind(const QString &name, void (OnlineCommands::*handler)());
+
+    MainWindow *m_window;
+    QNetworkAccessManager *m_http;
+    HttpFetchLimits m_limits;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The practice program's settings file "korvane.ini" lies in the Windows folder. Off
+// Windows that folder is [KORVANE] DOSSIER_WINDOWS of the program settings file; empty (the
+// default) means there is no practice program, so the result is empty too.
+QString Korvane_SettingsFile();
+
+// The ODBC driver that opens a Jet file: [KORVANE] PILOTE_ODBC of the program settings
+// file, by default the usual one of the platform.
+QString Korvane_OdbcDriver();

@@ -1,0 +1,102 @@
+#include "pdftools.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+bool run(const QString &program, const QStringList &arguments, QByteArray *output,
+         QString *error)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        *error = QStringLiteral("%1 failed: %2 %3")
+                     .arg(program, process.errorString(),
+                          QString::fromLocal8Bit(process.readAllStandardError()));
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+} // namespace
+
+QList<PdfWord> PdfText::find(const QString &text) const
+{
+    QList<PdfWord> found;
+    for (const PdfWord &word : words) {
+        if (word.text == text)
+            found.append(word);
+    }
+    return found;
+}
+
+PdfText ReadPdfText(const QString &pdf)
+{
+    PdfText result;
+    QByteArray xhtml;
+    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")},
+             &xhtml, &result.error))
+        return result;
+    QXmlStreamReader xml(xhtml);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        auto number = [&a](const char *name) {
+            return a.value(QString::fromLatin1(name)).toDouble();
+        };
+        if (xml.name() == QLatin1String("page")) {
+            if (++result.pageCount == 1)
+                result.pageSize = QSizeF(number("width"), number("height"));
+        } else if (xml.name() == QLatin1String("word") && result.pageCount == 1) {
+            const QRectF box(QPointF(number("xMin"), number("yMin")),
+                             QPointF(number("xMax"), number("yMax")));
+            result.words.append({xml.readElementText(), box});
+        }
+    }
+    if (xml.hasError())
+        result.error = xml.errorString();
+    return result;
+}
+
+int CountPdfImages(const QString &pdf)
+{
+    QByteArray listing;
+    QString error;
+    if (!run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, &listing, &error))
+        return -1;
+    // Two heading lines, then one line per image.
+    const QList<QByteArray> lines = listing.trimmed().split('\n');
+    return qMax(0, int(lines.size()) - 2);
+}
+
+QImage RenderPdfPage(const QString &pdf, int dpi)
+{
+    QTemporaryDir dir;
+    QString error;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    if (!run(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+              QStringLiteral("-r"), QString::number(dpi), pdf, base},
+             nullptr, &error))
+        return QImage();
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+QRect InkBox(const QImage &image, const QRect &region, int threshold)
+{
+    const QRect area = region & image.rect();
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < threshold)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
