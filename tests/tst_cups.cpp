@@ -75,7 +75,8 @@ QString waitForJob(const QString &folder, const QString &title, int seconds)
             QDir(folder).entryInfoList({QStringLiteral("*%1*.pdf").arg(title)}, QDir::Files);
         if (!files.isEmpty()) {
             const qint64 size = files.first().size();
-            if (size > 0 && size == lastSize && ReadPdfText(files.first().filePath()).error.isEmpty())
+            if (size > 0 && size == lastSize &&
+                ReadPdfText(files.first().filePath()).error.isEmpty())
                 return files.first().filePath();
             lastSize = size;
         }
@@ -111,9 +112,9 @@ void TestCups::queueGetsThePageThePdfPathMakes()
     MainWindow *window = program.mainWindow();
     Sheet *sheet = window->sheet();
     window->Create_CompoEdit(1, s("NOUVEAU"), s("LIBRE"), 300, 400, 120);
-    const char *const filled[][2] = {{"NOM", "DURAND ÉLISE"},   {"MATRICULE", "2850275123456"},
-                                     {"ADRESSE", "12 RUE DES LILAS"}, {"ACTE_1", "G"},
-                                     {"TARIF_1", "26,50"},       {"MONTANT_TOTAL", "26,50"}};
+    const char *const filled[][2] = {
+        {"NOM", "DURAND ÉLISE"}, {"MATRICULE", "2850275123456"}, {"ADRESSE", "12 RUE DES LILAS"},
+        {"ACTE_1", "G"},         {"TARIF_1", "26,50"},           {"MONTANT_TOTAL", "26,50"}};
     for (const auto &field : filled)
         sheet->edit(s(field[0]))->setText(s(field[1]));
     sheet->dateEdit(s("DDN"))->setText(s("02/05/1985"));
@@ -150,7 +151,8 @@ void TestCups::queueGetsThePageThePdfPathMakes()
     QVERIFY2(!queued.isEmpty(), qPrintable(QStringLiteral("no job %1 in %2").arg(title, folder)));
     const PdfText text = ReadPdfText(queued);
     QCOMPARE(text.pageCount, 1);
-    QVERIFY(qAbs(text.pageSize.width() - 595.3) < 1.5 && qAbs(text.pageSize.height() - 841.9) < 1.5);
+    QVERIFY(qAbs(text.pageSize.width() - 595.3) < 1.5 &&
+            qAbs(text.pageSize.height() - 841.9) < 1.5);
 
     // The queue may turn the glyphs into pictures of its own: compare where the ink lies.
     const QImage fromQueue = RenderPdfPage(queued, kDpi);

@@ -180,7 +180,7 @@ struct PracticeFixture : ProgramFixture
     {
         for (const char *name : {"NOM", "MATRICULE", "ADRESSE", "VILLE", "ASSURE",
                                  "ASSURE_MATRICULE", "ACTE_1", "CPAM", "TARIF_1"})
-            edit(name)->setText(QString::fromLatin1(name).toLower());
+            edit(name)->setText(QString::fromLatin1(name));
         sheet()->dateEdit(s("DDN"))->setText(s("01/01/2001"));
     }
 };
@@ -257,35 +257,43 @@ private Q_SLOTS:
 
 void TestPracticeDb::importFillsTheSheet_data()
 {
+    // NOM and ADRESSE turn what they are given to capitals.
     QTest::addColumn<QString>("open"); // [MRU] PATIENT, empty: absent
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("question"); // the name line of the question
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("ddn");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("city");
 
-    QTest::newRow("no open patient: code 5")
-        << QString() << 5 << s("DUPONT Jeanne") << s("12/03/1985") << s("2850375123456")
-        << s("12 rue des Lilas - 2e étage") << s("75011 PARIS");
+    const QStringList dupont = {s("DUPONT Jeanne"),
+                                s("DUPONT JEANNE"),
+                                s("12/03/1985"),
+                                s("2850375123456"),
+                                s("12 RUE DES LILAS - 2E ÉTAGE"),
+                                s("75011 PARIS")};
+    QTest::newRow("no open patient: code 5") << QString() << 5 << dupont[0] << dupont[1]
+                                             << dupont[2] << dupont[3] << dupont[4] << dupont[5];
     QTest::newRow("unfilled number, one-line address")
-        << s("7") << 7 << s("MARTIN Paul") << s("02/01/1990") << QString() << s("3 place Nette")
-        << s("69001 LYON");
+        << s("7") << 7 << s("MARTIN Paul") << s("MARTIN PAUL") << s("02/01/1990") << QString()
+        << s("3 PLACE NETTE") << s("69001 LYON");
     QTest::newRow("quotes in the name, nothing else known")
-        << s("8") << 8 << s("O'BRIEN Jo \"Jo\"; --") << QString() << QString() << QString()
-        << s(" ");
+        << s("8") << 8 << s("O'BRIEN Jo \"Jo\"; --") << s("O'BRIEN JO \"JO\"; --") << QString()
+        << QString() << QString() << s(" ");
     QTest::newRow("no such patient")
-        << s("99") << 99 << s(" ") << QString() << QString() << QString() << s(" ");
+        << s("99") << 99 << s(" ") << s(" ") << QString() << QString() << QString() << s(" ");
     // Not an integer: the default code, and nothing of the text reaches the database.
     QTest::newRow("SQL as patient")
-        << s("7 OR 1=1; DROP TABLE [GLB PATIENT]") << 5 << s("DUPONT Jeanne") << s("12/03/1985")
-        << s("2850375123456") << s("12 rue des Lilas - 2e étage") << s("75011 PARIS");
+        << s("7 OR 1=1; DROP TABLE [GLB PATIENT]") << 5 << dupont[0] << dupont[1] << dupont[2]
+        << dupont[3] << dupont[4] << dupont[5];
 }
 
 void TestPracticeDb::importFillsTheSheet()
 {
     QFETCH(QString, open);
     QFETCH(int, code);
+    QFETCH(QString, question);
     QFETCH(QString, name);
     QFETCH(QString, ddn);
     QFETCH(QString, number);
@@ -300,13 +308,14 @@ void TestPracticeDb::importFillsTheSheet()
     QVERIFY(f.importEnabled());
     QCOMPARE(f.command("mnu_KORVANE")->text(), s("KORVANE_MAJ"));
     f.fillSheet();
+    const QStringList before = f.rows();
 
     f.import(true);
-    QCOMPARE(f.dialogs->messages(), QStringList{confirmation(name)});
+    QCOMPARE(f.dialogs->messages(), QStringList{confirmation(question)});
     QCOMPARE(f.sheetTexts(), (QStringList{name, number, address, city, QString(), QString(),
-                                          s("acte_1"), s("cpam"), s("tarif_1"), ddn}));
+                                          s("ACTE_1"), s("CPAM"), s("TARIF_1"), ddn}));
     QCOMPARE(f.program->database()->patient().CODE, code);
-    QCOMPARE(f.rows().size(), 4);
+    QCOMPARE(f.rows(), before);
 }
 
 void TestPracticeDb::cancelChangesNothing()
@@ -388,7 +397,7 @@ void TestPracticeDb::automaticImportAtStart()
     QVERIFY(f.showAndActivate());
     if (autoImport) {
         QCOMPARE(f.dialogs->messages(), QStringList{confirmation(s("DUPONT Jeanne"))});
-        QCOMPARE(f.edit("NOM")->text(), s("DUPONT Jeanne"));
+        QCOMPARE(f.edit("NOM")->text(), s("DUPONT JEANNE"));
     } else {
         QVERIFY(f.dialogs->messages().isEmpty());
         QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
@@ -485,10 +494,11 @@ void TestPracticeDb::connectionFailures()
     Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), s("Pilote absent {de test}"));
     f.startWithPractice();
     QCOMPARE(f.startMessages, QStringList{kCannotConnect});
+    QCOMPARE(f.program->database()->isConnected(), content.isEmpty()); // SQLite files open
     QCOMPARE(f.importEnabled(), importable);
     if (importable) {
         f.import(true);
-        QCOMPARE(f.edit("NOM")->text(), s("DUPONT Jeanne"));
+        QCOMPARE(f.edit("NOM")->text(), s("DUPONT JEANNE"));
     }
     f.dialogs->clear();
     QVERIFY(f.close());

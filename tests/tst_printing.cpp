@@ -85,9 +85,7 @@ struct Fixture
     {
         const QString path = home.file(name);
         dialogs->printAnswers.append(true);
-        dialogs->choose = [path, margins](QPrinter &printer) {
-            choosePdf(printer, path, margins);
-        };
+        dialogs->choose = [path, margins](QPrinter &printer) { choosePdf(printer, path, margins); };
         command("btn_IMPRIMER")->trigger();
         return path;
     }
@@ -208,6 +206,7 @@ private Q_SLOTS:
     void screenAfterPrinting();
     void windowPlaceAfterPrinting_data();
     void windowPlaceAfterPrinting();
+    void damagedWindowPlaceStillRestores();
     void cancelChangesNothing();
     void failedPrintRestoresOnlyPartly();
     void previewShowsThePrintedPage();
@@ -316,9 +315,9 @@ void TestPrinting::textsLandWhereTheWindowShowsThem()
     }
 
     // The places of these fields relative to each other, across and down.
-    const QList<QWidget *> compared = {
-        f.sheet()->edit(s("NOM")), f.sheet()->edit(s("MATRICULE")), f.date("DATE"),
-        f.sheet()->edit(s("TARIF_1")), f.sheet()->edit(s("NOUVEAU_1"))};
+    const QList<QWidget *> compared = {f.sheet()->edit(s("NOM")), f.sheet()->edit(s("MATRICULE")),
+                                       f.date("DATE"), f.sheet()->edit(s("TARIF_1")),
+                                       f.sheet()->edit(s("NOUVEAU_1"))};
     auto windowBaseline = [&](QWidget *field) {
         const QRect region(field->mapTo(f.client(), QPoint(0, 0)), field->size());
         return InkBox(window, region).bottom() + 1;
@@ -486,8 +485,9 @@ void TestPrinting::fieldBeyondThePanelEdgeIsCut()
     const QRect row(0, nom->mapTo(f.client(), QPoint(0, 0)).y(), paper.width(), nom->height());
     const QRect ink = InkBox(paper, row);
     QVERIFY(!ink.isEmpty());
-    // The Ms run up to the panel's edge and stop there.
-    QVERIFY2(ink.right() <= 599 && ink.right() >= 590, qPrintable(QString::number(ink.right())));
+    // The Ms, some 150 pixels longer than the room left, run up to the panel's edge at 600
+    // and stop there (give or take the rasteriser's rounding).
+    QVERIFY2(ink.right() <= 600 && ink.right() >= 590, qPrintable(QString::number(ink.right())));
 }
 
 void TestPrinting::printingTwiceGivesTheSamePage()
@@ -550,6 +550,8 @@ void TestPrinting::screenAfterPrinting()
     QVERIFY(!f.window()->imagePanel()->image()->isHidden());
     QCOMPARE(f.window()->commands()->isChecked(s("mnu_CacheImage")), textOnly);
     QVERIFY(f.sheet()->list(s("LISTE_VILLES"))->isHidden());
+    // The drop hint is gone for the rest of the run.
+    QVERIFY(f.window()->imagePanel()->caption().isEmpty());
 }
 
 void TestPrinting::windowPlaceAfterPrinting_data()
@@ -573,6 +575,23 @@ void TestPrinting::windowPlaceAfterPrinting()
     QCOMPARE(f.window()->pos(), QPoint(40, 30));
     QCOMPARE(f.window()->width(), 700);
     QCOMPARE(f.window()->frameGeometry().height(), outer);
+}
+
+void TestPrinting::damagedWindowPlaceStillRestores()
+{
+    Fixture f;
+    Ini_WriteString(Exe_Name(false), s("Form1"), s("10:abc:300:200"));
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    const QRect before = f.window()->geometry();
+    const QString pdf = f.print();
+    // The page is made and the window comes back whole; the damaged place is told.
+    QCOMPARE(ReadPdfText(pdf).pageCount, 1);
+    QCOMPARE(f.dialogs->messages().size(), 1);
+    QCOMPARE(f.window()->geometry(), before);
+    QVERIFY(!f.window()->imagePanel()->image()->isHidden());
+    for (DateEdit *date : f.sheet()->dateEdits())
+        QVERIFY2(date->isButtonVisible() && !date->isHidden(), qPrintable(date->objectName()));
 }
 
 void TestPrinting::cancelChangesNothing()

@@ -50,6 +50,9 @@ public:
     // text when no routine is named, and the program goes on.
     bool guarded(const QString &routine, const std::function<void()> &work);
 
+    // The height of the window with its frame.
+    void setOuterHeight(int height);
+
     void INI_GETExecute();
     void INI_SAVEExecute();
     void Create_CompoEdit(int number, const QString &prefix, const QString &text, int left, int top,
@@ -79,7 +82,6 @@ private:
     void bindCommands();
     void bind(const QString &name, void (MainWindow::*handler)());
     void editPaste();
-    void setOuterHeight(int height);
     int workAreaHeight() const;
 
     std::unique_ptr<Dialogs> m_dialogs;

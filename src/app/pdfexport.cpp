@@ -57,8 +57,8 @@ int ExportSheetPdf(const QString &file)
         return 1;
     }
     QPdfWriter writer(&output);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setResolution(1200);
     writer.setTitle(window->windowTitle());
     writer.setCreator(QCoreApplication::applicationName());

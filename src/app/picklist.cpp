@@ -30,7 +30,6 @@ PickList::PickList(MainWindow *window, SheetEdit *field, QListWidget *list, cons
       m_mr(window->findChild<MRControl *>()), m_clickToggles(clickToggles)
 {
     setObjectName(list->objectName() + QStringLiteral("Pick"));
-    m_list->setSortingEnabled(false); // kept in order without regard to case by ListBox_*
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
 
     m_menu = new QMenu(window);
@@ -123,8 +122,8 @@ bool PickList::gestureUnderWay() const
 
 bool PickList::eventFilter(QObject *watched, QEvent *event)
 {
-    // A field or list being destroyed is no longer one of ours: qobject_cast sees a plain
-    // QWidget then, and the window's dialogs may be gone already.
+    // A field or list in its destructor is a plain QWidget by then, and the window's
+    // dialogs may be gone already: what it still sends (its focus leaving) is not ours.
     if (watched == m_field && qobject_cast<SheetEdit *>(watched))
         return fieldEvent(event);
     if (watched == m_list && qobject_cast<QListWidget *>(watched))

@@ -82,20 +82,15 @@ void PrintCommand::btn_IMPRIMERExecute()
     printSheet(*target, failureText(*target));
 }
 
-void PrintCommand::setOuterHeight(int height)
-{
-    const int frame = m_window->frameGeometry().height() - m_window->height();
-    m_window->resize(m_window->width(), qMax(0, height - frame));
-}
-
 void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure)
 {
     Sheet *sheet = m_window->sheet();
     ImagePanel *panel = m_window->imagePanel();
     panel->setFocus(Qt::OtherFocusReason);
+    panel->setCaption(QString()); // not given back afterwards
     panel->image()->hide();
     const int height = m_window->frameGeometry().height();
-    setOuterHeight(kPrintHeight);
+    m_window->setOuterHeight(kPrintHeight);
 
     std::exception_ptr printing;
     try {
@@ -114,7 +109,7 @@ void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure)
         restoring = std::current_exception();
     }
     panel->image()->show();
-    setOuterHeight(height);
+    m_window->setOuterHeight(height);
     const bool border = m_window->commands()->isChecked(QStringLiteral("mnu_Border"));
     const bool threeD = m_window->commands()->isChecked(QStringLiteral("mnu_3D"));
     for (SheetEdit *edit : sheet->edits()) {

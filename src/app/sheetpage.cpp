@@ -94,8 +94,7 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
             continue;
         const QString text = edit->displayText();
         page.addText(text, edit->font(), edit->palette().color(QPalette::Active, QPalette::Text),
-                     offsetIn(edit, client) +
-                         lineEditOrigin(edit, sheetEditLine(edit, text), text),
+                     offsetIn(edit, client) + lineEditOrigin(edit, sheetEditLine(edit, text), text),
                      visibleRect(edit, edit->textArea(), client));
     }
     for (const DateEdit *date : sheet.dateEdits()) {
@@ -154,10 +153,7 @@ void SheetPage::addText(const QString &text, const QFont &font, const QColor &co
 {
     if (text.isEmpty() || clip.isEmpty())
         return;
-    // Most texts lie well inside their field: they need no clip path on the page.
-    const QRect ink = QFontMetrics(font).boundingRect(text).translated(origin).adjusted(-2, -2, 2,
-                                                                                         2);
-    m_texts.append({text, font, color, QPointF(origin), clip, !clip.contains(ink)});
+    m_texts.append({text, font, color, QPointF(origin), clip});
 }
 
 void SheetPage::paint(QPainter &painter) const
@@ -167,10 +163,9 @@ void SheetPage::paint(QPainter &painter) const
     if (device)
         painter.scale(device->logicalDpiX() / kWindowDpi, device->logicalDpiY() / kWindowDpi);
     for (const Text &t : m_texts) {
-        if (t.clipped)
-            painter.setClipRect(t.clip);
-        else
-            painter.setClipping(false);
+        // The printer's glyphs are not hinted as the screen's are: the clip keeps a text
+        // that fills its field from spilling over the next one.
+        painter.setClipRect(t.clip);
         painter.setFont(deviceFont(t.font, device));
         painter.setPen(t.color);
         painter.drawText(t.origin, t.text);

@@ -9,7 +9,6 @@
 #include <QString>
 
 class QLabel;
-class QLineEdit;
 class QPainter;
 class QWidget;
 class Sheet;
@@ -43,7 +42,6 @@ private:
         QColor color;
         QPointF origin;
         QRect clip;
-        bool clipped; // the text reaches beyond `clip`
     };
     // A label drawn by its own code, recorded as vector commands.
     struct Drawing
@@ -53,10 +51,9 @@ private:
         QRect clip;
     };
 
-    void addLineEdit(const QLineEdit *edit, const QRect &area, const QWidget *client);
     void addLabel(const QLabel *label, const QWidget *client);
-    void addText(const QString &text, const QFont &font, const QColor &color,
-                 const QPoint &origin, const QRect &clip);
+    void addText(const QString &text, const QFont &font, const QColor &color, const QPoint &origin,
+                 const QRect &clip);
 
     QList<Text> m_texts;
     QList<Drawing> m_drawings;

@@ -68,8 +68,7 @@ void PracticeDatabase::KORVANE_CONNECTExecute()
         m_settingsFile = Korvane_SettingsFile();
         if (m_settingsFile.isEmpty() || !QFileInfo(m_settingsFile).isFile())
             return;
-        if (m_connected)
-            closeConnection();
+        closeConnection();
         const QString path = Ini_ReadString(
             QStringLiteral("BASES"), QStringLiteral("CheminBaseEasy"), QString(), m_settingsFile);
         if (path.isEmpty())
@@ -101,7 +100,7 @@ void PracticeDatabase::openConnection(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(
             kind == PracticeFileKind::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"),
             m_connection);
-        m_connected = true; // registered: closeConnection() must remove it
+        m_registered = true; // closeConnection() must remove it
         if (kind == PracticeFileKind::SQLite) {
             db.setDatabaseName(path);
             // The practice program may be writing: wait a little for its lock.
@@ -109,11 +108,14 @@ void PracticeDatabase::openConnection(const QString &path)
         } else {
             db.setDatabaseName(Odbc_JetConnectionString(Korvane_OdbcDriver(), path));
         }
-        if (!db.open()) {
-            const QString message = db.lastError().text();
-            throw Error(message);
-        }
+        if (!db.open())
+            throw Error(db.lastError().text());
     }
+}
+
+bool PracticeDatabase::isConnected() const
+{
+    return m_registered && QSqlDatabase::database(m_connection, false).isOpen();
 }
 
 void PracticeDatabase::closeConnection()
@@ -121,9 +123,9 @@ void PracticeDatabase::closeConnection()
     m_patients.close();
     m_pregnancies.close();
     m_importedCode.reset();
-    if (!m_connected)
+    if (!m_registered)
         return;
-    m_connected = false;
+    m_registered = false;
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -204,7 +206,7 @@ void PracticeDatabase::KORVANE_SAVEExecute()
 {
     // Only the row a confirmed import filled the sheet from may change; without one the
     // sheet's number belongs to no patient of the database.
-    if (!m_importedCode || !m_connected)
+    if (!m_importedCode || !isConnected())
         return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.prepare(kWriteBack))

@@ -21,7 +21,7 @@ public:
     explicit PracticeDatabase(MainWindow *window);
     ~PracticeDatabase() override;
 
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const;
     const TPatient &patient() const { return m_patient; }
 
     void KORVANE_CONNECTExecute();
@@ -45,6 +45,6 @@ private:
     // The patient whose row a confirmed import filled the sheet from: the only row the
     // write-back may change.
     std::optional<int> m_importedCode;
-    bool m_connected = false;
+    bool m_registered = false; // with Qt SQL, under m_connection
     bool m_bound = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <utility>
 
 // A query of the practice database as the import uses it: once open, it keeps the first
 // row of its result (its current row) and lets go of the file at once, so that the

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ImagePanel::ImagePanel(QWidget *parent) : QWidget(parent), m_image(new FormImage(this))
+ImagePanel::ImagePanel(QWidget *parent)
+    : QWidget(parent), m_image(new FormImage(this)),
+      m_caption(QStringLiteral("Déposez l'image JPG du formulaire ici"))
 {
     setObjectName(QStringLiteral("Panel_IMAGE"));
     setAutoFillBackground(true);
@@ -21,8 +23,13 @@ void ImagePanel::paintEvent(QPaintEvent *)
 {
     // Shows only while no picture covers the panel.
     QPainter painter(this);
-    painter.drawText(rect(), Qt::AlignCenter,
-                     QStringLiteral("Déposez l'image JPG du formulaire ici"));
+    painter.drawText(rect(), Qt::AlignCenter, m_caption);
+}
+
+void ImagePanel::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
 }
 
 void ImagePanel::resizeEvent(QResizeEvent *)

@@ -16,12 +16,17 @@ public:
 
     FormImage *image() const { return m_image; }
 
+    // The drop hint, shown where no picture covers the panel.
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     FormImage *m_image;
+    QString m_caption;
 };
 
 // The picture of the blank form, stretched over the whole panel.

@@ -6,8 +6,7 @@
 
 namespace {
 
-bool run(const QString &program, const QStringList &arguments, QByteArray *output,
-         QString *error)
+bool run(const QString &program, const QStringList &arguments, QByteArray *output, QString *error)
 {
     QProcess process;
     process.start(program, arguments);
