@@ -117,10 +117,11 @@ void OptionsWindow::build()
     m_save->setMouseTracking(true);
     m_save->installEventFilter(this);
     connect(m_save, &QPushButton::clicked, this, &OptionsWindow::btn_SaveClick);
-    auto *bottom = new QHBoxLayout;
+    auto *footer = new QWidget(this);
+    auto *bottom = new QHBoxLayout(footer);
     bottom->setContentsMargins(3, 3, 3, 3);
     bottom->addWidget(m_save);
-    layout->addLayout(bottom, 1);
+    layout->addWidget(footer, 1);
 
     // Floats over the window under the stamp text box, hidden until the box is entered.
     m_list = new QListWidget(this);
@@ -130,6 +131,7 @@ void OptionsWindow::build()
     m_list->setFont(listFont);
     setColours(m_list, kLightYellow, Qt::black);
     m_list->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_list->setFixedHeight(97);
     m_list->setSortingEnabled(false); // kept in order, without case, by ListBox_*
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
@@ -396,7 +398,7 @@ bool OptionsWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (m_list && watched == m_list->viewport()) {
         // An entry is chosen at the press: leaving the text box for the list may show a
         // message first, which takes the release.
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint())) {
                 m_list->setCurrentItem(item);
