@@ -34,7 +34,6 @@ public:
     static QString failureText(const QPrinter &printer);
 
 private:
-
     MainWindow *m_window;
     std::unique_ptr<QPrinter> m_printer;
 };
