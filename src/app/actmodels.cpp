@@ -8,6 +8,7 @@
 #include "core/asciicase.h"
 #include "core/formpaths.h"
 #include "core/ini.h"
+#include "sheet/actvalues.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
@@ -23,44 +24,6 @@ QString s(const char *text)
 }
 
 const QString kFilter = QStringLiteral("texte (*.txt);;ini (*.ini);;Tous (*.*)");
-
-// The text entries of a model file, in the order they are written and read; the stamp's
-// four entries of section NOTE follow them.
-struct TextEntry
-{
-    const char *section;
-    const char *key;
-    const char *field;
-    const char *def; // when the key is absent
-};
-const TextEntry kTexts[] = {
-    {"ACTES", "ACTE_1", "ACTE_1", ""},
-    {"ACTES", "ACTE_2", "ACTE_2", ""},
-    {"ACTES", "ACTE_3", "ACTE_3", ""},
-    {"ACTES", "ACTE_4", "ACTE_4", ""},
-    {"ACTES", "CCAM_1", "CCAM_1", ""},
-    {"ACTES", "CCAM_2", "CCAM_2", ""},
-    {"TARIFS", "TARIF_1", "TARIF_1", ""},
-    {"TARIFS", "TARIF_2", "TARIF_2", ""},
-    {"TARIFS", "TARIF_3", "TARIF_3", ""},
-    {"TARIFS", "TARIF_4", "TARIF_4", ""},
-    {"TARIFS", "TOTAL", "MONTANT_TOTAL", ""},
-    {"COCHES", "COCHE_MALADIE", "COCHE_MALADIE", "X"},
-    {"COCHES", "COCHE_MATERNITE", "COCHE_MATERNITE", ""},
-    {"COCHES", "COCHE_ACCES", "COCHE_ACCES", "X"},
-    {"COCHES", "COCHE_NP_COMP", "COCHE_NP_COMP", ""},
-    {"COCHES", "COCHE_NP_OBLIGAT", "COCHE_NP_OBLIGAT", ""},
-    {"COCHES", "COCHE_ALD_0", "COCHE_ALD_0", ""},
-    {"COCHES", "COCHE_ALD_1", "COCHE_ALD_1", ""},
-};
-
-// A line edit keeps 32767 characters unless told otherwise; a model's value is kept whole.
-void setWholeText(SheetEdit *edit, const QString &text)
-{
-    if (text.size() > edit->maxLength())
-        edit->setMaxLength(int(text.size()));
-    edit->setText(text);
-}
 
 QString inFolder(const QString &folder, const QString &name)
 {
@@ -114,8 +77,9 @@ void ActModels::writeModel(const QString &path)
     // Gathered and written once: a file that cannot be replaced stays as it was.
     IniBatch batch;
     Sheet *sheet = m_window->sheet();
-    for (const TextEntry &entry : kTexts)
-        Ini_WriteString(s(entry.section), s(entry.key), sheet->edit(s(entry.field))->text(), path);
+    // The stamp's entries of section NOTE follow the act values.
+    for (const ActValueKey &entry : ActValueKeys())
+        Ini_WriteString(entry.section, entry.key, sheet->edit(entry.field)->text(), path);
     const StampLabel *note = sheet->note();
     const QString section = s("NOTE");
     Ini_WriteBool(section, s("VISIBLE"), !note->isHidden(), path);
@@ -159,9 +123,9 @@ void ActModels::readModel(const QString &path)
     Sheet *sheet = m_window->sheet();
     // Each value goes to its field at once, so the tick rules run as they are read: within
     // a pair the value read last decides.
-    for (const TextEntry &entry : kTexts) {
-        setWholeText(sheet->edit(s(entry.field)),
-                     Ini_ReadString(s(entry.section), s(entry.key), s(entry.def), path));
+    for (const ActValueKey &entry : ActValueKeys()) {
+        sheet->edit(entry.field)
+            ->setText(Ini_ReadString(entry.section, entry.key, entry.absent, path));
     }
     StampLabel *note = sheet->note();
     const QString section = s("NOTE");

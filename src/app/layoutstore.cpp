@@ -13,6 +13,7 @@
 #include "core/formpaths.h"
 #include "core/ini.h"
 #include "core/listfile.h"
+#include "sheet/actvalues.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
@@ -35,35 +36,6 @@ QString s(const char *text)
 }
 
 const QString kDefautImage = QStringLiteral("feuille_de_soin_medecin.jpg");
-
-// The act values of the sheet, in the order they are loaded and saved.
-struct ValueKey
-{
-    const char *section;
-    const char *key;
-    const char *field;
-    const char *def;
-};
-const ValueKey kValues[] = {
-    {"ACTES", "ACTE_1", "ACTE_1", ""},
-    {"ACTES", "ACTE_2", "ACTE_2", ""},
-    {"ACTES", "ACTE_3", "ACTE_3", ""},
-    {"ACTES", "ACTE_4", "ACTE_4", ""},
-    {"ACTES", "CCAM_1", "CCAM_1", ""},
-    {"ACTES", "CCAM_2", "CCAM_2", ""},
-    {"TARIFS", "TARIF_1", "TARIF_1", ""},
-    {"TARIFS", "TARIF_2", "TARIF_2", ""},
-    {"TARIFS", "TARIF_3", "TARIF_3", ""},
-    {"TARIFS", "TARIF_4", "TARIF_4", ""},
-    {"TARIFS", "TOTAL", "MONTANT_TOTAL", ""},
-    {"COCHES", "COCHE_MALADIE", "COCHE_MALADIE", "X"},
-    {"COCHES", "COCHE_MATERNITE", "COCHE_MATERNITE", ""},
-    {"COCHES", "COCHE_ACCES", "COCHE_ACCES", "X"},
-    {"COCHES", "COCHE_NP_COMP", "COCHE_NP_COMP", ""},
-    {"COCHES", "COCHE_NP_OBLIGAT", "COCHE_NP_OBLIGAT", ""},
-    {"COCHES", "COCHE_ALD_0", "COCHE_ALD_0", ""},
-    {"COCHES", "COCHE_ALD_1", "COCHE_ALD_1", ""},
-};
 
 const char *const kIdentity[] = {"NOM", "MATRICULE", "DDN", "ADRESSE"};
 
@@ -337,10 +309,9 @@ void LayoutStore::loadValues()
     sheet->dateEdit(s("DATE_ACTE"))->setText(today);
 
     const QString &file = m_window->paths().FORM_INI;
-    for (const ValueKey &value : kValues) {
-        sheet->edit(s(value.field))
-            ->setText(Ini_ReadString(s(value.section), s(value.key), s(value.def), file));
-    }
+    for (const ActValueKey &value : ActValueKeys())
+        sheet->edit(value.field)
+            ->setText(Ini_ReadString(value.section, value.key, value.absent, file));
 }
 
 void LayoutStore::save()
@@ -367,8 +338,8 @@ void LayoutStore::save()
     }
     Ini_WriteString(s("ACTE"), paths.DOSSIER_MODELES, paths.ACTE_COURANT);
 
-    for (const ValueKey &value : kValues)
-        Ini_WriteString(s(value.section), s(value.key), sheet->edit(s(value.field))->text(), file);
+    for (const ActValueKey &value : ActValueKeys())
+        Ini_WriteString(value.section, value.key, sheet->edit(value.field)->text(), file);
 
     const QString options = s("OPTIONS");
     Ini_WriteBool(options, s("VERROU"), w->commands()->isChecked(s("mnu_VERROU")));
