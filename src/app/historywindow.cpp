@@ -50,7 +50,9 @@ HistoryWindow::HistoryWindow(QWidget *owner)
     // Only a double-click on an item: one on the empty part of the list does nothing.
     connect(m_list, &QListWidget::itemDoubleClicked, m_open, [this] { m_open->trigger(); });
 
+    // Design place: under the presentation window, which opens at the top-left corner.
     resize(157, 316);
+    move(0, 400);
     try {
         Form_LoadPos(this);
     } catch (const Error &) {
