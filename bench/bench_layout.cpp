@@ -1,5 +1,6 @@
 // The layout save and load of a full sheet with 20 free text fields: times, and how many
 // files each save replaces. Run: build/bench/bench_layout
+#include "app/consoledialogs.h"
 #include "app/layoutstore.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
@@ -15,25 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every dialog at once so that nothing blocks.
-class SilentDialogs : public Dialogs
-{
-public:
-    void information(const QString &) override {}
-    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString &) override { return true; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &,
-                         const QString &) override
-    {
-        return {};
-    }
-    bool chooseFont(QFont &, const QString &) override { return false; }
-    bool inputText(const QString &, const QString &, QString &) override { return false; }
-    bool printDialog(QPrinter &) override { return false; }
-    bool openExternally(const QUrl &) override { return false; }
-};
 
 double median(std::vector<double> values)
 {
@@ -52,7 +34,7 @@ int main(int argc, char **argv)
     qputenv("SORELANE_HOME", QFile::encodeName(home.path()));
     QDir::setCurrent(home.path());
 
-    Program program(std::make_unique<SilentDialogs>());
+    Program program(std::make_unique<ConsoleDialogs>());
     MainWindow *window = program.mainWindow();
     for (int n = 1; n <= 20; ++n)
         window->Create_CompoEdit(n, QStringLiteral("NOUVEAU"), QStringLiteral("Texte %1").arg(n),

@@ -301,6 +301,12 @@ void TestStamp::stampFont()
     QVERIFY(note->font().italic() && note->font().underline() && !note->font().bold());
     QCOMPARE(note->textColor(), QColor(Qt::red));
     QCOMPARE(note->size(), note->stampSize());
+
+    // The dialog offers the stamp's colour too.
+    f.dialogs->fontAnswers = {chosenFont()};
+    f.dialogs->colourAnswers = {QColor(0, 0, 128)};
+    entry(f, s("Police1"))->trigger();
+    QCOMPARE(note->textColor(), QColor(0, 0, 128));
 }
 
 void TestStamp::fieldFont_data()

@@ -48,7 +48,7 @@ QString ConsoleDialogs::saveFileName(const QString &title, const QString &, cons
     return QString();
 }
 
-bool ConsoleDialogs::chooseFont(QFont &, const QString &title)
+bool ConsoleDialogs::chooseFont(QFont &, QColor *, const QString &title)
 {
     cancelled(title);
     return false;

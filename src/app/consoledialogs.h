@@ -19,7 +19,7 @@ public:
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
                          const QString &defaultSuffix) override;
-    bool chooseFont(QFont &font, const QString &title) override;
+    bool chooseFont(QFont &font, QColor *colour, const QString &title) override;
     bool inputText(const QString &title, const QString &label, QString &text) override;
     bool printDialog(QPrinter &printer) override;
     bool openExternally(const QUrl &url) override;

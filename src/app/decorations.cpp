@@ -46,7 +46,7 @@ void Decorations::mnu_POLICEClick()
 {
     Sheet *sheet = m_window->sheet();
     QFont font = FontFace(sheet->edit(QStringLiteral("NOM"))->font());
-    m_window->dialogs().chooseFont(font, QStringLiteral("Police"));
+    m_window->dialogs().chooseFont(font, nullptr, QStringLiteral("Police"));
     // However the dialog closed: after Cancel it holds NOM's font, which all fields take.
     for (SheetEdit *edit : sheet->edits())
         edit->setFont(FontWithFace(edit->font(), font));

@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include "app/fontcolourdialog.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -58,13 +60,9 @@ QString QtDialogs::saveFileName(const QString &title, const QString &proposedPat
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtDialogs::chooseFont(QFont &font, const QString &title)
+bool QtDialogs::chooseFont(QFont &font, QColor *colour, const QString &title)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, m_parent, title);
-    if (ok)
-        font = chosen;
-    return ok;
+    return FontColourDialog::choose(m_parent, title, font, colour);
 }
 
 bool QtDialogs::inputText(const QString &title, const QString &label, QString &text)

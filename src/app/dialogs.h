@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
 class QPrinter;
 class QUrl;
 class QWidget;
@@ -25,7 +26,8 @@ public:
                                  const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &proposedPath,
                                  const QString &filter, const QString &defaultSuffix) = 0;
-    virtual bool chooseFont(QFont &font, const QString &title) = 0;
+    // With `colour`, the dialog offers the font's colour too and starts on it.
+    virtual bool chooseFont(QFont &font, QColor *colour, const QString &title) = 0;
     virtual bool inputText(const QString &title, const QString &label, QString &text) = 0;
     // Returns false when the user cancels.
     virtual bool printDialog(QPrinter &printer) = 0;
@@ -48,7 +50,7 @@ public:
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
                          const QString &defaultSuffix) override;
-    bool chooseFont(QFont &font, const QString &title) override;
+    bool chooseFont(QFont &font, QColor *colour, const QString &title) override;
     bool inputText(const QString &title, const QString &label, QString &text) override;
     bool printDialog(QPrinter &printer) override;
     bool openExternally(const QUrl &url) override;

@@ -144,9 +144,11 @@ void StampCommands::mnuPoP_ShowTamponClick()
 void StampCommands::Police1Click()
 {
     QFont font = FontFace(m_note->font());
-    m_window->dialogs().chooseFont(font, QStringLiteral("Police"));
+    QColor colour = m_note->textColor();
+    m_window->dialogs().chooseFont(font, &colour, QStringLiteral("Police"));
     // However the dialog closed: after Cancel it still holds the stamp's own font.
     m_note->setFont(FontWithFace(m_note->font(), font));
+    m_note->setTextColor(colour);
 }
 
 void StampCommands::presetTextClick(const QAction *entry)

@@ -44,7 +44,7 @@ QString ScriptedDialogs::saveFileName(const QString &title, const QString &propo
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::chooseFont(QFont &font, const QString &title)
+bool ScriptedDialogs::chooseFont(QFont &font, QColor *colour, const QString &title)
 {
     shown.append({QStringLiteral("font"), title, QString()});
     if (fontAnswers.isEmpty() || !fontAnswers.constFirst().has_value()) {
@@ -53,6 +53,8 @@ bool ScriptedDialogs::chooseFont(QFont &font, const QString &title)
         return false;
     }
     font = *fontAnswers.takeFirst();
+    if (colour && !colourAnswers.isEmpty())
+        *colour = colourAnswers.takeFirst();
     return true;
 }
 

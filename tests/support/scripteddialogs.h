@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QStringList>
@@ -14,8 +15,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind; // "information", "error", "confirm", "open", "save", "font", "input",
-                      // "print", "open-url"
+        QString kind;   // "information", "error", "confirm", "open", "save", "font", "input",
+                        // "print", "open-url"
         QString text;   // the message, or the dialog's title
         QString detail; // folder, proposed path or filter of a file dialog
     };
@@ -24,6 +25,7 @@ public:
     QList<bool> confirmAnswers;
     QStringList fileAnswers; // open and save dialogs; empty text = cancel
     QList<std::optional<QFont>> fontAnswers;
+    QList<QColor> colourAnswers; // taken by an accepted font dialog that offers the colour
     QList<std::optional<QString>> inputAnswers;
     QList<bool> printAnswers;
 
@@ -37,7 +39,7 @@ public:
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
                          const QString &defaultSuffix) override;
-    bool chooseFont(QFont &font, const QString &title) override;
+    bool chooseFont(QFont &font, QColor *colour, const QString &title) override;
     bool inputText(const QString &title, const QString &label, QString &text) override;
     bool printDialog(QPrinter &printer) override;
     bool openExternally(const QUrl &url) override; // recorded as "open-url", never opened
