@@ -61,9 +61,9 @@ bool FontColourDialog::choose(QWidget *parent, const QString &title, QFont &font
     QComboBox *colours = nullptr;
     if (colour) {
         auto *row = new QFormLayout;
+        layout->addLayout(row); // owned by the dialog's layout from here on
         colours = colourBox(&dialog, *colour);
         row->addRow(QStringLiteral("Couleur :"), colours);
-        layout->addLayout(row);
     }
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, &dialog);

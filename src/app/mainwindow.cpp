@@ -75,7 +75,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     white.setColor(QPalette::Window, Qt::white);
     m_client->setPalette(white);
     m_client->setBackgroundRole(QPalette::Window);
-    auto *content = new QWidget;
+    auto *content = new QWidget(m_client);
     content->setObjectName(QStringLiteral("ClientContent"));
     content->setAutoFillBackground(true);
     content->setPalette(white);
