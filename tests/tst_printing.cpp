@@ -99,7 +99,7 @@ QHash<QWidget *, QString> fillSheet(Sheet *sheet)
     int word = 0;
     char letter = 'A';
     for (SheetEdit *edit : sheet->edits()) {
-        const QString text = edit->property("tickField").toBool()
+        const QString text = edit->isTickField()
                                  ? QString(QLatin1Char(letter++))
                                  : QStringLiteral("W%1").arg(++word, 2, 10, QLatin1Char('0'));
         const QSignalBlocker quiet(edit);

@@ -37,7 +37,7 @@ TickRules::TickRules(MainWindow *window) : QObject(window), m_window(window)
     connect(untick, &QAction::triggered, this, &TickRules::Dcocher1Click);
 
     for (SheetEdit *edit : sheet->edits()) {
-        if (!edit->property("tickField").toBool())
+        if (!edit->isTickField())
             continue;
         m_ticks.append(edit);
         edit->installEventFilter(this);

@@ -66,7 +66,7 @@ void Sheet::build()
         case FieldKind::Text:
         case FieldKind::Tick: {
             auto *edit = new SheetEdit(m_panel);
-            edit->setProperty("tickField", spec.kind == FieldKind::Tick);
+            edit->setTickField(spec.kind == FieldKind::Tick);
             m_edits.append(edit);
             widget = edit;
             break;

@@ -12,6 +12,10 @@ class SheetEdit : public QLineEdit
 public:
     explicit SheetEdit(QWidget *parent);
 
+    // A tick field holds "X" when its box is ticked.
+    bool isTickField() const { return m_tickField; }
+    void setTickField(bool tick) { m_tickField = tick; }
+
     bool upperCase() const { return m_upperCase; }
     void setUpperCase(bool upper);
 
@@ -30,6 +34,7 @@ protected:
 private:
     void updateMargins();
 
+    bool m_tickField = false;
     bool m_upperCase = false;
     bool m_border = true;
     bool m_threeD = false;
