@@ -17,6 +17,8 @@ class Program
 public:
     explicit Program(std::unique_ptr<Dialogs> dialogs = nullptr);
     ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     PracticeDatabase *database() const { return m_database; }
