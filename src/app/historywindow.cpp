@@ -10,7 +10,6 @@
 #include "core/asciicase.h"
 #include "core/error.h"
 #include "core/ini.h"
-#include "core/listfile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,9 +68,7 @@ HistoryWindow::HistoryWindow(QWidget *owner)
 
 void HistoryWindow::loadList()
 {
-    const QString file = App_Folder() + QStringLiteral("HISTORIQUE.TXT");
-    if (QFileInfo::exists(file))
-        ListBox_SetItems(m_list, ListFile_Read(file));
+    ListBox_ReadFile(m_list, App_Folder() + QStringLiteral("HISTORIQUE.TXT"));
 }
 
 void HistoryWindow::Acte_OuvreExecute()

@@ -12,7 +12,6 @@
 #include "core/error.h"
 #include "core/formpaths.h"
 #include "core/ini.h"
-#include "core/listfile.h"
 #include "sheet/actvalues.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -86,14 +85,6 @@ void writeStyles(const QFont &font, const QString &section, const QString &file)
     Ini_WriteBool(section, s("ITALIC"), font.italic(), file);
     Ini_WriteBool(section, s("UNDERLINE"), font.underline(), file);
     Ini_WriteBool(section, s("STRIKEOUT"), font.strikeOut(), file);
-}
-
-QStringList listItems(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
 }
 
 } // namespace
@@ -284,12 +275,8 @@ void LayoutStore::loadLists()
         const char *file;
         const char *list;
     } lists[] = {{"VILLES.TXT", "LISTE_VILLES"}, {"CPAMS.TXT", "Liste_CPAMS"}};
-    for (const auto &entry : lists) {
-        const QString path = App_Folder() + s(entry.file);
-        if (!QFileInfo::exists(path))
-            continue;
-        ListBox_SetItems(m_window->sheet()->list(s(entry.list)), ListFile_Read(path));
-    }
+    for (const auto &entry : lists)
+        ListBox_ReadFile(m_window->sheet()->list(s(entry.list)), App_Folder() + s(entry.file));
 }
 
 void LayoutStore::loadValues()
@@ -403,10 +390,10 @@ void LayoutStore::save()
 
     // The plain lists, each replaced whole.
     if (HistoryWindow *history = w->history()) {
-        ListFile_Write(App_Folder() + s("HISTORIQUE.TXT"), listItems(history->list()));
+        ListBox_WriteFile(history->list(), App_Folder() + s("HISTORIQUE.TXT"));
         ++m_lastSaveFileCount;
     }
-    ListFile_Write(App_Folder() + s("VILLES.TXT"), listItems(sheet->list(s("LISTE_VILLES"))));
-    ListFile_Write(App_Folder() + s("CPAMS.TXT"), listItems(sheet->list(s("Liste_CPAMS"))));
+    ListBox_WriteFile(sheet->list(s("LISTE_VILLES")), App_Folder() + s("VILLES.TXT"));
+    ListBox_WriteFile(sheet->list(s("Liste_CPAMS")), App_Folder() + s("CPAMS.TXT"));
     m_lastSaveFileCount += 2;
 }

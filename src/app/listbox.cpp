@@ -2,8 +2,10 @@
 
 #include "app/dialogs.h"
 #include "core/asciicase.h"
+#include "core/listfile.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QListWidget>
 
 #include <algorithm>
@@ -49,4 +51,25 @@ bool ListBox_AddIfAbsent(QListWidget *list, const QString &text, Dialogs *announ
     if (announce)
         announce->information(QStringLiteral("\"%1\" ajouté à la liste").arg(text));
     return true;
+}
+
+QStringList ListBox_Items(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+bool ListBox_ReadFile(QListWidget *list, const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    ListBox_SetItems(list, ListFile_Read(path));
+    return true;
+}
+
+void ListBox_WriteFile(const QListWidget *list, const QString &path)
+{
+    ListFile_Write(path, ListBox_Items(list));
 }

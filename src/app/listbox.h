@@ -13,6 +13,12 @@ class QListWidget;
 
 // Replaces the entries by `items`, sorted.
 void ListBox_SetItems(QListWidget *list, const QStringList &items);
+QStringList ListBox_Items(const QListWidget *list);
+
+// The list's plain list file: read into the list when it exists (a missing file leaves the
+// list as it is; returns whether it was read), and written whole from the list.
+bool ListBox_ReadFile(QListWidget *list, const QString &path);
+void ListBox_WriteFile(const QListWidget *list, const QString &path); // throws Error
 
 // Adds `text` in its sorted place unless it is empty or an entry already equals it, the
 // letters a to z compared without case (blanks and accented letters count as they are).

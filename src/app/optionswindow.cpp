@@ -9,7 +9,6 @@
 #include "core/appinfo.h"
 #include "core/error.h"
 #include "core/ini.h"
-#include "core/listfile.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
@@ -326,11 +325,8 @@ void OptionsWindow::INI_GETExecute()
         m_stampText->setText(m_window->sheet()->note()->text());
     }
 
-    const QString file = stampListFile();
-    if (QFileInfo::exists(file)) {
-        ListBox_SetItems(m_list, ListFile_Read(file));
+    if (ListBox_ReadFile(m_list, stampListFile()))
         m_listChanged = false;
-    }
 }
 
 void OptionsWindow::INI_SAVEExecute()
@@ -346,10 +342,7 @@ void OptionsWindow::INI_SAVEExecute()
 
 void OptionsWindow::writeStampList()
 {
-    QStringList entries;
-    for (int i = 0; i < m_list->count(); ++i)
-        entries.append(m_list->item(i)->text());
-    ListFile_Write(stampListFile(), entries);
+    ListBox_WriteFile(m_list, stampListFile());
     m_listChanged = false;
 }
 
