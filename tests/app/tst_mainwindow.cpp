@@ -458,7 +458,9 @@ void TestMainWindow::commandTable()
     QCOMPARE(file,
              (QStringList{s("ChargeruneImage1"), s("Configurer1"), s("Editerlimage1"),
                           s("Enregistrerlaconfiguration1"), s("-"), s("mnu_ToutEffacer"), s("-"),
-                          s("Imprimer1"), s("Apercuavantimpression1"), s("-"), s("Quitter1")}));
+                          s("Imprimer1"), s("Apercuavantimpression1"),
+                          s("Epreuvesurleformulaire1"), s("Imprimerlapagedecalibrage1"),
+                          s("Reglagedelimprimante1"), s("-"), s("Quitter1")}));
 
     struct Row
     {

@@ -7,7 +7,7 @@ QStringList ScriptedDialogs::messages() const
     QStringList texts;
     for (const Shown &s : shown) {
         if (s.kind == QLatin1String("information") || s.kind == QLatin1String("error") ||
-            s.kind == QLatin1String("confirm"))
+            s.kind == QLatin1String("confirm") || s.kind == QLatin1String("warning"))
             texts.append(s.text);
     }
     return texts;
@@ -26,6 +26,12 @@ void ScriptedDialogs::error(const QString &text)
 bool ScriptedDialogs::confirm(const QString &text)
 {
     shown.append({QStringLiteral("confirm"), text, QString()});
+    return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
+}
+
+bool ScriptedDialogs::confirmWarning(const QString &text, const QString &goOn, const QString &stop)
+{
+    shown.append({QStringLiteral("warning"), text, goOn + QLatin1Char('|') + stop});
     return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
 }
 

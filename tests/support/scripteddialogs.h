@@ -15,10 +15,10 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind;   // "information", "error", "confirm", "open", "save", "font", "input",
-                        // "print", "open-url"
+        QString kind;   // "information", "error", "confirm", "warning", "open", "save", "font",
+                        // "input", "print", "open-url"
         QString text;   // the message, or the dialog's title
-        QString detail; // folder, proposed path or filter of a file dialog
+        QString detail; // folder, proposed path or filter of a file dialog; a warning's buttons
     };
 
     QList<Shown> shown;
@@ -35,6 +35,8 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
+    // Answered from confirmAnswers, as a confirmation.
+    bool confirmWarning(const QString &text, const QString &goOn, const QString &stop) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -41,6 +42,19 @@ bool QtDialogs::confirm(const QString &text)
 {
     return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
+}
+
+bool QtDialogs::confirmWarning(const QString &text, const QString &goOn, const QString &stop)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+                    QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton *no = box.addButton(stop, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString QtDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)

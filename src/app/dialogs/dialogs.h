@@ -20,6 +20,14 @@ public:
     virtual void error(const QString &text) = 0;
     // OK and Cancel; only OK counts as consent.
     virtual bool confirm(const QString &text) = 0;
+    // A warning answered with one of two buttons: `goOn` (consent) or `stop`. Where no
+    // buttons can be shown, it is a confirmation.
+    virtual bool confirmWarning(const QString &text, const QString &goOn, const QString &stop)
+    {
+        Q_UNUSED(goOn);
+        Q_UNUSED(stop);
+        return confirm(text);
+    }
 
     // Empty result when the user cancels.
     virtual QString openFileName(const QString &title, const QString &folder,
@@ -46,6 +54,7 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
+    bool confirmWarning(const QString &text, const QString &goOn, const QString &stop) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

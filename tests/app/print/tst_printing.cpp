@@ -36,7 +36,6 @@ QString s(const char *text)
 }
 
 constexpr qreal kPointsPerPixel = 72.0 / 96.0;
-constexpr qreal kMillimetre = 72.0 / 25.4; // points
 
 // The print dialog as the user answers it: OK or Cancel, and on OK the printer set up as
 // chosen there (here a PDF file, as the dialog's "print to file" does).
@@ -256,11 +255,13 @@ void TestPrinting::textsLandWhereTheWindowShowsThem_data()
 {
     QTest::addColumn<QPoint>("panelPlace");
     QTest::addColumn<bool>("scrolled");
-    QTest::addColumn<QMarginsF>("margins"); // millimetres
+    QTest::addColumn<QMarginsF>("margins"); // millimetres, set in the dialog
 
     QTest::newRow("design place") << QPoint(0, -10) << false << QMarginsF();
     QTest::newRow("calibrated and scrolled") << QPoint(25, 14) << true << QMarginsF();
-    QTest::newRow("printer margins") << QPoint(0, -10) << false << QMarginsF(10, 15, 8, 12);
+    // Margins left in the print dialog never move the page: a PDF file has none.
+    QTest::newRow("margins set in the dialog") << QPoint(0, -10) << false
+                                               << QMarginsF(10, 15, 8, 12);
 }
 
 void TestPrinting::textsLandWhereTheWindowShowsThem()
@@ -294,9 +295,11 @@ void TestPrinting::textsLandWhereTheWindowShowsThem()
 
     const PdfText page = ReadPdfText(f.print(s("sheet.pdf"), margins));
     QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
-    QVERIFY(f.dialogs->messages().isEmpty());
+    // "W10" is wider than the narrow act boxes: that is told, and printing goes on.
+    for (const ScriptedDialogs::Shown &shown : f.dialogs->shown)
+        QVERIFY2(shown.kind == s("print") || shown.kind == s("warning"), qPrintable(shown.text));
     QCOMPARE(page.pageCount, 1);
-    const QPointF origin(margins.left() * kMillimetre, margins.top() * kMillimetre);
+    const QPointF origin(0, 0);
 
     for (auto it = texts.begin(); it != texts.end(); ++it) {
         const QString name = it.key()->objectName();
