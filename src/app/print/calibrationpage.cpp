@@ -13,7 +13,7 @@ namespace {
 
 constexpr qreal kPointsPerMm = 72.0 / 25.4;
 constexpr qreal kRowPitch = 2.5;    // mm between the rows of a scale of vertical marks
-constexpr qreal kColumnPitch = 3.5; // mm between the columns of a scale of horizontal marks
+constexpr qreal kColumnPitch = 4.5; // mm between the columns of a scale of horizontal marks
 constexpr qreal kMarkLength = 2.0;  // mm
 constexpr qreal kLineWidth = 0.12;  // mm
 
@@ -28,7 +28,7 @@ qreal scaleStart(char letter, const QSizeF &paper)
     case 'C':
         return paper.width() * 0.25 + 8.0; // left of the first column
     default:
-        return paper.width() * 0.75 - 8.0 - (kLastMark - kFirstMark) * kColumnPitch;
+        return paper.width() * 0.75 - 14.0 - (kLastMark - kFirstMark) * kColumnPitch;
     }
 }
 
@@ -90,7 +90,7 @@ void PaintPage(QPainter &painter, const QPointF &origin, const QSizeF &paper,
     const QPaintDevice *device = painter.device();
     const qreal dpiX = device && device->logicalDpiX() > 0 ? device->logicalDpiX() : 72.0;
     const qreal dpiY = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72.0;
-    const QSizeF paperMm(paper.width() / kPointsPerMm, paper.height() / kPointsPerMm);
+    const QSizeF paperMm = paper;
 
     painter.save();
     // Millimetres from the paper's corner, whatever the printer's margins.

@@ -36,7 +36,7 @@ QList<Mark> Marks(char letter, const QSizeF &paper);
 qreal Fold(char letter, const QSizeF &paper);
 
 // Draws the page on the painter's device, whose painter origin lies `origin` points from the
-// corner of a paper of `paper` points: the printer's own printable area.
+// corner of a paper of `paper` millimetres (exact: the folds are the real sheet's).
 void PaintPage(QPainter &painter, const QPointF &origin, const QSizeF &paper,
                const QString &printer);
 

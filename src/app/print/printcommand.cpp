@@ -280,7 +280,8 @@ void PrintCommand::printCalibrationPage(QPrinter &printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(failure);
-    Calibration::PaintPage(painter, placement.origin, printer.pageLayout().fullRectPoints().size(),
+    Calibration::PaintPage(painter, placement.origin,
+                           printer.pageLayout().fullRect(QPageLayout::Millimeter).size(),
                            isQueue(printer) ? printer.printerName() : QString());
     endPage(painter, printer, failure);
     checkJobArrived(check, failure);

@@ -113,6 +113,20 @@ void OptionsWindow::build()
     auto *bottom = new QHBoxLayout(footer);
     bottom->setContentsMargins(3, 3, 3, 3);
     bottom->addWidget(m_save);
+    // The printer's own correction, beside the calibration of the image.
+    auto *printer = new QPushButton(footer);
+    printer->setObjectName(QStringLiteral("btn_ReglageImprimante"));
+    printer->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    printer->setToolTip(QStringLiteral("Réglage de l'imprimante"));
+    printer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    if (QAction *setup = m_context.commands->get(QStringLiteral("btn_REGLAGE_IMPRIMANTE"))) {
+        printer->setText(QStringLiteral("Imprimante…"));
+        printer->setStatusTip(setup->statusTip());
+        connect(printer, &QPushButton::clicked, setup, &QAction::trigger);
+    } else {
+        printer->setEnabled(false);
+    }
+    bottom->addWidget(printer);
     layout->addWidget(footer, 1);
 
     // Floats over the window under the stamp text box, hidden until the box is entered.
