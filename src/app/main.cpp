@@ -22,7 +22,7 @@ void chooseHeadlessPlatform(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--pdf" || arg.startsWith("--pdf=") || arg == "--print" ||
-            arg.startsWith("--print=") || arg == "--help" || arg == "-h" ||
+            arg.startsWith("--print=") || arg == "--proof" || arg == "--help" || arg == "-h" ||
             arg == "--help-all" || arg == "--version" || arg == "-v") {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return;

@@ -132,6 +132,13 @@ void SheetPage::addFormImage(const FormImage *image, const QWidget *client)
     m_form = image->picture();
     m_formRect = QRect(offsetIn(image, client), image->size());
     m_formClip = visibleRect(image, image->rect(), client);
+    // A panel that was never shown (the command line) has not laid its picture out yet:
+    // the picture fills it, as it will once shown.
+    const QWidget *panel = image->parentWidget();
+    if (panel && panel->testAttribute(Qt::WA_PendingResizeEvent)) {
+        m_formRect = QRect(offsetIn(panel, client), panel->size());
+        m_formClip = visibleRect(panel, panel->rect(), client);
+    }
 }
 
 void SheetPage::addLabel(const QLabel *label, const QWidget *client)
