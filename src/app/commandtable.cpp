@@ -54,8 +54,7 @@ const std::vector<ActionSpec> &ActionTable()
            "l'imprimante"),
          QString()},
         {s("btn_REGLAGE_IMPRIMANTE"), s("BTN"), s("Réglage de l'imprimante…"),
-         s("Réglage de l'imprimante|Décalage et échelle propres à chaque imprimante"),
-         QString()},
+         s("Réglage de l'imprimante|Décalage et échelle propres à chaque imprimante"), QString()},
     };
     return table;
 }
@@ -84,8 +83,8 @@ const std::vector<MenuEntrySpec> &MenuTable()
             entry(f, "Apercuavantimpression1", "Aperçu avant impression"),
             entry(f, "Epreuvesurleformulaire1", "Épreuve sur le formulaire", "", K::Command,
                   "btn_EPREUVE"),
-            entry(f, "Imprimerlapagedecalibrage1", "Imprimer la page de calibrage", "",
-                  K::Command, "btn_CALIBRAGE"),
+            entry(f, "Imprimerlapagedecalibrage1", "Imprimer la page de calibrage", "", K::Command,
+                  "btn_CALIBRAGE"),
             entry(f, "Reglagedelimprimante1", "Réglage de l'imprimante…", "", K::Command,
                   "btn_REGLAGE_IMPRIMANTE"),
             separator(f),

@@ -125,7 +125,8 @@ QImage RenderPdfArea(const QString &pdf, int dpi, const QRectF &area)
     QTemporaryDir dir;
     QString error;
     const QString base = dir.filePath(QStringLiteral("area"));
-    const QRect pixels = QRectF(area.topLeft() * dpi / 72.0, area.size() * dpi / 72.0).toAlignedRect();
+    const QRect pixels =
+        QRectF(area.topLeft() * dpi / 72.0, area.size() * dpi / 72.0).toAlignedRect();
     if (!run(QStringLiteral("pdftoppm"),
              {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
               QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),

@@ -168,8 +168,8 @@ void PaintPage(QPainter &painter, const QPointF &origin, const QSizeF &paper,
             at = QPointF(marks.first().centre.x() - 4, Fold(letter, paperMm));
             right = true;
         }
-        drawText(at, 9, caption(letter), (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                 true);
+        drawText(at, 9, caption(letter),
+                 (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, true);
     }
 
     const qreal left = 25;
@@ -210,8 +210,8 @@ PrinterCorrection CorrectionFor(const Reading &reading, const QSizeF &paper)
         const qreal o = f1 * (1 - s) + n1 * kStep;
         offset = qBound(-PrinterCorrection::kOffsetLimit, qRound(o * 10),
                         PrinterCorrection::kOffsetLimit);
-        scale = qBound(PrinterCorrection::kScaleMin, qRound(s * 1000),
-                       PrinterCorrection::kScaleMax);
+        scale =
+            qBound(PrinterCorrection::kScaleMin, qRound(s * 1000), PrinterCorrection::kScaleMax);
     };
     PrinterCorrection c;
     axis(Fold('A', paper), Fold('B', paper), reading.a, reading.b, c.offsetX, c.scaleX);

@@ -85,10 +85,10 @@ int PrintSheetTo(const QString &printer, PrintCommand &print, Sheet &sheet, cons
         printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printer);
     if (info.isNull()) {
         const QStringList known = QPrinterInfo::availablePrinterNames();
-        const QString installed =
-            known.isEmpty() ? QStringLiteral("aucune imprimante n'est installée")
-                            : QStringLiteral("imprimantes installées : %1")
-                                  .arg(known.join(QStringLiteral(", ")));
+        const QString installed = known.isEmpty()
+                                      ? QStringLiteral("aucune imprimante n'est installée")
+                                      : QStringLiteral("imprimantes installées : %1")
+                                            .arg(known.join(QStringLiteral(", ")));
         if (printer.isEmpty())
             tell(QStringLiteral("Aucune imprimante par défaut : nommez l'imprimante après "
                                 "--print (%1). Rien n'a été imprimé.")

@@ -139,9 +139,8 @@ bool PrintCommand::printOn(QPrinter &printer, Warnings warnings, bool proof)
     const QString failure = failureText(printer);
     checkQueueTakesJobs(printer, failure);
     if (!proof) {
-        const PrintWarnings found =
-            FindPrintWarnings(pageNow(false), &printer,
-                              printer.pageRect(QPrinter::DevicePixel).size(), placement);
+        const PrintWarnings found = FindPrintWarnings(
+            pageNow(false), &printer, printer.pageRect(QPrinter::DevicePixel).size(), placement);
         if (!found.isEmpty()) {
             const QString text = found.text(targetName(printer));
             if (warnings == Warnings::Tell) {
@@ -257,7 +256,8 @@ void PrintCommand::openPreview(bool proof)
                                   : QStringLiteral("Aperçu avant impression"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this, page](QPrinter *to) {
-        m_context.guarded(QString(), [&] { paintPage(*to, page, prepareJob(*to), failureText(*to)); });
+        m_context.guarded(QString(),
+                          [&] { paintPage(*to, page, prepareJob(*to), failureText(*to)); });
     });
     preview->open();
 }

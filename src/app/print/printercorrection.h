@@ -36,6 +36,6 @@ struct PrinterCorrection
     // Throws Error when the settings file cannot be written.
     void save(const QString &printer) const;
 
-    static constexpr int kOffsetLimit = 500;              // 50 mm either way
+    static constexpr int kOffsetLimit = 500;                // 50 mm either way
     static constexpr int kScaleMin = 900, kScaleMax = 1100; // +-10 %
 };

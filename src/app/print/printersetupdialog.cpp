@@ -120,8 +120,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-QDoubleSpinBox *PrinterSetupDialog::spinBox(const char *name, double low, double high,
-                                            double step, int decimals)
+QDoubleSpinBox *PrinterSetupDialog::spinBox(const char *name, double low, double high, double step,
+                                            int decimals)
 {
     auto *box = new QDoubleSpinBox(this);
     box->setObjectName(QString::fromLatin1(name));

@@ -37,8 +37,7 @@ Q_SIGNALS:
     void saveFailed(const QString &text);
 
 private:
-    QDoubleSpinBox *spinBox(const char *name, double low, double high, double step,
-                            int decimals);
+    QDoubleSpinBox *spinBox(const char *name, double low, double high, double step, int decimals);
     void showPrinter();
 
     QComboBox *m_printers;

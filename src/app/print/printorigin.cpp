@@ -49,7 +49,7 @@ QMarginsF ApplyPrintOrigin(QPrinter &printer)
     const QMarginsF margins = DeclaredMargins(printer);
     const QPageLayout chosen = printer.pageLayout();
     printer.setFullPage(false);
-    printer.setPageLayout(QPageLayout(chosen.pageSize(), chosen.orientation(), margins,
-                                      QPageLayout::Point, margins));
+    printer.setPageLayout(
+        QPageLayout(chosen.pageSize(), chosen.orientation(), margins, QPageLayout::Point, margins));
     return margins;
 }

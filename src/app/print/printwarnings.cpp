@@ -8,9 +8,8 @@ QString fieldLine(const SheetPage::PlacedText &placed)
     constexpr int kShown = 30;
     if (placed.text.isEmpty())
         return QStringLiteral("- %1").arg(placed.field);
-    const QString start = placed.text.size() > kShown
-                              ? placed.text.left(kShown) + QChar(0x2026)
-                              : placed.text;
+    const QString start =
+        placed.text.size() > kShown ? placed.text.left(kShown) + QChar(0x2026) : placed.text;
     return QStringLiteral("- %1 : « %2 »").arg(placed.field, start);
 }
 
@@ -21,8 +20,8 @@ QString PrintWarnings::text(const QString &target) const
     QStringList parts;
     parts << QStringLiteral("Avant d'imprimer sur %1 :").arg(target);
     if (!cut.isEmpty()) {
-        parts << QString()
-              << QStringLiteral("Texte plus large que sa case, coupé à l'impression :") << cut;
+        parts << QString() << QStringLiteral("Texte plus large que sa case, coupé à l'impression :")
+              << cut;
     }
     if (!outside.isEmpty()) {
         parts << QString() << QStringLiteral("Hors de la zone imprimable de l'imprimante :")

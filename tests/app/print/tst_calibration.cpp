@@ -62,8 +62,8 @@ QPointF markInk(const QImage &page, const Calibration::Mark &mark, QRectF *box =
 {
     const QSizeF half = mark.vertical ? QSizeF(1.0, 1.1) : QSizeF(1.1, 1.0);
     const QRectF area(mark.centre - QPointF(half.width(), half.height()), half * 2);
-    const QRect pixels(QRectF(area.topLeft() * kPixelsPerMm, area.size() * kPixelsPerMm)
-                           .toAlignedRect());
+    const QRect pixels(
+        QRectF(area.topLeft() * kPixelsPerMm, area.size() * kPixelsPerMm).toAlignedRect());
     if (box) {
         const QRect ink = InkBox(page, pixels);
         *box = QRectF(QPointF(ink.left(), ink.top()) / kPixelsPerMm,
@@ -78,8 +78,7 @@ QPointF markInk(const QImage &page, const Calibration::Mark &mark, QRectF *box =
 QString printedBy(const QString &path, const QPointF &e, const QPointF &k)
 {
     QPdfWriter writer(path);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     writer.setResolution(1200);
     QPainter painter(&writer);
     const qreal dpm = 1200 / 25.4;
@@ -180,12 +179,11 @@ void TestCalibration::pageHasEveryMarkWhereItSays()
             int found = 0;
             for (const PdfWord &word : text.find(numberText(mark.number))) {
                 const QPointF c = word.box.center() / kPointsPerMm;
-                const bool beside =
-                    mark.vertical
-                        ? qAbs(c.y() - mark.centre.y()) < 1.0 && c.x() < fold - 5.5 &&
-                              c.x() > fold - 12
-                        : qAbs(c.x() - mark.centre.x()) < 0.5 && qAbs(c.y() - fold) > 6 &&
-                              qAbs(c.y() - fold) < 10;
+                const bool beside = mark.vertical
+                                        ? qAbs(c.y() - mark.centre.y()) < 1.0 &&
+                                              c.x() < fold - 5.5 && c.x() > fold - 12
+                                        : qAbs(c.x() - mark.centre.x()) < 0.5 &&
+                                              qAbs(c.y() - fold) > 6 && qAbs(c.y() - fold) < 10;
                 found += beside ? 1 : 0;
             }
             QVERIFY2(found == 1, qPrintable(name));
@@ -199,8 +197,7 @@ void TestCalibration::readingGivesTheCorrectionThatPutsThePageBack_data()
     QTest::addColumn<QPointF>("k");
     QTest::newRow("exact printer") << QPointF(0, 0) << QPointF(1, 1);
     QTest::newRow("shifted") << QPointF(1.5, -2.0) << QPointF(1, 1);
-    QTest::newRow("shifted and stretched") << QPointF(0.5048, -0.993)
-                                           << QPointF(1.009615, 0.99331);
+    QTest::newRow("shifted and stretched") << QPointF(0.5048, -0.993) << QPointF(1.009615, 0.99331);
 }
 
 void TestCalibration::readingGivesTheCorrectionThatPutsThePageBack()
@@ -291,8 +288,8 @@ void TestCalibration::reachedFromTheFileMenuAndThePresentationWindow()
     TestHome home;
     Program program(std::make_unique<ScriptedDialogs>());
     Commands *commands = program.mainWindow()->commands();
-    for (const char *name : {"Epreuvesurleformulaire1", "Imprimerlapagedecalibrage1",
-                             "Reglagedelimprimante1"})
+    for (const char *name :
+         {"Epreuvesurleformulaire1", "Imprimerlapagedecalibrage1", "Reglagedelimprimante1"})
         QVERIFY2(commands->get(s(name)) && commands->get(s(name))->isEnabled(), name);
     QCOMPARE(commands->get(s("Reglagedelimprimante1"))->text(), s("Réglage de l'imprimante…"));
     QCOMPARE(commands->get(s("Imprimerlapagedecalibrage1"))->text(),

@@ -103,7 +103,8 @@ bool haveQueues(QString *why)
 {
     for (const QString &queue : {kPlain, kMargins}) {
         if (QPrinterInfo::printerInfo(queue).isNull()) {
-            *why = QStringLiteral("no CUPS print queue %1: scripts/start-cups sets it up").arg(queue);
+            *why =
+                QStringLiteral("no CUPS print queue %1: scripts/start-cups sets it up").arg(queue);
             return false;
         }
     }
@@ -134,8 +135,7 @@ QList<Ink> inkOf(const QImage &page, const QList<Ink> &where, qreal slack = 4)
     QList<Ink> found;
     for (const Ink &ref : where) {
         const QRectF area = ref.box.adjusted(-slack, -slack, slack, slack);
-        const QRect pixels =
-            QRectF(area.topLeft() / kPixel, area.size() / kPixel).toAlignedRect();
+        const QRect pixels = QRectF(area.topLeft() / kPixel, area.size() / kPixel).toAlignedRect();
         const QRect box = InkBox(page, pixels);
         const QPointF centre = InkCentre(page, pixels);
         found.append({ref.field, centre * kPixel,
@@ -190,10 +190,9 @@ bool sameInk(const QList<Ink> &got, const QList<Ink> &expected, qreal tolerance,
         const Ink &g = got.at(i);
         const Ink &e = expected.at(i);
         const QPointF d = g.centre - e.centre;
-        const qreal edges = qMax(qMax(qAbs(g.box.left() - e.box.left()),
-                                      qAbs(g.box.right() - e.box.right())),
-                                 qMax(qAbs(g.box.top() - e.box.top()),
-                                      qAbs(g.box.bottom() - e.box.bottom())));
+        const qreal edges =
+            qMax(qMax(qAbs(g.box.left() - e.box.left()), qAbs(g.box.right() - e.box.right())),
+                 qMax(qAbs(g.box.top() - e.box.top()), qAbs(g.box.bottom() - e.box.bottom())));
         if (qEnvironmentVariableIsSet("SORELANE_TEST_VERBOSE"))
             qInfo("%s: centre off by %.2f, %.2f; box edges by %.2f", qPrintable(g.field), d.x(),
                   d.y(), edges);
@@ -366,11 +365,12 @@ void TestCups::everyJobTakesItsPrintersOrigin()
         bool stale;
         QString title;
     };
-    QList<Job> jobs = {{kPlain, false, {}}, {kMargins, false, {}}, {kPlain, true, {}},
-                       {kMargins, true, {}}};
+    QList<Job> jobs = {
+        {kPlain, false, {}}, {kMargins, false, {}}, {kPlain, true, {}}, {kMargins, true, {}}};
     for (Job &job : jobs) {
         job.title = printTo(job.queue, job.stale);
-        QVERIFY2(errors(m_dialogs).isEmpty(), qPrintable(errors(m_dialogs).join(QLatin1Char('\n'))));
+        QVERIFY2(errors(m_dialogs).isEmpty(),
+                 qPrintable(errors(m_dialogs).join(QLatin1Char('\n'))));
     }
     const QString file = m_home->file(s("file.pdf"));
     m_dialogs->printAnswers = {true};
@@ -389,9 +389,8 @@ void TestCups::everyJobTakesItsPrintersOrigin()
         QCOMPARE(text.pageCount, 1);
         QVERIFY(qAbs(text.pageSize.width() - 595.3) < 1.5 &&
                 qAbs(text.pageSize.height() - 841.9) < 1.5);
-        const QPointF origin = job.queue == kMargins
-                                   ? QPointF(kDeclared.left(), kDeclared.top())
-                                   : QPointF();
+        const QPointF origin =
+            job.queue == kMargins ? QPointF(kDeclared.left(), kDeclared.top()) : QPointF();
         const QImage page = RenderPdfPage(queued, kDpi);
         const QList<Ink> expected = atOrigin(m_reference, origin);
         QVERIFY2(sameInk(inkOf(page, expected), expected, 0.5, &why),
@@ -411,15 +410,16 @@ void TestCups::commandLinePrintTakesThePrintersOrigin()
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString queued = waitForJob(QString(), start.addSecs(1));
         QVERIFY2(!queued.isEmpty(), qPrintable(queue));
-        const QPointF origin = queue == kMargins ? QPointF(kDeclared.left(), kDeclared.top())
-                                                 : QPointF();
+        const QPointF origin =
+            queue == kMargins ? QPointF(kDeclared.left(), kDeclared.top()) : QPointF();
         QString why;
         const QList<Ink> expected = atOrigin(m_reference, origin);
         QVERIFY2(sameInk(inkOf(RenderPdfPage(queued, kDpi), expected), expected, 0.5, &why),
                  qPrintable(queue + s(": ") + why));
         QFile::remove(queued);
     }
-    const ProgramRun unknown = RunSorelane(m_home->path(), {s("--print"), s("PasDeTelleImprimante")});
+    const ProgramRun unknown =
+        RunSorelane(m_home->path(), {s("--print"), s("PasDeTelleImprimante")});
     QCOMPARE(unknown.exitCode, 1);
     QVERIFY2(unknown.err.contains(s("Imprimante inconnue : PasDeTelleImprimante")),
              qPrintable(unknown.err));

@@ -30,12 +30,16 @@ QString s(const char *text)
 void storeSheet(const TestHome &home, Program &program)
 {
     Sheet *sheet = program.mainWindow()->sheet();
-    const char *const filled[][2] = {
-        {"NOM", "DURAND ÉLISE"},       {"MATRICULE", "2850275123456"},
-        {"ADRESSE", "12 RUE DES LILAS"}, {"VILLE", "PARIS"},
-        {"ACTE_1", "G"},               {"TARIF_1", "26,50"},
-        {"TARIF_3", "246,80"},         {"TARIF_4", "12,30"},
-        {"MONTANT_TOTAL", "285,60"},   {"COCHE_MALADIE", "X"}};
+    const char *const filled[][2] = {{"NOM", "DURAND ÉLISE"},
+                                     {"MATRICULE", "2850275123456"},
+                                     {"ADRESSE", "12 RUE DES LILAS"},
+                                     {"VILLE", "PARIS"},
+                                     {"ACTE_1", "G"},
+                                     {"TARIF_1", "26,50"},
+                                     {"TARIF_3", "246,80"},
+                                     {"TARIF_4", "12,30"},
+                                     {"MONTANT_TOTAL", "285,60"},
+                                     {"COCHE_MALADIE", "X"}};
     for (const auto &field : filled)
         sheet->edit(s(field[0]))->setText(s(field[1]));
     sheet->dateEdit(s("DDN"))->setText(s("02/05/1985"));
@@ -48,7 +52,8 @@ QProcessEnvironment screen(int dpi, const char *scaling, const char *scale = nul
                            const char *fontDpi = nullptr)
 {
     QProcessEnvironment env;
-    const QString config = QDir::temp().filePath(QStringLiteral("sorelane-screen-%1.json").arg(dpi));
+    const QString config =
+        QDir::temp().filePath(QStringLiteral("sorelane-screen-%1.json").arg(dpi));
     QFile file(config);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QStringLiteral("{\"screens\": [{\"name\": \"main\", \"x\": 0, \"y\": 0, "
@@ -95,7 +100,10 @@ class TestPrintCommandLine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFile::exists(SorelaneExecutable()), qPrintable(SorelaneExecutable())); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(SorelaneExecutable()), qPrintable(SorelaneExecutable()));
+    }
     void helpListsPrintAndProof();
     void wrongUseIsTold_data();
     void wrongUseIsTold();
@@ -118,12 +126,10 @@ void TestPrintCommandLine::wrongUseIsTold_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown printer")
-        << QStringList{s("--print"), s("PasDeTelleImprimante")}
-        << s("Imprimante inconnue : PasDeTelleImprimante");
-    QTest::newRow("unknown printer, = form")
-        << QStringList{s("--print=PasDeTelleImprimante")}
-        << s("Imprimante inconnue : PasDeTelleImprimante");
+    QTest::newRow("unknown printer") << QStringList{s("--print"), s("PasDeTelleImprimante")}
+                                     << s("Imprimante inconnue : PasDeTelleImprimante");
+    QTest::newRow("unknown printer, = form") << QStringList{s("--print=PasDeTelleImprimante")}
+                                             << s("Imprimante inconnue : PasDeTelleImprimante");
     QTest::newRow("proof alone") << QStringList{s("--proof")}
                                  << s("--proof s'emploie avec --pdf ou --print.");
     QTest::newRow("pdf and print") << QStringList{s("--pdf"), s("a.pdf"), s("--print")}

@@ -260,8 +260,8 @@ void TestPrinting::textsLandWhereTheWindowShowsThem_data()
     QTest::newRow("design place") << QPoint(0, -10) << false << QMarginsF();
     QTest::newRow("calibrated and scrolled") << QPoint(25, 14) << true << QMarginsF();
     // Margins left in the print dialog never move the page: a PDF file has none.
-    QTest::newRow("margins set in the dialog") << QPoint(0, -10) << false
-                                               << QMarginsF(10, 15, 8, 12);
+    QTest::newRow("margins set in the dialog")
+        << QPoint(0, -10) << false << QMarginsF(10, 15, 8, 12);
 }
 
 void TestPrinting::textsLandWhereTheWindowShowsThem()
