@@ -47,6 +47,8 @@ int main(int argc, char *argv[])
     ApplyVisualStyle();
     QApplication::setApplicationName(QStringLiteral("Sorelane"));
     QApplication::setApplicationVersion(File_Version());
+    // Wayland and the task bars find the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(App_Id());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -71,6 +73,9 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(help))
         parser.showHelp();
+    // Added with the help option, but answered by process() alone; it ends the program.
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process({QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
     if (parser.isSet(version))
         parser.showVersion();
     if (parser.isSet(pdf)) {

@@ -121,6 +121,8 @@ void TestCommandLine::answersOnTheTerminal_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("help") << QStringList{s("--help")} << 0 << s("--pdf <fichier>") << QString();
+    QTest::newRow("help with Qt's options")
+        << QStringList{s("--help-all")} << 0 << s("-platform") << QString();
     QTest::newRow("version") << QStringList{s("--version")} << 0
                              << s("Sorelane %1").arg(File_Version()) << QString();
     QTest::newRow("pdf without a file") << QStringList{s("--pdf")} << 1 << QString() << s("pdf");
