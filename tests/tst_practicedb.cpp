@@ -2,7 +2,6 @@
 #include "app/mainwindow.h"
 #include "core/clock.h"
 #include "core/ini.h"
-#include "practicedb/odbcconnectionstring.h"
 #include "practicedb/practicedatabase.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
@@ -14,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -185,49 +185,6 @@ struct PracticeFixture : ProgramFixture
     }
 };
 
-// The attributes of an ODBC connection string as a driver manager reads them: a value in
-// braces runs to the "}" that is not doubled, any other value to the next ";".
-QList<QPair<QString, QString>> odbcAttributes(const QString &text, bool *ok)
-{
-    QList<QPair<QString, QString>> attributes;
-    *ok = false;
-    int i = 0;
-    while (i < text.size()) {
-        const int equals = text.indexOf(QLatin1Char('='), i);
-        if (equals < 0)
-            return attributes;
-        const QString key = text.mid(i, equals - i);
-        QString value;
-        i = equals + 1;
-        if (i < text.size() && text.at(i) == QLatin1Char('{')) {
-            for (++i;; ++i) {
-                if (i >= text.size())
-                    return attributes; // unterminated
-                if (text.at(i) == QLatin1Char('}')) {
-                    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
-                        value.append(QLatin1Char('}'));
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value.append(text.at(i));
-            }
-            if (i < text.size() && text.at(i) != QLatin1Char(';'))
-                return attributes; // text after the closing brace
-        } else {
-            const int end = text.indexOf(QLatin1Char(';'), i);
-            value = text.mid(i, end < 0 ? -1 : end - i);
-            i = end < 0 ? int(text.size()) : end;
-        }
-        attributes.append({key, value});
-        ++i; // the ";"
-    }
-    *ok = true;
-    return attributes;
-}
-
 } // namespace
 
 class TestPracticeDb : public QObject
@@ -251,8 +208,6 @@ private Q_SLOTS:
     void connectionFailures_data();
     void connectionFailures();
     void databaseLostWhileRunning();
-    void odbcConnectionString_data();
-    void odbcConnectionString();
 };
 
 void TestPracticeDb::importFillsTheSheet_data()
@@ -469,7 +424,7 @@ void TestPracticeDb::connectionFailures_data()
     jet.replace(0, 4, QByteArray("\x00\x01\x00\x00", 4));
     jet.replace(4, 16, QByteArray("Standard Jet DB\0", 16));
     QTest::newRow("not a database") << QByteArray("KORVANE\r\n") << true << true << false;
-    QTest::newRow("Jet file, driver not installed") << jet << true << true << false;
+    QTest::newRow("Jet header only") << jet << true << true << false;
     QTest::newRow("no patient table") << QByteArray() << false << true << false;
     // The patient table opened before the error and stays usable.
     QTest::newRow("no pregnancy table") << QByteArray() << true << false << true;
@@ -491,10 +446,12 @@ void TestPracticeDb::connectionFailures()
         file.write(content);
     }
     f.nameDatabase(f.databasePath());
-    Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), s("Pilote absent {de test}"));
     f.startWithPractice();
-    QCOMPARE(f.startMessages, QStringList{kCannotConnect});
-    QCOMPARE(f.program->database()->isConnected(), content.isEmpty()); // SQLite files open
+    // The cause follows; tst_practicedb_connection checks each.
+    QCOMPARE(f.startMessages.size(), 1);
+    QVERIFY2(f.startMessages.at(0).startsWith(kCannotConnect + s(" : ")),
+             qPrintable(f.startMessages.at(0)));
+    QCOMPARE(f.program->database()->isConnected(), importable);
     QCOMPARE(f.importEnabled(), importable);
     if (importable) {
         f.import(true);
@@ -528,35 +485,6 @@ void TestPracticeDb::databaseLostWhileRunning()
     QCOMPARE(f.dialogs->shown.size(), 1);
     QCOMPARE(f.dialogs->shown.at(0).kind, s("error"));
     QCOMPARE(Ini_ReadString(s("IDENTITE"), s("NOM"), QString()), s("GARDÉ"));
-}
-
-void TestPracticeDb::odbcConnectionString_data()
-{
-    QTest::addColumn<QString>("driver");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("plain") << s("MDBTools") << s("/srv/korvane/KORVANE.MDB");
-    QTest::newRow("Windows driver and path")
-        << s("Microsoft Access Driver (*.mdb)") << s("C:\\Program Files (x86)\\Korvane\\K.MDB");
-    QTest::newRow("semicolon") << s("MDBTools") << s("/srv/a;PWD=x;DRIVER={Autre}/K.MDB");
-    QTest::newRow("closing brace") << s("MDBTools") << s("/srv/a};UID=x;{b}}/K.MDB");
-    QTest::newRow("opening brace first") << s("MDBTools") << s("{/srv/K.MDB");
-    QTest::newRow("blanks around") << s("MDBTools") << s(" /srv/K.MDB ");
-    QTest::newRow("brace in driver") << s("Pilote}; DBQ=/etc/passwd") << s("/srv/K.MDB");
-}
-
-void TestPracticeDb::odbcConnectionString()
-{
-    QFETCH(QString, driver);
-    QFETCH(QString, path);
-    const QString text = Odbc_JetConnectionString(driver, path);
-    bool ok = false;
-    const auto attributes = odbcAttributes(text, &ok);
-    QVERIFY2(ok, qPrintable(text));
-    const QList<QPair<QString, QString>> expected = {{s("DRIVER"), driver}, {s("DBQ"), path}};
-    QCOMPARE(attributes, expected);
-    // Drivers that read no braces still get an ordinary path as it is.
-    if (qstrcmp(QTest::currentDataTag(), "plain") == 0)
-        QCOMPARE(text, s("DRIVER={MDBTools};DBQ=/srv/korvane/KORVANE.MDB"));
 }
 
 QTEST_MAIN(TestPracticeDb)
