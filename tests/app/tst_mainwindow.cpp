@@ -6,7 +6,7 @@
 #include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/ini.h"
-#include "practicedb/practicedatabase.h"
+#include "app/practice/practiceimport.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
