@@ -68,7 +68,12 @@ struct BoundColumn
     QByteArray buffer;
     int length = 0;
 
-    QString value() const { return QString::fromUtf8(buffer.constData(), length); }
+    QString value() const
+    {
+        // The library ends the text with a zero; a length past the buffer is never trusted.
+        const int end = int(qstrnlen(buffer.constData(), uint(buffer.size())));
+        return QString::fromUtf8(buffer.constData(), qBound(0, length, end));
+    }
 };
 
 void bind(MdbTableDef *table, BoundColumn &column)
