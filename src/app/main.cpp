@@ -1,4 +1,5 @@
 #include "app/dialogs/consoledialogs.h"
+#include "app/formimage/formimagecommands.h"
 #include "app/mainwindow.h"
 #include "app/print/pdfexport.h"
 #include "app/program.h"
@@ -6,6 +7,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -91,5 +94,14 @@ int main(int argc, char *argv[])
     QObject::connect(window, &MainWindow::closed, &app, &QCoreApplication::quit);
     QApplication::setQuitOnLastWindowClosed(false);
     window->show();
+    // A picture handed over by the file manager ("Ouvrir avec") becomes the form image, as
+    // a picture dropped on the window does; any other argument is left alone.
+    const QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty() && QFileInfo(arguments.constFirst()).isFile()) {
+        const QString picture = QFileInfo(arguments.constFirst()).absoluteFilePath();
+        QTimer::singleShot(0, window, [window, picture] {
+            window->guarded(QString(), [&] { window->imageCommands()->changeImage(picture); });
+        });
+    }
     return app.exec();
 }
