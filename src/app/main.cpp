@@ -1,4 +1,5 @@
 #include "app/dialogs/consoledialogs.h"
+#include "app/formimage/formimagecommands.h"
 #include "app/mainwindow.h"
 #include "app/print/pdfexport.h"
 #include "app/program.h"
@@ -6,6 +7,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -68,6 +71,8 @@ int main(int argc, char *argv[])
     ApplyVisualStyle();
     QApplication::setApplicationName(QStringLiteral("Sorelane"));
     QApplication::setApplicationVersion(File_Version());
+    // Wayland and the task bars find the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(App_Id());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -93,8 +98,8 @@ int main(int argc, char *argv[])
                        "formulaire, pour vérifier le cadrage sur papier blanc."));
     parser.addOption(proof);
     QString printer;
-    const QStringList arguments = takePrinterArgument(QCoreApplication::arguments(), &printer);
-    if (!parser.parse(arguments)) {
+    const QStringList commandLine = takePrinterArgument(QCoreApplication::arguments(), &printer);
+    if (!parser.parse(commandLine)) {
         // Options of its own that are wrong stop the program; any other argument is left
         // alone, so that it does not change what the window does.
         if (parser.unknownOptionNames().isEmpty()) {
@@ -106,6 +111,9 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(help))
         parser.showHelp();
+    // Added with the help option, but answered by process() alone; it ends the program.
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process({QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
     if (parser.isSet(version))
         parser.showVersion();
     if (parser.isSet(proof) && !parser.isSet(pdf) && !parser.isSet(print)) {
@@ -135,5 +143,14 @@ int main(int argc, char *argv[])
     QObject::connect(window, &MainWindow::closed, &app, &QCoreApplication::quit);
     QApplication::setQuitOnLastWindowClosed(false);
     window->show();
+    // A picture handed over by the file manager ("Ouvrir avec") becomes the form image, as
+    // a picture dropped on the window does; any other argument is left alone.
+    const QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty() && QFileInfo(arguments.constFirst()).isFile()) {
+        const QString picture = QFileInfo(arguments.constFirst()).absoluteFilePath();
+        QTimer::singleShot(0, window, [window, picture] {
+            window->guarded(QString(), [&] { window->imageCommands()->changeImage(picture); });
+        });
+    }
     return app.exec();
 }

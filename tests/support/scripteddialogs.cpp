@@ -7,7 +7,7 @@ QStringList ScriptedDialogs::messages() const
     QStringList texts;
     for (const Shown &s : shown) {
         if (s.kind == QLatin1String("information") || s.kind == QLatin1String("error") ||
-            s.kind == QLatin1String("confirm") || s.kind == QLatin1String("warning"))
+            s.kind == QLatin1String("confirm") || s.kind == QLatin1String("choose"))
             texts.append(s.text);
     }
     return texts;
@@ -29,10 +29,14 @@ bool ScriptedDialogs::confirm(const QString &text)
     return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::confirmWarning(const QString &text, const QString &goOn, const QString &stop)
+int ScriptedDialogs::choose(const QString &text, const QStringList &buttons)
 {
-    shown.append({QStringLiteral("warning"), text, goOn + QLatin1Char('|') + stop});
-    return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
+    shown.append({QStringLiteral("choose"), text, buttons.join(QLatin1Char('\n'))});
+    if (whileChoosing)
+        whileChoosing();
+    if (buttons.isEmpty())
+        return -1;
+    return choiceAnswers.isEmpty() ? int(buttons.size()) - 1 : choiceAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::openFileName(const QString &title, const QString &folder,

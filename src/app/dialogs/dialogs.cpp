@@ -14,14 +14,18 @@
 
 namespace {
 
+// The program's texts break lines with carriage returns, as the Windows boxes read them.
+QString boxLines(const QString &text)
+{
+    QString lines = text;
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 QMessageBox::StandardButton showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                     QMessageBox::StandardButtons buttons)
 {
-    // The program's texts break lines with carriage returns, as the Windows boxes read them.
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon, QCoreApplication::applicationName(), lines, buttons, parent);
+    QMessageBox box(icon, QCoreApplication::applicationName(), boxLines(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -44,17 +48,21 @@ bool QtDialogs::confirm(const QString &text)
            QMessageBox::Ok;
 }
 
-bool QtDialogs::confirmWarning(const QString &text, const QString &goOn, const QString &stop)
+int QtDialogs::choose(const QString &text, const QStringList &buttons)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+    if (buttons.isEmpty())
+        return -1;
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), boxLines(text),
                     QMessageBox::NoButton, m_parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton *yes = box.addButton(goOn, QMessageBox::AcceptRole);
-    QPushButton *no = box.addButton(stop, QMessageBox::RejectRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::AcceptRole));
+    box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+    box.setEscapeButton(added.constLast());
     box.exec();
-    return box.clickedButton() == yes;
+    const int chosen = int(added.indexOf(box.clickedButton()));
+    return chosen < 0 ? int(buttons.size()) - 1 : chosen;
 }
 
 QString QtDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)

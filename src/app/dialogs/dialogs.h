@@ -20,14 +20,10 @@ public:
     virtual void error(const QString &text) = 0;
     // OK and Cancel; only OK counts as consent.
     virtual bool confirm(const QString &text) = 0;
-    // A warning answered with one of two buttons: `goOn` (consent) or `stop`. Where no
-    // buttons can be shown, it is a confirmation.
-    virtual bool confirmWarning(const QString &text, const QString &goOn, const QString &stop)
-    {
-        Q_UNUSED(goOn);
-        Q_UNUSED(stop);
-        return confirm(text);
-    }
+    // A warning answered by one of `buttons`: the index of the one chosen. The last button
+    // is the answer when the box is closed otherwise (Esc, the window's close button); -1
+    // when nothing could be asked.
+    virtual int choose(const QString &text, const QStringList &buttons) = 0;
 
     // Empty result when the user cancels.
     virtual QString openFileName(const QString &title, const QString &folder,
@@ -54,7 +50,7 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
-    bool confirmWarning(const QString &text, const QString &goOn, const QString &stop) override;
+    int choose(const QString &text, const QStringList &buttons) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

@@ -40,13 +40,13 @@ const QSizeF kA4(210, 297); // mm
 class PrintingDialogs : public ScriptedDialogs
 {
 public:
-    std::function<void(QPrinter &)> choose;
+    std::function<void(QPrinter &)> setUpPrinter;
 
     bool printDialog(QPrinter &printer) override
     {
         const bool ok = ScriptedDialogs::printDialog(printer);
-        if (ok && choose)
-            choose(printer);
+        if (ok && setUpPrinter)
+            setUpPrinter(printer);
         return ok;
     }
 };
@@ -134,7 +134,7 @@ void TestCalibration::pageHasEveryMarkWhereItSays()
     const QString pdf = home.file(s("calibrage.pdf"));
     dialogs->clear();
     dialogs->printAnswers = {true};
-    dialogs->choose = [&](QPrinter &printer) {
+    dialogs->setUpPrinter = [&](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         // Margins left in the dialog do not move the page: a file has none.

@@ -43,13 +43,13 @@ constexpr qreal kPixel = 72.0 / kDpi;
 class PrintingDialogs : public ScriptedDialogs
 {
 public:
-    std::function<void(QPrinter &)> choose;
+    std::function<void(QPrinter &)> setUpPrinter;
 
     bool printDialog(QPrinter &printer) override
     {
         const bool ok = ScriptedDialogs::printDialog(printer);
-        if (ok && choose)
-            choose(printer);
+        if (ok && setUpPrinter)
+            setUpPrinter(printer);
         return ok;
     }
 };
@@ -167,7 +167,7 @@ QStringList errors(const ScriptedDialogs *dialogs)
 {
     QStringList texts;
     for (const ScriptedDialogs::Shown &shown : dialogs->shown) {
-        if (shown.kind != QLatin1String("print") && shown.kind != QLatin1String("warning"))
+        if (shown.kind != QLatin1String("print") && shown.kind != QLatin1String("choose"))
             texts.append(shown.text);
     }
     return texts;
@@ -344,7 +344,8 @@ QString TestCups::printTo(const QString &queue, bool staleMargins)
 {
     const QString name = title("job");
     m_dialogs->printAnswers = {true};
-    m_dialogs->choose = [&](QPrinter &printer) {
+    m_dialogs->choiceAnswers = {0}; // "Imprimer quand même"
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(queue);
         printer.setDocName(name);
@@ -374,7 +375,8 @@ void TestCups::everyJobTakesItsPrintersOrigin()
     }
     const QString file = m_home->file(s("file.pdf"));
     m_dialogs->printAnswers = {true};
-    m_dialogs->choose = [&](QPrinter &printer) {
+    m_dialogs->choiceAnswers = {0};
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
     };

@@ -42,13 +42,13 @@ constexpr qreal kPointsPerPixel = 72.0 / 96.0;
 class PrintingDialogs : public ScriptedDialogs
 {
 public:
-    std::function<void(QPrinter &)> choose;
+    std::function<void(QPrinter &)> setUpPrinter;
 
     bool printDialog(QPrinter &printer) override
     {
         const bool ok = ScriptedDialogs::printDialog(printer);
-        if (ok && choose)
-            choose(printer);
+        if (ok && setUpPrinter)
+            setUpPrinter(printer);
         return ok;
     }
 };
@@ -84,7 +84,8 @@ struct Fixture
     {
         const QString path = home.file(name);
         dialogs->printAnswers.append(true);
-        dialogs->choose = [path, margins](QPrinter &printer) { choosePdf(printer, path, margins); };
+        dialogs->choiceAnswers = {0}; // "Imprimer quand même", should anything be told
+        dialogs->setUpPrinter = [path, margins](QPrinter &printer) { choosePdf(printer, path, margins); };
         command("btn_IMPRIMER")->trigger();
         return path;
     }
@@ -297,7 +298,7 @@ void TestPrinting::textsLandWhereTheWindowShowsThem()
     QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
     // "W10" is wider than the narrow act boxes: that is told, and printing goes on.
     for (const ScriptedDialogs::Shown &shown : f.dialogs->shown)
-        QVERIFY2(shown.kind == s("print") || shown.kind == s("warning"), qPrintable(shown.text));
+        QVERIFY2(shown.kind == s("print") || shown.kind == s("choose"), qPrintable(shown.text));
     QCOMPARE(page.pageCount, 1);
     const QPointF origin(0, 0);
 
@@ -609,7 +610,7 @@ void TestPrinting::cancelChangesNothing()
     const ScreenState before = screenState(f);
     bool asked = false;
     f.dialogs->printAnswers = {false};
-    f.dialogs->choose = [&asked](QPrinter &) { asked = true; };
+    f.dialogs->setUpPrinter = [&asked](QPrinter &) { asked = true; };
     f.command("btn_IMPRIMER")->trigger();
     QCOMPARE(f.dialogs->shown.size(), 1);
     QVERIFY(!asked);

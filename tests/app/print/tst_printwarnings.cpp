@@ -27,13 +27,13 @@ QString s(const char *text)
 class PrintingDialogs : public ScriptedDialogs
 {
 public:
-    std::function<void(QPrinter &)> choose;
+    std::function<void(QPrinter &)> setUpPrinter;
 
     bool printDialog(QPrinter &printer) override
     {
         const bool ok = ScriptedDialogs::printDialog(printer);
-        if (ok && choose)
-            choose(printer);
+        if (ok && setUpPrinter)
+            setUpPrinter(printer);
         return ok;
     }
 };
@@ -59,8 +59,8 @@ struct Fixture
     {
         const QString path = home.file(s("sheet.pdf"));
         dialogs->printAnswers = {true};
-        dialogs->confirmAnswers = {goOn};
-        dialogs->choose = [path](QPrinter &printer) {
+        dialogs->choiceAnswers = {goOn ? 0 : 1};
+        dialogs->setUpPrinter = [path](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
         };
@@ -72,7 +72,7 @@ struct Fixture
     {
         QList<ScriptedDialogs::Shown> found;
         for (const ScriptedDialogs::Shown &shown : dialogs->shown) {
-            if (shown.kind == QLatin1String("warning"))
+            if (shown.kind == QLatin1String("choose"))
                 found.append(shown);
         }
         return found;
@@ -121,7 +121,7 @@ void TestPrintWarnings::cutTextIsToldBeforePrinting()
 
     const QList<ScriptedDialogs::Shown> warnings = f.warnings();
     QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings.first().detail, s("Imprimer quand même|Annuler"));
+    QCOMPARE(warnings.first().detail, s("Imprimer quand même\nAnnuler"));
     const QString text = warnings.first().text;
     QVERIFY2(text.contains(s("Texte plus large que sa case, coupé à l'impression :\n"
                              "- NOM : « DURAND ÉLISE MARIE-CHRISTINE D… »")),
@@ -157,8 +157,8 @@ void TestPrintWarnings::textOutsideThePrintableAreaIsTold()
     }
     Fixture f;
     f.dialogs->printAnswers = {true};
-    f.dialogs->confirmAnswers = {false}; // and nothing goes to the queue
-    f.dialogs->choose = [&](QPrinter &printer) {
+    f.dialogs->choiceAnswers = {1}; // "Annuler": nothing goes to the queue
+    f.dialogs->setUpPrinter = [&](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(queue);
     };
