@@ -145,10 +145,9 @@ bool PrintCommand::printOn(QPrinter &printer, Warnings warnings, bool proof)
             const QString text = found.text(targetName(printer));
             if (warnings == Warnings::Tell) {
                 m_context.dialogs->information(text);
-            } else if (m_context.dialogs->choose(
-                           text + QStringLiteral("\n\nImprimer quand même ?"),
-                           {QStringLiteral("Imprimer quand même"), QStringLiteral("Annuler")}) !=
-                       0) {
+            } else if (m_context.dialogs->choose(text + QStringLiteral("\n\nImprimer quand même ?"),
+                                                 {QStringLiteral("Imprimer quand même"),
+                                                  QStringLiteral("Annuler")}) != 0) {
                 return false;
             }
         }

@@ -85,7 +85,9 @@ struct Fixture
         const QString path = home.file(name);
         dialogs->printAnswers.append(true);
         dialogs->choiceAnswers = {0}; // "Imprimer quand même", should anything be told
-        dialogs->setUpPrinter = [path, margins](QPrinter &printer) { choosePdf(printer, path, margins); };
+        dialogs->setUpPrinter = [path, margins](QPrinter &printer) {
+            choosePdf(printer, path, margins);
+        };
         command("btn_IMPRIMER")->trigger();
         return path;
     }
