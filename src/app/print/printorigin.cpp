@@ -1,5 +1,7 @@
 #include "app/print/printorigin.h"
 
+#include "core/error.h"
+
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -13,5 +13,6 @@ class QPrinter;
 // and orientation, in points; none for a PDF file.
 QMarginsF DeclaredMargins(const QPrinter &printer);
 
-// Sets the page layout of the coming job from those margins and returns them.
+// Sets the page layout of the coming job from those margins and returns them. Throws Error
+// when the printer does not take that layout.
 QMarginsF ApplyPrintOrigin(QPrinter &printer);
