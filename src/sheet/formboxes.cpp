@@ -237,19 +237,26 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale)
     for (int y = 0; y < h; ++y) {
         rowStart[y] = int(pieces.size());
         const std::uint8_t *t = &thin[std::size_t(y) * w];
+        const std::uint8_t *d = dark.row(y);
         int x = 0;
         while (x < w) {
             if (!t[x]) {
                 ++x;
                 continue;
             }
+            // A run goes on over short breaks, and over a line crossing it, which is dark
+            // but not thin.
             const int x0 = x;
-            int last = x, count = 1;
-            for (++x; x < w && x - last <= scale.gap + 1; ++x) {
+            int last = x, lastDark = x, count = 1;
+            for (++x; x < w && x - lastDark <= scale.gap + 1 &&
+                      x - last <= scale.maxThick + scale.gap + 1;
+                 ++x) {
                 if (t[x]) {
                     last = x;
                     ++count;
                 }
+                if (d[x])
+                    lastDark = x;
             }
             if (last - x0 + 1 >= scale.minPiece)
                 pieces.push_back({y, x0, last, count});
@@ -431,47 +438,77 @@ double median(std::vector<double> &values)
     return values[values.size() / 2];
 }
 
-// Where a line is darkest near a place along it: the median over five places.
-bool coreNear(const LineView &dark, const LineView &grey, const Line &line, double along,
-              const Scale &scale, int *core)
+// A line's dark band near a place along it, the medians over five places: its first and last
+// row (or column) and its darkest one, with that one's grey level.
+struct Band
 {
-    std::vector<double> cores;
+    int lo = 0;
+    int hi = 0;
+    int core = 0;
+    double level = 0;
+};
+
+bool bandNear(const LineView &dark, const LineView &grey, const Line &line, double along,
+              const Scale &scale, Band *band)
+{
+    std::vector<double> los, his, cores, levels;
     for (int k = -2; k <= 2; ++k) {
         Run run;
-        if (runAcross(dark, grey, line, int(std::floor(along)) + k, scale, &run))
+        const int a = int(std::floor(along)) + k;
+        if (runAcross(dark, grey, line, a, scale, &run)) {
+            los.push_back(run.lo);
+            his.push_back(run.hi);
             cores.push_back(run.core);
+            levels.push_back(grey.at(a, run.core));
+        }
     }
     if (cores.empty())
         return false;
-    *core = int(median(cores));
+    *band = {int(median(los)), int(median(his)), int(median(cores)), median(levels)};
     return true;
 }
 
-// Whether h and v join at the corner near (x, y), the frame lying towards (dx, dy), each ±1:
-// along the darkest row of h from the darkest column of v to where h was found, and down that
-// column from the row to where v was found, every pixel is dark. So the lines of a frame join,
-// the strokes of a letter O, rounded at its corners, do not. Dashes may leave the corner
-// blank.
-bool joinAt(const Plane &dark, const Plane &grey, const Line &h, const Line &v, double x, double y,
-            int dx, int dy, const Scale &scale)
+// Whether h and v join at the corner near (x, y), the frame lying towards (dx, dy), each ±1.
+// The square where their bands cross must be a third as dark as the lines at least: the
+// strokes of a letter O, rounded there, do not join. And each line must run up to that
+// square: the pixels between, along its darkest row or column, all dark. Dashes may leave
+// the corner blank.
+bool joinAt(const Plane &dark, const Plane &grey, const Paper &paper, const Line &h,
+            const Line &v, double x, double y, int dx, int dy, const Scale &scale)
 {
-    int row, column;
-    if (!coreNear({dark, true}, {grey, true}, h, x + dx * (v.thick / 2 + 1.5), scale, &row) ||
-        !coreNear({dark, false}, {grey, false}, v, y + dy * (h.thick / 2 + 1.5), scale, &column))
+    Band hb, vb;
+    if (!bandNear({dark, true}, {grey, true}, h, x + dx * (v.thick / 2 + 1.5), scale, &hb) ||
+        !bandNear({dark, false}, {grey, false}, v, y + dy * (h.thick / 2 + 1.5), scale, &vb))
         return false;
     if (h.cover < 0.9 || v.cover < 0.9)
         return true;
+    double sum = 0;
+    int all = 0;
+    for (int py = hb.lo; py <= hb.hi; ++py) {
+        for (int px = vb.lo; px <= vb.hi; ++px) {
+            if (px >= 0 && py >= 0 && px < grey.width && py < grey.height) {
+                sum += grey.at(px, py);
+                ++all;
+            }
+        }
+    }
+    const int cx = std::clamp((vb.lo + vb.hi) / 2, 0, grey.width - 1);
+    const int cy = std::clamp((hb.lo + hb.hi) / 2, 0, grey.height - 1);
+    const double light = paper.at(cx, cy);
+    const double line = (hb.level + vb.level) / 2;
+    if (all == 0 || sum / all > light - (light - line) / 3)
+        return false;
     const int hStart = int(std::floor(dx > 0 ? h.from : h.to - 1));
-    for (int px = column; dx > 0 ? px < hStart : px > hStart; px += dx) {
-        if (!dark.inked(px, row))
+    for (int px = dx > 0 ? vb.hi + 1 : vb.lo - 1; dx > 0 ? px < hStart : px > hStart; px += dx) {
+        if (!dark.inked(px, hb.core))
             return false;
     }
     const int vStart = int(std::floor(dy > 0 ? v.from : v.to - 1));
-    for (int py = row; dy > 0 ? py < vStart : py > vStart; py += dy) {
-        if (!dark.inked(column, py))
+    for (int py = dy > 0 ? hb.hi + 1 : hb.lo - 1; dy > 0 ? py < vStart : py > vStart; py += dy) {
+        if (!dark.inked(vb.core, py))
             return false;
     }
-    return dark.inked(column, row);
+    return true;
 }
 
 struct Point
@@ -491,8 +528,9 @@ struct Face
 
 // The smallest rectangles: from each top line and each left side, the nearest right side and
 // bottom line that close it.
-std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const std::vector<Line> &hs,
-                            const std::vector<Line> &vs, const Scale &scale)
+std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const Paper &paper,
+                            const std::vector<Line> &hs, const std::vector<Line> &vs,
+                            const Scale &scale)
 {
     std::vector<Face> faces;
     struct Meeting
@@ -508,8 +546,8 @@ std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const std::vec
             Meeting m{v, 0, 0, false, false};
             if (!meet(hs[t], vs[v], scale, &m.x, &m.y) || vs[v].to < m.y + scale.minSide)
                 continue;
-            m.asLeft = joinAt(dark, grey, hs[t], vs[v], m.x, m.y, 1, 1, scale);
-            m.asRight = joinAt(dark, grey, hs[t], vs[v], m.x, m.y, -1, 1, scale);
+            m.asLeft = joinAt(dark, grey, paper, hs[t], vs[v], m.x, m.y, 1, 1, scale);
+            m.asRight = joinAt(dark, grey, paper, hs[t], vs[v], m.x, m.y, -1, 1, scale);
             if (m.asLeft || m.asRight)
                 down.push_back(m);
         }
@@ -533,8 +571,8 @@ std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const std::vec
                     if (y1 < down[l].y + scale.minSide || y2 < down[r].y + scale.minSide ||
                         (best >= 0 && y1 + y2 >= bestY))
                         continue;
-                    if (!joinAt(dark, grey, hs[b], left, x1, y1, 1, -1, scale) ||
-                        !joinAt(dark, grey, hs[b], right, x2, y2, -1, -1, scale))
+                    if (!joinAt(dark, grey, paper, hs[b], left, x1, y1, 1, -1, scale) ||
+                        !joinAt(dark, grey, paper, hs[b], right, x2, y2, -1, -1, scale))
                         continue;
                     best = b;
                     bestY = y1 + y2;
@@ -689,6 +727,28 @@ QList<int> tickDividers(const Plane &dark, const Face &f, const Inside &in,
     return dividers;
 }
 
+// Whether a rectangle of lines is a box of the form: one of letters has strokes thick for
+// its size (a bold O), one within a filled bar or tag (white letters on a dark ground) is
+// mostly dark inside.
+bool looksLikeBox(const Plane &dark, const Inside &in)
+{
+    const double width = in.right - in.left, height = in.bottom - in.top;
+    if (width < 3 * in.frame || height < 3 * in.frame)
+        return false;
+    const int x0 = std::max(0, int(std::ceil(in.left)) + 1);
+    const int x1 = std::min(dark.width - 1, int(std::floor(in.right)) - 2);
+    const int y0 = std::max(0, int(std::ceil(in.top)) + 1);
+    const int y1 = std::min(dark.height - 1, int(std::floor(in.bottom)) - 2);
+    std::int64_t inked = 0, all = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint8_t *row = dark.row(y);
+        for (int x = x0; x <= x1; ++x)
+            inked += row[x];
+        all += std::max(0, x1 - x0 + 1);
+    }
+    return all > 0 && inked * 10 <= all * 4;
+}
+
 FormBox boxOf(const Inside &in)
 {
     FormBox box;
@@ -740,7 +800,7 @@ QList<FormBox> findFormBoxes(const QImage &image)
     const Plane dark = darkOf(grey, paper);
     const std::vector<Line> hs = findLines(dark, scale);
     const std::vector<Line> vs = findLines(transposed(dark), scale);
-    const std::vector<Face> faces = findFaces(dark, grey, hs, vs, scale);
+    const std::vector<Face> faces = findFaces(dark, grey, paper, hs, vs, scale);
 
     // Small adjacent frames on the same two lines make one comb box: the cells of a number.
     std::vector<int> next(faces.size(), -1);
@@ -780,6 +840,8 @@ QList<FormBox> findFormBoxes(const QImage &image)
             whole.br = faces[j].br;
         }
         const Inside in = insideOf(dark, grey, paper, whole, hs, vs, scale);
+        if (!looksLikeBox(dark, in))
+            continue;
         FormBox box = boxOf(in);
         box.dividers = dividers.isEmpty() ? tickDividers(dark, whole, in, hs, scale) : dividers;
         add(box);
