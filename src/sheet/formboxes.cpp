@@ -598,17 +598,18 @@ std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const Paper &p
 
 // Where one side of a frame faces its inside, and how thick its line is: the medians over
 // places spread along the side between its corners. At each, the grey levels across the dark
-// run give the line's edges where they pass halfway between the paper and the line's darkest
-// pixel, to a fraction of a pixel and whatever the blur. The inner edge is taken from the
-// inside: right even where the line runs into the line of the box beside it.
+// run give the line's edges, each where the level passes halfway between the line's darkest
+// pixel and the paper just beyond that edge (white inside a box, tinted around it), to a
+// fraction of a pixel. The inner edge is taken from the inside: right even where the line
+// runs into the line of the box beside it.
 struct Side
 {
     double inner = 0;
     double thick = 1;
 };
 
-Side sideOf(const Plane &darkPlane, const Plane &greyPlane, const Paper &paper, bool horizontal,
-            const Line &line, double from, double to, int inward, const Scale &scale)
+Side sideOf(const Plane &darkPlane, const Plane &greyPlane, bool horizontal, const Line &line,
+            double from, double to, int inward, const Scale &scale)
 {
     const LineView dark{darkPlane, horizontal}, grey{greyPlane, horizontal};
     const int samples = std::clamp(int((to - from) / 3), 5, 41);
@@ -619,22 +620,28 @@ Side sideOf(const Plane &darkPlane, const Plane &greyPlane, const Paper &paper, 
         if (!runAcross(dark, grey, line, along, scale, &run))
             continue;
         auto g = [&](int c) { return double(grey.at(along, c)); };
-        const double light = horizontal ? paper.at(along, run.core) : paper.at(run.core, along);
-        const double half = (light + g(run.core)) / 2;
+        const double core = g(run.core);
+        auto beyond = [&](int edge, int step) {
+            double v[] = {g(edge + 2 * step), g(edge + 3 * step), g(edge + 4 * step)};
+            std::sort(std::begin(v), std::end(v));
+            return v[1];
+        };
         // Pixel c covers [c, c + 1); its level is taken at c + 0.5.
-        auto crossing = [&](int darkSide, int lightSide) {
+        auto crossing = [&](int darkSide, int lightSide, double half) {
             const double a = g(darkSide), b = g(lightSide);
             const double t = b > a ? std::clamp((half - a) / (b - a), 0.0, 1.0) : 0.5;
             return darkSide + 0.5 + t * (lightSide - darkSide);
         };
+        const double halfHigh = (beyond(run.hi, 1) + core) / 2;
         int c = run.hi + 1;
-        while (c > run.lo && g(c) >= half)
+        while (c > run.lo && g(c) >= halfHigh)
             --c;
-        const double high = crossing(c, c + 1); // the edge towards higher coordinates
+        const double high = crossing(c, c + 1, halfHigh); // the edge towards higher coordinates
+        const double halfLow = (beyond(run.lo, -1) + core) / 2;
         c = run.lo - 1;
-        while (c < run.hi && g(c) >= half)
+        while (c < run.hi && g(c) >= halfLow)
             ++c;
-        const double low = crossing(c, c - 1);
+        const double low = crossing(c, c - 1, halfLow);
         if (high <= low)
             continue;
         inners.push_back(inward > 0 ? high : low);
@@ -651,19 +658,19 @@ struct Inside
     double frame; // as thick as most of its lines
 };
 
-Inside insideOf(const Plane &dark, const Plane &grey, const Paper &paper, const Face &f,
+Inside insideOf(const Plane &dark, const Plane &grey, const Face &f,
                 const std::vector<Line> &hs, const std::vector<Line> &vs, const Scale &scale)
 {
     const Line &top = hs[f.top], &bottom = hs[f.bottom], &left = vs[f.left], &right = vs[f.right];
     const double hClear = std::max(left.thick, right.thick) / 2 + 2;
     const double vClear = std::max(top.thick, bottom.thick) / 2 + 2;
-    const Side t = sideOf(dark, grey, paper, true, top, f.tl.x + hClear, f.tr.x - hClear, 1, scale);
+    const Side t = sideOf(dark, grey, true, top, f.tl.x + hClear, f.tr.x - hClear, 1, scale);
     const Side b =
-        sideOf(dark, grey, paper, true, bottom, f.bl.x + hClear, f.br.x - hClear, -1, scale);
+        sideOf(dark, grey, true, bottom, f.bl.x + hClear, f.br.x - hClear, -1, scale);
     const Side l =
-        sideOf(dark, grey, paper, false, left, f.tl.y + vClear, f.bl.y - vClear, 1, scale);
+        sideOf(dark, grey, false, left, f.tl.y + vClear, f.bl.y - vClear, 1, scale);
     const Side r =
-        sideOf(dark, grey, paper, false, right, f.tr.y + vClear, f.br.y - vClear, -1, scale);
+        sideOf(dark, grey, false, right, f.tr.y + vClear, f.br.y - vClear, -1, scale);
     double thick[] = {t.thick, b.thick, l.thick, r.thick};
     std::sort(std::begin(thick), std::end(thick));
     return {l.inner, t.inner, r.inner, b.inner, thick[1]};
@@ -839,7 +846,7 @@ QList<FormBox> findFormBoxes(const QImage &image)
             whole.tr = faces[j].tr;
             whole.br = faces[j].br;
         }
-        const Inside in = insideOf(dark, grey, paper, whole, hs, vs, scale);
+        const Inside in = insideOf(dark, grey, whole, hs, vs, scale);
         if (!looksLikeBox(dark, in))
             continue;
         FormBox box = boxOf(in);
