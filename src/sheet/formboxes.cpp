@@ -31,6 +31,7 @@ struct Scale
         slack = 0.5 + 0.5 * s;
         minSide = int(std::lround(8 * s));
         block = int(std::lround(8 * s));
+        longLine = int(std::lround(100 * s));
     }
     double s;
     int maxThick;  // thicker than this is a filled area, not a line
@@ -40,6 +41,7 @@ struct Scale
     double slack;  // how far a line may stop short of the one it meets
     int minSide;   // smallest box side
     int block;     // side of the squares over which the paper's brightness is measured
+    int longLine;  // a line long enough for its own slope to be measured
 };
 
 struct Plane
@@ -186,7 +188,10 @@ struct Line
     double to = 0;
     double thick = 1;
     double cover = 1; // share of its length that is dark: under 1 for dashes
+    double middleAlong = 0;
+    double middleAcross = 0;
     double at(double along) const { return a + b * along; }
+    double length() const { return to - from; }
 };
 
 struct Piece
@@ -335,7 +340,7 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale)
         Line line;
         line.b = (g.n * g.sxy - g.sx * g.sy) / spread;
         line.a = (g.sy - line.b * g.sx) / g.n;
-        if (std::abs(line.b) > 0.05)
+        if (length >= scale.longLine && std::abs(line.b) > 0.05)
             continue;
         const double residual =
             std::max(0.0, (g.syy - line.a * g.sy - line.b * g.sxy) / g.n); // mean square across
@@ -345,9 +350,52 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale)
         line.to = g.maxX + 1;
         line.thick = std::max(1.0, thick);
         line.cover = g.dark / g.n;
+        line.middleAlong = g.sx / g.n;
+        line.middleAcross = g.sy / g.n;
         lines.push_back(line);
     }
     return lines;
+}
+
+// The slope of a short line is no more than the step of a pixel here or there: such lines are
+// given the rotation of the page, measured on its long lines (a horizontal line turned by a
+// small angle slopes by its tangent, a vertical one by minus it).
+void straighten(std::vector<Line> &hs, std::vector<Line> &vs, const Scale &scale)
+{
+    std::vector<std::pair<double, double>> slopes; // slope, length
+    for (const Line &h : hs) {
+        if (h.length() >= scale.longLine)
+            slopes.push_back({h.b, h.length()});
+    }
+    for (const Line &v : vs) {
+        if (v.length() >= scale.longLine)
+            slopes.push_back({-v.b, v.length()});
+    }
+    double skew = 0;
+    if (!slopes.empty()) {
+        std::sort(slopes.begin(), slopes.end());
+        double total = 0;
+        for (const auto &s : slopes)
+            total += s.second;
+        double sum = 0;
+        for (const auto &s : slopes) {
+            sum += s.second;
+            if (sum >= total / 2) {
+                skew = s.first;
+                break;
+            }
+        }
+    }
+    auto refit = [&scale](std::vector<Line> &lines, double b) {
+        for (Line &line : lines) {
+            if (line.length() < scale.longLine) {
+                line.b = b;
+                line.a = line.middleAcross - b * line.middleAlong;
+            }
+        }
+    };
+    refit(hs, skew);
+    refit(vs, -skew);
 }
 
 // How far a line may stop short of the one it meets: by that line's half, since their shared
@@ -473,8 +521,8 @@ bool bandNear(const LineView &dark, const LineView &grey, const Line &line, doub
 // strokes of a letter O, rounded there, do not join. And each line must run up to that
 // square: the pixels between, along its darkest row or column, all dark. Dashes may leave
 // the corner blank.
-bool joinAt(const Plane &dark, const Plane &grey, const Paper &paper, const Line &h,
-            const Line &v, double x, double y, int dx, int dy, const Scale &scale)
+bool joinAt(const Plane &dark, const Plane &grey, const Paper &paper, const Line &h, const Line &v,
+            double x, double y, int dx, int dy, const Scale &scale)
 {
     Band hb, vb;
     if (!bandNear({dark, true}, {grey, true}, h, x + dx * (v.thick / 2 + 1.5), scale, &hb) ||
@@ -658,19 +706,16 @@ struct Inside
     double frame; // as thick as most of its lines
 };
 
-Inside insideOf(const Plane &dark, const Plane &grey, const Face &f,
-                const std::vector<Line> &hs, const std::vector<Line> &vs, const Scale &scale)
+Inside insideOf(const Plane &dark, const Plane &grey, const Face &f, const std::vector<Line> &hs,
+                const std::vector<Line> &vs, const Scale &scale)
 {
     const Line &top = hs[f.top], &bottom = hs[f.bottom], &left = vs[f.left], &right = vs[f.right];
     const double hClear = std::max(left.thick, right.thick) / 2 + 2;
     const double vClear = std::max(top.thick, bottom.thick) / 2 + 2;
     const Side t = sideOf(dark, grey, true, top, f.tl.x + hClear, f.tr.x - hClear, 1, scale);
-    const Side b =
-        sideOf(dark, grey, true, bottom, f.bl.x + hClear, f.br.x - hClear, -1, scale);
-    const Side l =
-        sideOf(dark, grey, false, left, f.tl.y + vClear, f.bl.y - vClear, 1, scale);
-    const Side r =
-        sideOf(dark, grey, false, right, f.tr.y + vClear, f.br.y - vClear, -1, scale);
+    const Side b = sideOf(dark, grey, true, bottom, f.bl.x + hClear, f.br.x - hClear, -1, scale);
+    const Side l = sideOf(dark, grey, false, left, f.tl.y + vClear, f.bl.y - vClear, 1, scale);
+    const Side r = sideOf(dark, grey, false, right, f.tr.y + vClear, f.br.y - vClear, -1, scale);
     double thick[] = {t.thick, b.thick, l.thick, r.thick};
     std::sort(std::begin(thick), std::end(thick));
     return {l.inner, t.inner, r.inner, b.inner, thick[1]};
@@ -805,8 +850,9 @@ QList<FormBox> findFormBoxes(const QImage &image)
     const Plane grey = greyOf(image);
     const Paper paper = paperOf(grey, scale.block);
     const Plane dark = darkOf(grey, paper);
-    const std::vector<Line> hs = findLines(dark, scale);
-    const std::vector<Line> vs = findLines(transposed(dark), scale);
+    std::vector<Line> hs = findLines(dark, scale);
+    std::vector<Line> vs = findLines(transposed(dark), scale);
+    straighten(hs, vs, scale);
     const std::vector<Face> faces = findFaces(dark, grey, paper, hs, vs, scale);
 
     // Small adjacent frames on the same two lines make one comb box: the cells of a number.
