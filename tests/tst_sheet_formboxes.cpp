@@ -24,6 +24,7 @@ struct TruthBox
     QRectF rect;
     QList<double> dividers;
     QString name;
+    int lineWidth = 0; // checked when set
 };
 
 QList<TruthBox> builtInTruth()
@@ -89,6 +90,8 @@ bool matches(const TruthBox &truth, const FormBox &found)
     if (edgeError(truth.rect, edgesOf(found)) > kTolerance)
         return false;
     if (truth.dividers.size() != found.dividers.size())
+        return false;
+    if (truth.lineWidth > 0 && truth.lineWidth != found.lineWidth)
         return false;
     for (int i = 0; i < truth.dividers.size(); ++i) {
         if (std::abs(truth.dividers.at(i) - (found.dividers.at(i) + 0.5)) > kTolerance)
@@ -299,6 +302,121 @@ Copy degraded(const QString &name, const Copy &form)
     return jpeg(scan, 60);
 }
 
+// --- Drawn fixtures ---------------------------------------------------------------------
+
+const QColor kFixtureInk(30, 40, 90);
+
+// Frames drawn pixel by pixel, with what the detector should find in them.
+struct Drawing
+{
+    QImage image;
+    QList<TruthBox> boxes;
+};
+
+// A frame whose lines cover `outer`, `width` pixels thick.
+void frame(QPainter &p, const QRect &outer, int width)
+{
+    p.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), kFixtureInk);
+    p.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), kFixtureInk);
+    p.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), kFixtureInk);
+    p.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), kFixtureInk);
+}
+
+TruthBox truthOf(const QRect &outer, const QString &name, int lineWidth = 0,
+                 const QList<int> &dividers = {})
+{
+    TruthBox box{QRectF(outer), {}, name, lineWidth};
+    for (int x : dividers)
+        box.dividers.append(x + 0.5);
+    return box;
+}
+
+// A row of adjacent square cells sharing their 1-pixel dividers, as for a number.
+TruthBox numberComb(QPainter &p, int left, int top, int cells, const QString &name)
+{
+    constexpr int cellWidth = 18, height = 25;
+    const QRect outer(left, top, cells * cellWidth + 1, height);
+    frame(p, outer, 1);
+    QList<int> dividers;
+    for (int k = 1; k < cells; ++k) {
+        dividers.append(left + k * cellWidth);
+        p.fillRect(QRect(dividers.last(), top, 1, height), kFixtureInk);
+    }
+    return truthOf(outer, name, 1, dividers);
+}
+
+Drawing drawing(const QString &name)
+{
+    Drawing d{QImage(520, 360, QImage::Format_RGB32), {}};
+    d.image.fill(Qt::white);
+    QPainter p(&d.image);
+    if (name == QStringLiteral("line widths 1 to 4")) {
+        for (int w = 1; w <= 4; ++w) {
+            const QRect outer(20 + (w - 1) * 120, 40, 90 + w, 40 + w);
+            frame(p, outer, w);
+            d.boxes.append(truthOf(outer, QStringLiteral("width %1").arg(w), w));
+        }
+    } else if (name == QStringLiteral("number combs")) {
+        // A social-security number: thirteen cells, then the two of its key.
+        d.boxes.append(numberComb(p, 20, 40, 13, QStringLiteral("number")));
+        d.boxes.append(numberComb(p, 20 + 13 * 18 + 20, 40, 2, QStringLiteral("key")));
+        d.boxes.append(numberComb(p, 20, 120, 8, QStringLiteral("date")));
+    } else if (name == QStringLiteral("comb of ticks")) {
+        const QRect outer(30, 60, 161, 27);
+        frame(p, outer, 1);
+        QList<int> ticks;
+        for (int k = 1; k <= 7; ++k) {
+            ticks.append(outer.left() + 20 * k);
+            p.fillRect(QRect(ticks.last(), outer.bottom() - 10, 1, 10), kFixtureInk);
+        }
+        d.boxes.append(truthOf(outer, QStringLiteral("ticks"), 1, ticks));
+    } else if (name == QStringLiteral("table")) {
+        // Three columns, two rows, the lines shared: six boxes, no comb.
+        for (int y : {30, 60, 90})
+            p.fillRect(QRect(20, y, 301, 1), kFixtureInk);
+        for (int x : {20, 120, 220, 320})
+            p.fillRect(QRect(x, 30, 1, 61), kFixtureInk);
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column)
+                d.boxes.append(truthOf(QRect(20 + 100 * column, 30 + 30 * row, 101, 31),
+                                       QStringLiteral("cell %1,%2").arg(row).arg(column)));
+        }
+    } else if (name == QStringLiteral("frame around boxes")) {
+        const QRect outer(20, 20, 330, 150), left(40, 60, 120, 26), right(190, 60, 120, 26);
+        for (const QRect &r : {outer, left, right})
+            frame(p, r, 1);
+        d.boxes = {truthOf(outer, QStringLiteral("frame")), truthOf(left, QStringLiteral("left")),
+                   truthOf(right, QStringLiteral("right"))};
+    } else if (name == QStringLiteral("bars and bold letters")) {
+        // Nothing here is a box: a heading bar and a tag with white letters, bold titles.
+        p.fillRect(QRect(20, 20, 460, 18), kFixtureInk);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setBold(true);
+        bold.setPixelSize(11);
+        p.setFont(bold);
+        p.setPen(Qt::white);
+        p.drawText(QRect(28, 20, 440, 18), Qt::AlignVCenter,
+                   QStringLiteral("PERSONNE RECEVANT LES SOINS"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kFixtureInk);
+        p.drawRoundedRect(QRect(300, 60, 110, 26), 3, 3);
+        bold.setPixelSize(15);
+        p.setFont(bold);
+        p.setPen(Qt::white);
+        p.drawText(QRect(300, 60, 110, 26), Qt::AlignCenter, QStringLiteral("MÉDECIN"));
+        p.setPen(Qt::black);
+        bold.setPixelSize(26);
+        p.setFont(bold);
+        p.drawText(QPoint(20, 90), QStringLiteral("FEUILLE DE SOINS"));
+        bold.setPixelSize(48);
+        p.setFont(bold);
+        p.drawText(QPoint(20, 170), QStringLiteral("O0DQB8"));
+    }
+    return d;
+}
+
 } // namespace
 
 class TestFormBoxes : public QObject
@@ -309,6 +427,9 @@ private Q_SLOTS:
     void builtInForm_data();
     void builtInForm();
     void scoreHasTeeth();
+    void drawnFixtures_data();
+    void drawnFixtures();
+    void imagesWithoutBoxes();
 };
 
 void TestFormBoxes::builtInForm_data()
@@ -368,6 +489,60 @@ void TestFormBoxes::scoreHasTeeth()
     QVERIFY(score(truth, lost).foundShare() < kFoundTarget);
     QCOMPARE(score(truth, shifted).found, 0);
     QCOMPARE(score(truth, shifted).falseBoxes, int(truth.size()));
+}
+
+void TestFormBoxes::drawnFixtures_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"line widths 1 to 4", "number combs", "comb of ticks", "table",
+                             "frame around boxes", "bars and bold letters"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestFormBoxes::drawnFixtures()
+{
+    QFETCH(QString, name);
+    const Drawing d = drawing(name);
+    const QList<FormBox> found = findFormBoxes(d.image);
+    const Score s = score(d.boxes, found);
+    for (const QString &m : s.missed)
+        qInfo("  missed %s", qPrintable(m));
+    for (const QString &e : s.extra)
+        qInfo("  false  %s", qPrintable(e));
+    QCOMPARE(s.found, int(d.boxes.size()));
+    QCOMPARE(s.falseBoxes, 0);
+    for (const FormBox &box : found) {
+        QCOMPARE(box.inside(),
+                 box.rect.adjusted(box.lineWidth, box.lineWidth, -box.lineWidth, -box.lineWidth));
+        const QList<QRect> cells = box.cells();
+        QCOMPARE(cells.size(), box.isComb() ? int(box.dividers.size()) + 1 : 0);
+        if (box.isComb()) {
+            QCOMPARE(cells.first().left(), box.rect.left());
+            QCOMPARE(cells.last().right(), box.rect.right());
+            for (int i = 0; i < box.dividers.size(); ++i)
+                QCOMPARE(cells.at(i).right(), box.dividers.at(i));
+        }
+    }
+}
+
+// Nothing to find, and nothing to trip over.
+void TestFormBoxes::imagesWithoutBoxes()
+{
+    QCOMPARE(findFormBoxes(QImage()).size(), 0);
+    QCOMPARE(findFormBoxes(QImage(4, 4, QImage::Format_RGB32)).size(), 0);
+    QImage white(600, 800, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QCOMPARE(findFormBoxes(white).size(), 0);
+    QImage black(300, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QCOMPARE(findFormBoxes(black).size(), 0);
+    // A transparent picture is seen on white paper; a grey one is read as it is.
+    QImage clear(300, 200, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QCOMPARE(findFormBoxes(clear).size(), 0);
+    const Drawing d = drawing(QStringLiteral("frame around boxes"));
+    QCOMPARE(findFormBoxes(d.image.convertToFormat(QImage::Format_Grayscale8)).size(), 3);
+    QCOMPARE(findFormBoxes(d.image.convertToFormat(QImage::Format_Mono)).size(), 3);
 }
 
 QTEST_MAIN(TestFormBoxes)

@@ -436,9 +436,10 @@ struct LineView
     }
 };
 
-// The dark run across a line at one place along it: the run nearest to where the fitted line
-// lies, and its darkest pixel. False where there is none, or where it is too long to be the
-// line (a line crossing).
+// The dark run across a line at one place along it, and its darkest pixel: the run nearest to
+// where the fitted line lies or, with `inward` (+1 or -1), the one nearest to the inside of
+// the box, where two lines run side by side. False where there is none, or where it is too
+// long to be the line (a line crossing).
 struct Run
 {
     int lo = 0;
@@ -447,7 +448,7 @@ struct Run
 };
 
 bool runAcross(const LineView &dark, const LineView &grey, const Line &line, int along,
-               const Scale &scale, Run *run)
+               const Scale &scale, Run *run, int inward = 0)
 {
     if (along < 0 || along >= dark.alongSize())
         return false;
@@ -456,6 +457,13 @@ bool runAcross(const LineView &dark, const LineView &grey, const Line &line, int
     const int expect = int(std::floor(line.at(along + 0.5)));
     const int window = int(std::ceil(line.thick / 2 + 2));
     int found = -1;
+    if (inward != 0) {
+        for (int c = expect + inward * window; found < 0 && c != expect - inward * (window + 1);
+             c -= inward) {
+            if (inked(c))
+                found = c;
+        }
+    }
     for (int d = 0; d <= window && found < 0; ++d) {
         if (inked(expect - d))
             found = expect - d;
@@ -486,8 +494,9 @@ double median(std::vector<double> &values)
     return values[values.size() / 2];
 }
 
-// A line's dark band near a place along it, the medians over five places: its first and last
-// row (or column) and its darkest one, with that one's grey level.
+// A line's dark band near a place along it, the medians over five places (a dashed line is
+// looked along further, away from the corner `away` points from, past a gap): its first and
+// last row (or column) and its darkest one, with that one's grey level.
 struct Band
 {
     int lo = 0;
@@ -497,12 +506,12 @@ struct Band
 };
 
 bool bandNear(const LineView &dark, const LineView &grey, const Line &line, double along,
-              const Scale &scale, Band *band)
+              int away, const Scale &scale, Band *band)
 {
     std::vector<double> los, his, cores, levels;
     for (int k = -2; k <= 2; ++k) {
         Run run;
-        const int a = int(std::floor(along)) + k;
+        const int a = int(std::floor(along)) + k * away;
         if (runAcross(dark, grey, line, a, scale, &run)) {
             los.push_back(run.lo);
             his.push_back(run.hi);
@@ -525,8 +534,8 @@ bool joinAt(const Plane &dark, const Plane &grey, const Paper &paper, const Line
             double x, double y, int dx, int dy, const Scale &scale)
 {
     Band hb, vb;
-    if (!bandNear({dark, true}, {grey, true}, h, x + dx * (v.thick / 2 + 1.5), scale, &hb) ||
-        !bandNear({dark, false}, {grey, false}, v, y + dy * (h.thick / 2 + 1.5), scale, &vb))
+    if (!bandNear({dark, true}, {grey, true}, h, x + dx * (v.thick / 2 + 1.5), dx, scale, &hb) ||
+        !bandNear({dark, false}, {grey, false}, v, y + dy * (h.thick / 2 + 1.5), dy, scale, &vb))
         return false;
     if (h.cover < 0.9 || v.cover < 0.9)
         return true;
@@ -665,7 +674,7 @@ Side sideOf(const Plane &darkPlane, const Plane &greyPlane, bool horizontal, con
     for (int i = 0; i < samples; ++i) {
         Run run;
         const int along = int(std::floor(from + (to - from) * (i + 0.5) / samples));
-        if (!runAcross(dark, grey, line, along, scale, &run))
+        if (!runAcross(dark, grey, line, along, scale, &run, inward))
             continue;
         auto g = [&](int c) { return double(grey.at(along, c)); };
         const double core = g(run.core);
