@@ -536,13 +536,15 @@ void TestFormBoxes::imagesWithoutBoxes()
     QImage black(300, 200, QImage::Format_RGB32);
     black.fill(Qt::black);
     QCOMPARE(findFormBoxes(black).size(), 0);
-    // A transparent picture is seen on white paper; a grey one is read as it is.
+    // A transparent picture is seen on white paper; a grey one, or a black and white scan, is
+    // read as it is.
     QImage clear(300, 200, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     QCOMPARE(findFormBoxes(clear).size(), 0);
     const Drawing d = drawing(QStringLiteral("frame around boxes"));
     QCOMPARE(findFormBoxes(d.image.convertToFormat(QImage::Format_Grayscale8)).size(), 3);
-    QCOMPARE(findFormBoxes(d.image.convertToFormat(QImage::Format_Mono)).size(), 3);
+    QCOMPARE(
+        findFormBoxes(d.image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)).size(), 3);
 }
 
 QTEST_MAIN(TestFormBoxes)

@@ -494,6 +494,13 @@ double median(std::vector<double> &values)
     return values[values.size() / 2];
 }
 
+// A long line with gaps all along: printed dashed, as around a zone. Letters make runs with
+// gaps too, but short ones.
+bool dashed(const Line &line, const Scale &scale)
+{
+    return line.cover < 0.9 && line.length() >= scale.longLine;
+}
+
 // A line's dark band near a place along it, the medians over five places (a dashed line is
 // looked along further, away from the corner `away` points from, past a gap): its first and
 // last row (or column) and its darkest one, with that one's grey level.
@@ -505,11 +512,12 @@ struct Band
     double level = 0;
 };
 
-bool bandNear(const LineView &dark, const LineView &grey, const Line &line, double along,
-              int away, const Scale &scale, Band *band)
+bool bandNear(const LineView &dark, const LineView &grey, const Line &line, double along, int away,
+              const Scale &scale, Band *band)
 {
     std::vector<double> los, his, cores, levels;
-    for (int k = -2; k <= 2; ++k) {
+    const int further = dashed(line, scale) ? 2 * scale.gap : 0;
+    for (int k = -2; k <= 2 + further; ++k) {
         Run run;
         const int a = int(std::floor(along)) + k * away;
         if (runAcross(dark, grey, line, a, scale, &run)) {
@@ -537,7 +545,7 @@ bool joinAt(const Plane &dark, const Plane &grey, const Paper &paper, const Line
     if (!bandNear({dark, true}, {grey, true}, h, x + dx * (v.thick / 2 + 1.5), dx, scale, &hb) ||
         !bandNear({dark, false}, {grey, false}, v, y + dy * (h.thick / 2 + 1.5), dy, scale, &vb))
         return false;
-    if (h.cover < 0.9 || v.cover < 0.9)
+    if (dashed(h, scale) || dashed(v, scale))
         return true;
     double sum = 0;
     int all = 0;
