@@ -494,15 +494,28 @@ void TestFormBoxes::scoreHasTeeth()
 void TestFormBoxes::drawnFixtures_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("scanned");
     for (const char *name : {"line widths 1 to 4", "number combs", "comb of ticks", "table",
-                             "frame around boxes", "bars and bold letters"})
-        QTest::newRow(name) << QString::fromUtf8(name);
+                             "frame around boxes", "bars and bold letters"}) {
+        QTest::newRow(name) << QString::fromUtf8(name) << false;
+        QTest::addRow("%s, scanned", name) << QString::fromUtf8(name) << true;
+    }
 }
 
 void TestFormBoxes::drawnFixtures()
 {
     QFETCH(QString, name);
-    const Drawing d = drawing(name);
+    QFETCH(bool, scanned);
+    Drawing d = drawing(name);
+    if (scanned) {
+        // Turned by a degree, grainy, saved as a JPEG; line widths are then approximate.
+        const Copy scan = jpeg(noisy(rotated({d.image, QTransform()}, 1.0), 10, 3), 60);
+        d.image = scan.image;
+        for (TruthBox &box : d.boxes) {
+            box = onCopy(box, scan.map);
+            box.lineWidth = 0;
+        }
+    }
     const QList<FormBox> found = findFormBoxes(d.image);
     const Score s = score(d.boxes, found);
     for (const QString &m : s.missed)
