@@ -398,13 +398,20 @@ void straighten(std::vector<Line> &hs, std::vector<Line> &vs, const Scale &scale
     refit(vs, -skew);
 }
 
+// A long line with gaps all along: printed dashed, as around a zone. Letters make runs with
+// gaps too, but short ones.
+bool dashed(const Line &line, const Scale &scale)
+{
+    return line.cover < 0.9 && line.length() >= scale.longLine;
+}
+
 // How far a line may stop short of the one it meets: by that line's half, since their shared
 // pixels belong to neither, and by the side of a line joining there too (a box on top of
 // another, one column apart); a dashed line may also end on a gap.
 double reach(const Line &line, const Line &other, const Scale &scale)
 {
     return other.thick / 2 + scale.slack + scale.maxThick / 2.0 +
-           (line.cover < 0.9 ? scale.gap : 0);
+           (dashed(line, scale) ? scale.gap : 0);
 }
 
 // Where a horizontal and a vertical line cross, when each comes near the other.
@@ -494,15 +501,8 @@ double median(std::vector<double> &values)
     return values[values.size() / 2];
 }
 
-// A long line with gaps all along: printed dashed, as around a zone. Letters make runs with
-// gaps too, but short ones.
-bool dashed(const Line &line, const Scale &scale)
-{
-    return line.cover < 0.9 && line.length() >= scale.longLine;
-}
-
 // A line's dark band near a place along it, the medians over five places (a dashed line is
-// looked along further, away from the corner `away` points from, past a gap): its first and
+// looked along further, past a gap, in the direction `away` from the corner): its first and
 // last row (or column) and its darkest one, with that one's grey level.
 struct Band
 {
