@@ -1,0 +1,244 @@
+#include "core/appinfo.h"
+#include "core/error.h"
+#include "core/ini.h"
+#include "testfiles.h"
+#include "testhome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class TstCoreAppInfo : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        QVERIFY(m_home->isValid());
+    }
+    void cleanup() { m_home.reset(); }
+
+    void splitString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("empty middle part") << "10::20"
+                                           << ":" << Texts({"10", "", "20"});
+        QTest::newRow("no empty last part") << "10:20:"
+                                            << ":" << Texts({"10", "20"});
+        QTest::newRow("empty first part") << ":a"
+                                          << ":" << Texts({"", "a"});
+        QTest::newRow("empty text") << ""
+                                    << ":" << QStringList{};
+        QTest::newRow("no separator") << "abc"
+                                      << ":" << Texts({"abc"});
+        QTest::newRow("long separator") << "a--b---c"
+                                        << "--" << Texts({"a", "b", "-c"});
+        QTest::newRow("empty separator") << "abc"
+                                         << "" << Texts({"abc"});
+    }
+    void splitString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, parts);
+        QCOMPARE(Split_String(text, separator), parts);
+    }
+
+    void geometryToText()
+    {
+        QCOMPARE(Geometry_ToText(QRect(559, 0, 836, 1020)), QStringLiteral("559:0:836:1020"));
+        QCOMPARE(Geometry_ToText(QRect(-36, -5, 800, 600)), QStringLiteral("-36:-5:800:600"));
+    }
+
+    void geometryRestore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QRect>("current");
+        QTest::addColumn<QRect>("restored"); // on a work area of 800 x 1040
+
+        const QRect current(10, 20, 836, 500);
+        QTest::newRow("width kept inside")
+            << "559:0:836:1020" << current << QRect(559, 0, 800, 1020);
+        QTest::newRow("left beyond the width")
+            << "900:0:836:1020" << current << QRect(-36, 0, 800, 1020);
+        QTest::newRow("left compared with the present width")
+            << "900:0:300:200" << QRect(0, 0, 100, 100) << QRect(700, 0, 300, 200);
+        QTest::newRow("left at the width") << "800:0:300:200" << current << QRect(800, 0, 300, 200);
+        QTest::newRow("negative top") << "10:-20:300:200" << current << QRect(10, 0, 300, 200);
+        QTest::newRow("negative left kept")
+            << "-50:10:300:200" << current << QRect(-50, 10, 300, 200);
+        QTest::newRow("height kept inside") << "0:0:300:5000" << current << QRect(0, 0, 300, 1040);
+        QTest::newRow("more parts") << "1:2:3:4:5" << current << QRect(1, 2, 3, 4);
+        QTest::newRow("three parts") << "10:10:300" << current << current;
+        QTest::newRow("empty") << "" << current << current;
+        QTest::newRow("empty last part") << "10:10:300:" << current << current;
+    }
+    void geometryRestore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QRect, current);
+        QFETCH(QRect, restored);
+        QCOMPARE(Geometry_Restore(stored, current, QRect(0, 0, 800, 1040)), restored);
+    }
+
+    void geometryRestoreRejects_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("letters") << "10:abc:300:200"
+                                 << "'abc' n'est pas une valeur entière correcte";
+        QTest::newRow("decimal point") << "10:20:1.5:200"
+                                       << "'1.5' n'est pas une valeur entière correcte";
+        QTest::newRow("empty part") << "10::300:200"
+                                    << "'' n'est pas une valeur entière correcte";
+    }
+    void geometryRestoreRejects()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, error);
+        QString text;
+        try {
+            Geometry_Restore(stored, QRect(1, 2, 3, 4), QRect(0, 0, 800, 600));
+        } catch (const Error &e) {
+            text = e.text();
+        }
+        QCOMPARE(text, error);
+    }
+
+    void exeNameAndCaption()
+    {
+        QCOMPARE(Exe_Name(false), QStringLiteral("tst_core_appinfo"));
+        QCOMPARE(Exe_Name(true), QStringLiteral("TST_CORE_APPINFO"));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                    .match(File_Version())
+                    .hasMatch());
+        const QString date = QFileInfo(QCoreApplication::applicationFilePath())
+                                 .lastModified()
+                                 .toString(QStringLiteral("dd-MM-yy"));
+        QCOMPARE(Exe_Date(), date);
+        QCOMPARE(Caption_Line(QString()), QStringLiteral("TST_CORE_APPINFO ") + File_Version() +
+                                              QStringLiteral(" | Ardemix ***{:-  | ") + date);
+        QCOMPARE(Caption_Line(QStringLiteral("%1")),
+                 QStringLiteral("TST_CORE_APPINFO ") + File_Version() +
+                     QStringLiteral(" | Ardemix ***{:- %1 | ") + date);
+    }
+
+    void appFolder()
+    {
+        const QString home = m_home->path() + QStringLiteral("/Mixed Case");
+        qputenv("SORELANE_HOME", QFile::encodeName(home));
+        QCOMPARE(App_Folder(), home + u'/');
+        QVERIFY(QFileInfo(home).isDir()); // made on first use
+        QCOMPARE(Ini_FileName(), home + QStringLiteral("/tst_core_appinfo.INI"));
+
+        qunsetenv("SORELANE_HOME"); // the test's own folder is writable
+        QCOMPARE(App_Folder(), QCoreApplication::applicationDirPath() + u'/');
+    }
+
+    // Where an executable lying in a folder keeps its files, SORELANE_HOME aside.
+    void appFolderOfAnExecutable_data()
+    {
+        QTest::addColumn<QString>("layout"); // "portable", "installed" or "read-only"
+        QTest::addColumn<bool>("ownFolder");
+        QTest::newRow("portable folder") << "portable" << true;
+        QTest::newRow("installed, writable") << "installed" << false;
+        QTest::newRow("read-only folder") << "read-only" << false;
+    }
+    void appFolderOfAnExecutable()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, ownFolder);
+        QVERIFY2(!Installed_Mark().isEmpty(), "the build has its install rules");
+        const QString bin = m_home->path() + QStringLiteral("/prefix/bin");
+        QVERIFY(QDir().mkpath(bin));
+        if (layout == QLatin1String("installed")) {
+            const QString mark = QDir::cleanPath(bin + u'/' + Installed_Mark());
+            QVERIFY(mark.startsWith(m_home->path() + QStringLiteral("/prefix/")));
+            QVERIFY(QDir().mkpath(QFileInfo(mark).absolutePath()));
+            QFile entry(mark);
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+        }
+        if (layout == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+        if (layout == QLatin1String("read-only") && QFileInfo(bin).isWritable())
+            QSKIP("root writes into read-only folders");
+
+        const QString data = m_home->path() + QStringLiteral("/data");
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qunsetenv("SORELANE_HOME");
+        const QString folder = App_FolderFor(bin);
+        qputenv("XDG_DATA_HOME", savedData);
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QString perUser = data + u'/' + QCoreApplication::applicationName() + u'/';
+        QCOMPARE(folder, ownFolder ? bin + u'/' : perUser);
+        QCOMPARE(QFileInfo(perUser).isDir(), !ownFolder); // made on first use
+    }
+
+    void userName_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::newRow("from the environment") << QByteArray("jdupont") << true;
+        QTest::newRow("unset") << QByteArray() << false;
+        QTest::newRow("a path") << QByteArray("../x") << false;
+        QTest::newRow("too long") << QByteArray(256, 'a') << false;
+    }
+    void userName()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(bool, fromEnvironment);
+        const QByteArray saved = qgetenv("USER");
+        if (user.isNull())
+            qunsetenv("USER");
+        else
+            qputenv("USER", user);
+        const QString name = Get_UserName();
+        qputenv("USER", saved);
+        if (fromEnvironment) {
+            QCOMPARE(name, QString::fromLocal8Bit(user));
+        } else {
+            QVERIFY(!name.isEmpty());
+            QVERIFY(!name.contains(u'/'));
+            QVERIFY(name.size() <= 255);
+        }
+    }
+
+    void versionLog()
+    {
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_home->path()));
+        const QString written = Version_LOG(QStringLiteral("TST | \u00E9"));
+        const QString fromVersion = Version_LOG(QString(), QStringLiteral("other.version"));
+        const QString missing = m_home->path() + QStringLiteral("/none/x.version");
+        const QString failed = Version_LOG(QStringLiteral("x"), missing);
+        QDir::setCurrent(saved);
+
+        QCOMPARE(written, QString());
+        QFile file(m_home->file(QStringLiteral("tst_core_appinfo.version")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("TST | \xE9\r\n"));
+        QCOMPARE(fromVersion, QString());
+        QFile other(m_home->file(QStringLiteral("other.version")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), File_Version().toLatin1() + "\r\n");
+        QCOMPARE(failed, QStringLiteral("ERR:wk_ini | Version_LOG =>Impossible d'écrire dans ") +
+                             QDir::toNativeSeparators(missing));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCoreAppInfo)
+#include "tst_core_appinfo.moc"
