@@ -100,32 +100,30 @@ Paper paperOf(const Plane &grey, int block)
     const int w = grey.width, h = grey.height;
     const int bw = (w + block - 1) / block, bh = (h + block - 1) / block;
     std::vector<int> light(std::size_t(bw) * bh);
-    std::vector<std::int64_t> sum(bw), lightSum(bw);
-    std::vector<int> count(bw), lightCount(bw);
     for (int by = 0; by < bh; ++by) {
         const int y0 = by * block, y1 = std::min(h, y0 + block);
-        std::fill(sum.begin(), sum.end(), 0);
-        for (int y = y0; y < y1; ++y) {
-            const std::uint8_t *row = grey.row(y);
-            for (int x = 0; x < w; ++x)
-                sum[x / block] += row[x];
-        }
-        for (int bx = 0; bx < bw; ++bx)
-            count[bx] = (std::min(w, (bx + 1) * block) - bx * block) * (y1 - y0);
-        std::fill(lightSum.begin(), lightSum.end(), 0);
-        std::fill(lightCount.begin(), lightCount.end(), 0);
-        for (int y = y0; y < y1; ++y) {
-            const std::uint8_t *row = grey.row(y);
-            for (int x = 0; x < w; ++x) {
-                const int bx = x / block;
-                if (std::int64_t(row[x]) * count[bx] >= sum[bx]) {
-                    lightSum[bx] += row[x];
-                    ++lightCount[bx];
+        for (int bx = 0; bx < bw; ++bx) {
+            const int x0 = bx * block, x1 = std::min(w, x0 + block);
+            std::int64_t sum = 0;
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t *row = grey.row(y);
+                for (int x = x0; x < x1; ++x)
+                    sum += row[x];
+            }
+            const std::int64_t count = std::int64_t(x1 - x0) * (y1 - y0);
+            std::int64_t lightSum = 0, lightCount = 0;
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t *row = grey.row(y);
+                for (int x = x0; x < x1; ++x) {
+                    if (row[x] * count >= sum) {
+                        lightSum += row[x];
+                        ++lightCount;
+                    }
                 }
             }
+            light[std::size_t(by) * bw + bx] =
+                int(lightSum / std::max<std::int64_t>(1, lightCount));
         }
-        for (int bx = 0; bx < bw; ++bx)
-            light[std::size_t(by) * bw + bx] = int(lightSum[bx] / std::max(1, lightCount[bx]));
     }
     Paper paper{block, bw, std::vector<int>(light.size())};
     for (int by = 0; by < bh; ++by) {
@@ -145,18 +143,18 @@ Plane darkOf(const Plane &grey, const Paper &paper)
 {
     const int w = grey.width, h = grey.height;
     Plane dark{w, h, Bytes(grey.pixels.size())};
-    std::vector<int> limit(paper.columns);
+    std::vector<std::uint8_t> limit(w);
     for (int y = 0; y < h; ++y) {
         if (y % paper.block == 0) {
-            for (int bx = 0; bx < paper.columns; ++bx) {
-                const int p = paper.level[std::size_t(y / paper.block) * paper.columns + bx];
-                limit[bx] = p - std::max(12, p * 18 / 100);
+            for (int x = 0; x < w; ++x) {
+                const int p = paper.at(x, y);
+                limit[x] = std::uint8_t(std::max(0, p - std::max(12, p * 18 / 100)));
             }
         }
         const std::uint8_t *in = grey.row(y);
         std::uint8_t *out = dark.row(y);
         for (int x = 0; x < w; ++x)
-            out[x] = in[x] < limit[x / paper.block] ? 1 : 0;
+            out[x] = in[x] < limit[x];
     }
     return dark;
 }
