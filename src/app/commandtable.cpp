@@ -55,6 +55,20 @@ const std::vector<ActionSpec> &ActionTable()
          QString()},
         {s("btn_REGLAGE_IMPRIMANTE"), s("BTN"), s("Réglage de l'imprimante…"),
          s("Réglage de l'imprimante|Décalage et échelle propres à chaque imprimante"), QString()},
+        {s("PLACER_CADRES"), s("placement"), s("Placer les champs sur les cadres"),
+         s("Placer sur les cadres|Mettre chaque champ non verrouillé dans le cadre de l'image "
+           "qu'il recouvre le plus"),
+         QString()},
+        {s("PLACER_CLAVIER"), s("placement"), s("Placer au clavier"),
+         s("Placer au clavier|Flèches : déplacer le champ (Maj : de 10) ; Ctrl+flèches : sa "
+           "largeur ou sa hauteur ; Échap : fin"),
+         s("Ctrl+K")},
+        {s("ANNULER_PLACEMENT"), s("placement"), s("Annuler le placement"),
+         s("Annuler le placement|Remettre le dernier champ déplacé ou redimensionné comme il "
+           "était"),
+         s("Ctrl+Alt+Z")},
+        {s("RETABLIR_PLACEMENT"), s("placement"), s("Rétablir le placement"),
+         s("Rétablir le placement|Refaire le dernier placement annulé"), s("Ctrl+Alt+Y")},
     };
     return table;
 }
@@ -98,6 +112,14 @@ const std::vector<MenuEntrySpec> &MenuTable()
             check(e, "mnu_3D", "3D"),
             separator(e),
             entry(e, "mnu_Add_CompoEdit", "&Ajouter un champ texte", "Ctrl+T"),
+            separator(e),
+            entry(e, "Placerleschampssurlescadres1", "Placer les champs sur les cadres", "",
+                  K::Command, "PLACER_CADRES"),
+            entry(e, "Placerauclavier1", "Placer au clavier", "Ctrl+K", K::Check, "PLACER_CLAVIER"),
+            entry(e, "Annulerleplacement1", "Annuler le placement", "Ctrl+Alt+Z", K::Command,
+                  "ANNULER_PLACEMENT"),
+            entry(e, "Rtablirleplacement1", "Rétablir le placement", "Ctrl+Alt+Y", K::Command,
+                  "RETABLIR_PLACEMENT"),
             separator(e),
             check(e, "mnu_VERROU", "Verrouiller/déverrouiller les champs"),
             check(v, "mnu_CacheImage", "&Texte seul"),

@@ -10,8 +10,10 @@
 #include "app/layoutstore.h"
 #include "app/lists/referencelists.h"
 #include "app/online/onlinecommands.h"
+#include "app/placement/formboxplacement.h"
 #include "app/placement/freetextfield.h"
 #include "app/placement/placement.h"
+#include "app/placement/placementundo.h"
 #include "app/practice/practiceimport.h"
 #include "app/print/printcommand.h"
 #include "app/rules/tickrules.h"
@@ -102,6 +104,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     m_context.clientArea = m_client;
     m_context.paths = &m_paths;
     m_context.tools = &m_tools;
+    m_context.placementUndo = new PlacementUndo(m_context);
 
     m_layout = new LayoutStore(m_context);
     bindCommands();
@@ -110,6 +113,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     m_actModels = new ActModels(m_context);
     m_imageCommands = new FormImageCommands(m_context, m_layout);
     m_placement = new Placement(m_context);
+    new FormBoxPlacement(m_context, m_placement);
     m_stampCommands = new StampCommands(m_context); // after Placement: it uses the image's menu
     new Decorations(m_context);
     m_printCommand = new PrintCommand(m_context);

@@ -11,6 +11,7 @@ class Dialogs;
 class HistoryWindow;
 class ImagePanel;
 class OptionsWindow;
+class PlacementUndo;
 class QScrollArea;
 class Sheet;
 
@@ -33,7 +34,8 @@ struct PartContext
     ImagePanel *panel = nullptr;
     QScrollArea *clientArea = nullptr;
     PathState *paths = nullptr;
-    const ToolWindows *tools = nullptr; // null entries until the tool windows exist
+    const ToolWindows *tools = nullptr;     // null entries until the tool windows exist
+    PlacementUndo *placementUndo = nullptr; // where changes of places and sizes are undone
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its
     // bare text when no routine is named, and the program goes on. False after an error.

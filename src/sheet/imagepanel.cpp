@@ -48,6 +48,7 @@ void FormImage::setPicture(const QImage &picture)
     m_picture = picture;
     m_scaled = QPixmap();
     update();
+    Q_EMIT pictureChanged();
 }
 
 void FormImage::resizeEvent(QResizeEvent *)

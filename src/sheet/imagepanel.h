@@ -42,6 +42,8 @@ public:
 
 Q_SIGNALS:
     void doubleClicked();
+    // Another picture was given, or the same one again.
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

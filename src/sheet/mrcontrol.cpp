@@ -43,6 +43,32 @@ QPoint inParent(const QWidget *control, const QPoint &globalPos)
     return parent && !control->isWindow() ? parent->mapFromGlobal(globalPos) : globalPos;
 }
 
+// The edges a resize from that zone moves.
+Qt::Edges zoneEdges(MR::ResizeZone zone)
+{
+    switch (zone) {
+    case MR::zTopLeft:
+        return Qt::TopEdge | Qt::LeftEdge;
+    case MR::zBottomLeft:
+        return Qt::BottomEdge | Qt::LeftEdge;
+    case MR::zBottomRight:
+        return Qt::BottomEdge | Qt::RightEdge;
+    case MR::zTopRight:
+        return Qt::TopEdge | Qt::RightEdge;
+    case MR::zLeft:
+        return Qt::LeftEdge;
+    case MR::zTop:
+        return Qt::TopEdge;
+    case MR::zRight:
+        return Qt::RightEdge;
+    case MR::zBottom:
+        return Qt::BottomEdge;
+    case MR::zNone:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 MRControl::MRControl(QObject *parent) : QObject(parent) {}
@@ -226,18 +252,32 @@ void MRControl::begin(QWidget *control, Kind kind, const QPoint &globalPos)
         control->setFocus(Qt::MouseFocusReason);
 }
 
-void MRControl::step(const QPoint &globalPos)
+void MRControl::step(const QPoint &globalPos, Qt::KeyboardModifiers keys)
 {
     QWidget *control = m_control;
     if (m_kind == Moving) {
-        control->move(inParent(control, globalPos) - m_grabOffset);
+        const QRect moved(inParent(control, globalPos) - m_grabOffset, control->size());
+        const Qt::Edges all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+        control->move(adjusted(control, moved, all, keys, QSize(0, 0)).topLeft());
         Q_EMIT moveCtrl(control, control->pos());
         return;
     }
     const QPoint delta = globalPos - m_pressGlobal;
-    control->setGeometry(
-        MR_Step(m_zone, m_startGeometry, delta.x(), delta.y(), control->minimumSize()));
+    const QSize minimum = control->minimumSize();
+    const QRect stepped = MR_Step(m_zone, m_startGeometry, delta.x(), delta.y(), minimum);
+    control->setGeometry(adjusted(control, stepped, zoneEdges(m_zone), keys, minimum));
     Q_EMIT resizeCtrl(control, QPoint(control->width(), control->height()));
+}
+
+QRect MRControl::adjusted(QWidget *control, const QRect &geometry, Qt::Edges moving,
+                          Qt::KeyboardModifiers keys, const QSize &minimum) const
+{
+    if (!m_stepAdjust)
+        return geometry;
+    const QRect answer = m_stepAdjust(control, geometry, moving, keys);
+    const bool tooSmall = answer.width() < std::min(minimum.width(), geometry.width()) ||
+                          answer.height() < std::min(minimum.height(), geometry.height());
+    return tooSmall ? geometry : answer;
 }
 
 void MRControl::finish()
@@ -323,7 +363,7 @@ bool MRControl::eventFilter(QObject *watched, QEvent *event)
         if (leftUp)
             finish();
         else
-            step(mouse->globalPosition().toPoint());
+            step(mouse->globalPosition().toPoint(), mouse->modifiers());
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 class QMouseEvent;
@@ -95,6 +96,14 @@ public:
     // own cursor (as at attach) otherwise.
     void showResizingZone(QWidget *control, const QMouseEvent *move);
 
+    // Changes the geometry each step of a drag computed before it is applied (snapping to
+    // the form's boxes): given the control, that geometry, the edges the step moves (all
+    // four for a move) and the keys held at that step. A move keeps the control's size
+    // whatever it answers; an answer below the control's minimum size is not taken.
+    using StepAdjust = std::function<QRect(QWidget *control, const QRect &geometry,
+                                           Qt::Edges moving, Qt::KeyboardModifiers keys)>;
+    void setStepAdjust(StepAdjust adjust) { m_stepAdjust = std::move(adjust); }
+
     bool isDragging() const { return m_kind != Idle; }
     QWidget *draggedControl() const { return m_control; }
 
@@ -127,7 +136,9 @@ private:
     bool startResize(QWidget *control, ResizeZone zone, const QMouseEvent *press);
     bool startMove(QWidget *control, const QMouseEvent *press);
     void begin(QWidget *control, Kind kind, const QPoint &globalPos);
-    void step(const QPoint &globalPos);
+    void step(const QPoint &globalPos, Qt::KeyboardModifiers keys);
+    QRect adjusted(QWidget *control, const QRect &geometry, Qt::Edges moving,
+                   Qt::KeyboardModifiers keys, const QSize &minimum) const;
     void finish();
     void abandon();
     void forget(QObject *control);
@@ -138,6 +149,7 @@ private:
     CombiKey m_resizeKey = cShift;
     CombiKey m_moveKey = cCtrl;
     std::optional<Qt::CursorShape> m_moveCursor;
+    StepAdjust m_stepAdjust;
 
     // Each watched control with the cursor it had of its own (none: the class default).
     QHash<const QObject *, std::optional<QCursor>> m_attached;

@@ -228,3 +228,11 @@ SheetEdit *Sheet::createFreeField(int number, const QString &prefix, const QStri
     Q_EMIT freeFieldCreated(edit);
     return edit;
 }
+
+void Sheet::removeFreeField(SheetEdit *field)
+{
+    if (!freeFields().contains(field))
+        return;
+    m_edits.removeOne(field);
+    delete field;
+}

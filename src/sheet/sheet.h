@@ -41,6 +41,8 @@ public:
     // already taken in the window throws Error and creates nothing.
     SheetEdit *createFreeField(int number, const QString &prefix, const QString &text, int left,
                                int top, int width);
+    // Takes a free text field off the sheet and deletes it; anything else is left alone.
+    void removeFreeField(SheetEdit *field);
 
     // Puts every fixed field back to its design place and design look.
     void applyDesign();

@@ -5,6 +5,7 @@
 #include "app/partcontext.h"
 #include "app/placement/fieldlock.h"
 #include "app/placement/freetextfield.h"
+#include "app/placement/placementundo.h"
 #include "core/ini.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -42,6 +43,8 @@ Placement::Placement(const PartContext &context) : QObject(context.window), m_co
     };
     connect(m_mr, &MRControl::moveCtrl, this, keepImage);
     connect(m_mr, &MRControl::resizeCtrl, this, keepImage);
+    if (context.placementUndo)
+        context.placementUndo->trackDrags(m_mr, image);
 
     // Made after the gestures were attached, so it sees the presses first.
     m_lock = new FieldLock(this);
@@ -93,10 +96,16 @@ void Placement::mnu_Add_CompoEditClick()
         const QString section = QStringLiteral("NOUVEAUX");
         const int number = Ini_ReadInteger(section, QStringLiteral("N"), 0, file) + 1;
         const QRect outer = m_context.window->frameGeometry();
+        SheetEdit *made = nullptr;
+        const auto watch = connect(m_context.sheet, &Sheet::freeFieldCreated, this,
+                                   [&made](SheetEdit *field) { made = field; });
         // Reports a taken name itself and makes nothing; the number is used up all the same.
         Create_CompoEdit(m_context, number, QStringLiteral("NOUVEAU"),
                          QStringLiteral("Nouveau_%1").arg(number), outer.width() / 4,
                          outer.height() / 3, 100);
+        disconnect(watch);
+        if (made && m_context.placementUndo)
+            m_context.placementUndo->recordFreeFieldAdded(made);
         Ini_WriteInteger(section, QStringLiteral("N"), number, file);
     });
 }

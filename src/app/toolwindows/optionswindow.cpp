@@ -6,6 +6,7 @@
 #include "app/layoutstore.h"
 #include "app/lists/listbox.h"
 #include "app/partcontext.h"
+#include "app/placement/placementundo.h"
 #include "app/toolwindows/ledindicator.h"
 #include "core/appinfo.h"
 #include "core/error.h"
@@ -223,6 +224,8 @@ QWidget *OptionsWindow::buildImagePanel()
     grid->addWidget(m_naturalSize, 2, 0, 1, 2);
 
     m_context.panel->image()->installEventFilter(this);
+    // The boxes follow the panel when placing is undone or redone.
+    m_context.panel->installEventFilter(this);
     return panel;
 }
 
@@ -400,7 +403,10 @@ void OptionsWindow::programEnds()
 bool OptionsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_context.panel->image()) {
+    if (watched == m_context.panel) {
+        if (type == QEvent::Resize || type == QEvent::Move)
+            showPanelPlace();
+    } else if (watched == m_context.panel->image()) {
         // The panel stretches the picture over itself whenever it changes.
         if ((type == QEvent::Resize || type == QEvent::Move) && m_naturalSize->isChecked())
             placeImage();
@@ -483,28 +489,47 @@ void OptionsWindow::SpinEditLeftChange()
 {
     ImagePanel *panel = m_context.panel;
     if (m_left->value() != panel->x())
-        panel->move(m_left->value(), panel->y());
+        placePanel(m_left, QRect(QPoint(m_left->value(), panel->y()), panel->size()));
 }
 
 void OptionsWindow::SpinEditTopChange()
 {
     ImagePanel *panel = m_context.panel;
     if (m_top->value() != panel->y())
-        panel->move(panel->x(), m_top->value());
+        placePanel(m_top, QRect(QPoint(panel->x(), m_top->value()), panel->size()));
 }
 
 void OptionsWindow::SpinEdit_wChange()
 {
     ImagePanel *panel = m_context.panel;
     if (m_width->value() != panel->width())
-        panel->resize(m_width->value(), panel->height());
+        placePanel(m_width, QRect(panel->pos(), QSize(m_width->value(), panel->height())));
 }
 
 void OptionsWindow::SpinEdit_HChange()
 {
     ImagePanel *panel = m_context.panel;
     if (m_height->value() != panel->height())
-        panel->resize(panel->width(), m_height->value());
+        placePanel(m_height, QRect(panel->pos(), QSize(panel->width(), m_height->value())));
+}
+
+void OptionsWindow::placePanel(const QSpinBox *box, const QRect &geometry)
+{
+    ImagePanel *panel = m_context.panel;
+    const QRect before = panel->geometry();
+    panel->setGeometry(geometry);
+    if (m_context.placementUndo)
+        m_context.placementUndo->recordPanel(box->objectName(), before, panel->geometry());
+}
+
+void OptionsWindow::showPanelPlace()
+{
+    const QRect panel = m_context.panel->geometry();
+    const QSignalBlocker left(m_left), top(m_top), width(m_width), height(m_height);
+    m_left->setValue(panel.x());
+    m_top->setValue(panel.y());
+    m_width->setValue(panel.width());
+    m_height->setValue(panel.height());
 }
 
 void OptionsWindow::SpinEditLeftDblClick()

@@ -82,6 +82,9 @@ private:
     QSpinBox *addSpinBox(QGroupBox *box, const char *name);
     void focusMoved(QWidget *old, QWidget *now);
     void placeImage();
+    // The panel takes `geometry` from `box`, as one step of placing that can be undone.
+    void placePanel(const QSpinBox *box, const QRect &geometry);
+    void showPanelPlace();
     void writeStampList();
 
     const PartContext m_context;

@@ -1,0 +1,85 @@
+#include "app/placement/autoplacement.h"
+
+#include "app/commands.h"
+#include "app/dialogs/dialogs.h"
+#include "app/placement/detectedboxes.h"
+#include "app/placement/placeablefields.h"
+#include "app/placement/placement.h"
+#include "app/placement/placementundo.h"
+#include "sheet/boxfit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+const QString kCommand = QStringLiteral("PLACER_CADRES");
+
+} // namespace
+
+AutoPlacement::AutoPlacement(const PartContext &context, Placement *placement, DetectedBoxes *boxes)
+    : QObject(context.window), m_context(context), m_placement(placement), m_boxes(boxes)
+{
+    setObjectName(QStringLiteral("AutoPlacement"));
+    context.bindGuarded(kCommand, [this] { placeOnBoxes(); });
+    connect(context.commands->get(QStringLiteral("mnu_VERROU")), &QAction::toggled, this,
+            &AutoPlacement::updateEntry);
+    updateEntry();
+}
+
+void AutoPlacement::updateEntry()
+{
+    m_context.commands->get(kCommand)->setEnabled(
+        !m_context.commands->isChecked(QStringLiteral("mnu_VERROU")));
+}
+
+QString AutoPlacement::summary(int placed, const QStringList &withoutBox)
+{
+    QString text;
+    if (placed == 0)
+        text = QStringLiteral("Aucun champ n'a été placé sur un cadre.");
+    else if (placed == 1)
+        text = QStringLiteral("1 champ placé sur son cadre.");
+    else
+        text = QStringLiteral("%1 champs placés sur leur cadre.").arg(placed);
+    if (withoutBox.size() == 1)
+        text += QStringLiteral("\n\nSans cadre, laissé à sa place : ");
+    else if (withoutBox.size() > 1)
+        text += QStringLiteral("\n\nSans cadre, laissés à leur place : ");
+    return text + withoutBox.join(QStringLiteral(", "));
+}
+
+void AutoPlacement::placeOnBoxes()
+{
+    if (!m_boxes->isReady()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_boxes->waitForResult();
+        QApplication::restoreOverrideCursor();
+    }
+    const QList<PanelBox> boxes = m_boxes->panelBoxes();
+    if (boxes.isEmpty()) {
+        m_context.dialogs->information(
+            QStringLiteral("Aucun cadre n'a été trouvé dans l'image du formulaire : les champs "
+                           "restent à leur place."));
+        return;
+    }
+    QList<QRect> insides;
+    for (const PanelBox &box : boxes)
+        insides.append(box.inside);
+
+    QList<GeometryChange> changes;
+    QStringList withoutBox;
+    int placed = 0;
+    for (QWidget *field : PlaceableFields(m_context.sheet, m_placement)) {
+        const BoxFit fit = fitIntoBox(field->geometry(), insides, ResizableDirections(field));
+        if (fit.box < 0) {
+            withoutBox.append(field->objectName());
+            continue;
+        }
+        ++placed;
+        changes.append({field->objectName(), field->geometry(), fit.rect});
+    }
+    m_context.placementUndo->apply(QStringLiteral("Placer les champs sur les cadres"), changes);
+    m_context.dialogs->information(summary(placed, withoutBox));
+}

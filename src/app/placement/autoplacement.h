@@ -1,0 +1,33 @@
+// "Placer les champs sur les cadres": every unlocked field fitted into the box it lies on.
+#pragma once
+
+#include "app/partcontext.h"
+
+#include <QObject>
+#include <QStringList>
+
+class DetectedBoxes;
+class Placement;
+
+class AutoPlacement : public QObject
+{
+    Q_OBJECT
+
+public:
+    AutoPlacement(const PartContext &context, Placement *placement, DetectedBoxes *boxes);
+
+    // Fits each field into the box whose inside overlaps it most, clear of its lines; a
+    // field with no box near stays where it is. One step of "Annuler le placement" undoes
+    // it all. A summary says how many were placed and which found no box.
+    void placeOnBoxes();
+
+    // The summary, in French.
+    static QString summary(int placed, const QStringList &withoutBox);
+
+private:
+    void updateEntry();
+
+    const PartContext m_context;
+    Placement *m_placement;
+    DetectedBoxes *m_boxes;
+};

@@ -1,0 +1,53 @@
+#include "app/placement/boxsnapping.h"
+
+#include "app/placement/boxoutline.h"
+#include "app/placement/detectedboxes.h"
+#include "sheet/boxsnap.h"
+#include "sheet/dateedit.h"
+#include "sheet/imagepanel.h"
+#include "sheet/mrcontrol.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+
+BoxSnapping::BoxSnapping(const PartContext &context, MRControl *mr, DetectedBoxes *boxes)
+    : QObject(context.window), m_context(context), m_boxes(boxes),
+      m_outline(new BoxOutline(context.panel, QColor(0, 110, 255), 1))
+{
+    setObjectName(QStringLiteral("BoxSnapping"));
+    m_outline->setObjectName(QStringLiteral("SnapOutline"));
+    mr->setStepAdjust(
+        [this](QWidget *control, const QRect &geometry, Qt::Edges moving,
+               Qt::KeyboardModifiers keys) { return adjust(control, geometry, moving, keys); });
+    auto ended = [this] { m_outline->hide(); };
+    connect(mr, &MRControl::afterMoveCtrl, this, ended);
+    connect(mr, &MRControl::afterResizeCtrl, this, ended);
+}
+
+bool BoxSnapping::snaps(const QWidget *control) const
+{
+    const Sheet *sheet = m_context.sheet;
+    return sheet->edits().contains(qobject_cast<const SheetEdit *>(control)) ||
+           sheet->dateEdits().contains(qobject_cast<const DateEdit *>(control));
+}
+
+QRect BoxSnapping::adjust(QWidget *control, const QRect &geometry, Qt::Edges moving,
+                          Qt::KeyboardModifiers keys)
+{
+    if (keys.testFlag(Qt::AltModifier) || !snaps(control) || m_context.panel->image()->isHidden() ||
+        control->parentWidget() != m_context.panel) {
+        m_outline->hide();
+        return geometry;
+    }
+    const QList<PanelBox> boxes = m_boxes->panelBoxes();
+    QList<QRect> insides;
+    insides.reserve(boxes.size());
+    for (const PanelBox &box : boxes)
+        insides.append(box.inside);
+    const BoxSnap snap = snapToBoxes(geometry, moving, insides);
+    if (snap.box < 0) {
+        m_outline->hide();
+        return geometry;
+    }
+    m_outline->showAround(boxes.at(snap.box).outer);
+    return snap.rect;
+}

@@ -1,0 +1,122 @@
+#include "app/placement/detectedboxes.h"
+
+#include "sheet/imagepanel.h"
+
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace {
+
+// Pixel rows and columns of the picture from `first` to `last`, on the widget that shows
+// it stretched by `scale` from `origin`: those it covers at least partly (`outer`), or
+// wholly.
+QPair<int, int> span(int first, int last, double scale, int origin, bool outer)
+{
+    const double from = first * scale, to = (last + 1) * scale;
+    if (outer)
+        return {origin + int(std::floor(from)), origin + int(std::ceil(to)) - 1};
+    return {origin + int(std::ceil(from)), origin + int(std::floor(to)) - 1};
+}
+
+QRect mapped(const QRect &r, double sx, double sy, const QPoint &origin, bool outer)
+{
+    const auto h = span(r.left(), r.right(), sx, origin.x(), outer);
+    const auto v = span(r.top(), r.bottom(), sy, origin.y(), outer);
+    return QRect(QPoint(h.first, v.first), QPoint(h.second, v.second));
+}
+
+} // namespace
+
+DetectedBoxes::DetectedBoxes(FormImage *image, QObject *parent)
+    : QObject(parent), m_image(image), m_watcher(new QFutureWatcher<QList<FormBox>>(this))
+{
+    setObjectName(QStringLiteral("DetectedBoxes"));
+    connect(m_watcher, &QFutureWatcherBase::finished, this, &DetectedBoxes::searchFinished);
+    connect(image, &FormImage::pictureChanged, this, &DetectedBoxes::pictureChanged);
+    // The picture shown now; a layout load that gives another one before the event loop
+    // comes back makes it one search.
+    pictureChanged();
+}
+
+void DetectedBoxes::pictureChanged()
+{
+    m_ready = false;
+    m_boxes.clear();
+    if (m_running)
+        m_stale = true;
+    Q_EMIT pictureReplaced();
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_scheduled)
+            start();
+    });
+}
+
+void DetectedBoxes::start()
+{
+    m_scheduled = false;
+    if (m_running) {
+        m_stale = true;
+        return;
+    }
+    const QImage picture = m_image->picture();
+    m_pictureSize = picture.size();
+    m_stale = false;
+    if (picture.isNull()) {
+        m_ready = true;
+        Q_EMIT found();
+        return;
+    }
+    m_running = true;
+    m_watcher->setFuture(QtConcurrent::run([picture] { return findFormBoxes(picture); }));
+}
+
+void DetectedBoxes::searchFinished()
+{
+    // Already taken by waitForResult().
+    if (!m_running || !m_watcher->isFinished())
+        return;
+    m_running = false;
+    if (m_stale) {
+        start();
+        return;
+    }
+    m_boxes = m_watcher->result();
+    m_ready = true;
+    Q_EMIT found();
+}
+
+void DetectedBoxes::waitForResult()
+{
+    if (m_scheduled)
+        start();
+    while (!m_ready) {
+        if (!m_running)
+            start();
+        if (m_running) {
+            m_watcher->waitForFinished();
+            searchFinished();
+        }
+    }
+}
+
+QList<PanelBox> DetectedBoxes::panelBoxes() const
+{
+    QList<PanelBox> result;
+    if (!m_ready || m_pictureSize.isEmpty())
+        return result;
+    const QRect shown = m_image->geometry();
+    const double sx = double(shown.width()) / m_pictureSize.width();
+    const double sy = double(shown.height()) / m_pictureSize.height();
+    for (const FormBox &box : m_boxes) {
+        const QRect inside = mapped(box.inside(), sx, sy, shown.topLeft(), false);
+        if (inside.isEmpty())
+            continue;
+        result.append({mapped(box.rect, sx, sy, shown.topLeft(), true), inside});
+    }
+    return result;
+}

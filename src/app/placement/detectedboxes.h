@@ -1,0 +1,62 @@
+// The boxes printed on the form image, found off the user-interface thread.
+#pragma once
+
+#include "sheet/formboxes.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+class FormImage;
+
+// A box as it lies on the image panel, in the coordinates of the fields.
+struct PanelBox
+{
+    QRect outer;  // its frame lines
+    QRect inside; // within them
+};
+
+// Searches the picture for its boxes whenever it changes (at start-up, "Charger l'image",
+// a drop) on a worker thread, so the window never waits for it; the result comes back to
+// the user-interface thread. The boxes are kept in image pixels and mapped to the panel
+// when they are used, since the picture is stretched over the panel and the panel's size
+// changes with the presentation window.
+class DetectedBoxes : public QObject
+{
+    Q_OBJECT
+
+public:
+    DetectedBoxes(FormImage *image, QObject *parent);
+
+    // The boxes of the picture shown are known.
+    bool isReady() const { return m_ready; }
+    // Waits for the search of the picture shown, when a command needs its boxes at once.
+    void waitForResult();
+    // In image pixels, of a picture of pictureSize(); none until ready.
+    const QList<FormBox> &boxes() const { return m_boxes; }
+    QSize pictureSize() const { return m_pictureSize; }
+    // Mapped through where the picture lies on the panel now.
+    QList<PanelBox> panelBoxes() const;
+
+Q_SIGNALS:
+    // Another picture is shown: its boxes are being searched.
+    void pictureReplaced();
+    // The boxes of the picture shown are known.
+    void found();
+
+private:
+    void pictureChanged();
+    void start();
+    void searchFinished();
+
+    FormImage *m_image;
+    QFutureWatcher<QList<FormBox>> *m_watcher;
+    QList<FormBox> m_boxes;
+    QSize m_pictureSize; // of the picture searched
+    bool m_ready = false;
+    bool m_scheduled = false; // a search will start when the event loop comes back
+    bool m_running = false;
+    bool m_stale = false; // the picture changed while the search ran
+};

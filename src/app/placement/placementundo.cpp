@@ -1,0 +1,151 @@
+#include "app/placement/placementundo.h"
+
+#include "app/commands.h"
+#include "app/dialogs/dialogs.h"
+#include "app/placement/freefieldcommand.h"
+#include "sheet/imagepanel.h"
+#include "sheet/mrcontrol.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+
+#include <QAction>
+#include <QUndoStack>
+
+namespace {
+
+const QString kUndo = QStringLiteral("ANNULER_PLACEMENT");
+const QString kRedo = QStringLiteral("RETABLIR_PLACEMENT");
+
+// Changes of the same calibration box closer than this are one step.
+constexpr qint64 kPanelStepMs = 1000;
+
+} // namespace
+
+PlacementUndo::PlacementUndo(const PartContext &context)
+    : QObject(context.window), m_context(context), m_stack(new QUndoStack(this))
+{
+    setObjectName(QStringLiteral("PlacementUndo"));
+    m_stack->setObjectName(QStringLiteral("PlacementUndoStack"));
+    Commands *commands = context.commands;
+    commands->bind(kUndo, [this] { undo(); });
+    commands->bind(kRedo, [this] { redo(); });
+    connect(m_stack, &QUndoStack::indexChanged, this, &PlacementUndo::updateEntries);
+    connect(commands->get(QStringLiteral("mnu_VERROU")), &QAction::toggled, this,
+            &PlacementUndo::updateEntries);
+    updateEntries();
+}
+
+bool PlacementUndo::isLocked() const
+{
+    return m_context.commands->isChecked(QStringLiteral("mnu_VERROU"));
+}
+
+void PlacementUndo::updateEntries()
+{
+    m_context.commands->get(kUndo)->setEnabled(!isLocked() && m_stack->canUndo());
+    m_context.commands->get(kRedo)->setEnabled(!isLocked() && m_stack->canRedo());
+}
+
+QWidget *PlacementUndo::widgetNamed(const QString &name) const
+{
+    if (name == m_context.panel->objectName())
+        return m_context.panel;
+    return m_context.sheet->field(name);
+}
+
+void PlacementUndo::trackDrags(MRControl *mr, const QWidget *ignored)
+{
+    auto start = [this, ignored](QWidget *control) {
+        if (control != ignored)
+            m_dragStart.insert(control, control->geometry());
+    };
+    auto end = [this](QWidget *control) {
+        const auto found = m_dragStart.constFind(control);
+        if (found == m_dragStart.constEnd())
+            return;
+        const QRect before = *found;
+        m_dragStart.erase(found);
+        if (control->geometry() != before) {
+            record(QStringLiteral("Déplacer %1").arg(control->objectName()),
+                   {{control->objectName(), before, control->geometry()}});
+        }
+    };
+    connect(mr, &MRControl::beforeMoveCtrl, this, start);
+    connect(mr, &MRControl::beforeResizeCtrl, this, start);
+    connect(mr, &MRControl::afterMoveCtrl, this, end);
+    connect(mr, &MRControl::afterResizeCtrl, this, end);
+}
+
+void PlacementUndo::record(const QString &text, const QList<GeometryChange> &changes,
+                           const QString &key, bool continues)
+{
+    QList<GeometryChange> real;
+    for (const GeometryChange &change : changes) {
+        if (change.before != change.after)
+            real.append(change);
+    }
+    if (real.isEmpty())
+        return;
+    const bool carriesOn =
+        continues && !key.isEmpty() && key == m_lastKey && m_stack->index() == m_lastIndex;
+    // Pushing runs the command's redo: the widgets already stand where it puts them.
+    m_stack->push(new GeometryCommand(
+        text, real, [this](const QString &name) { return widgetNamed(name); }, key, carriesOn));
+    m_lastKey = key;
+    m_lastIndex = m_stack->index();
+}
+
+void PlacementUndo::apply(const QString &text, const QList<GeometryChange> &changes,
+                          const QString &key, bool continues)
+{
+    for (const GeometryChange &change : changes) {
+        if (QWidget *widget = widgetNamed(change.name))
+            widget->setGeometry(change.after);
+    }
+    record(text, changes, key, continues);
+}
+
+void PlacementUndo::recordPanel(const QString &box, const QRect &before, const QRect &after)
+{
+    const bool quick = m_lastPanelChange.isValid() && m_lastPanelChange.elapsed() < kPanelStepMs;
+    m_lastPanelChange.start();
+    record(QStringLiteral("Cadrer l'image"), {{m_context.panel->objectName(), before, after}},
+           QStringLiteral("calage:") + box, quick);
+}
+
+void PlacementUndo::recordFreeFieldAdded(SheetEdit *field)
+{
+    m_stack->push(new AddFreeFieldCommand(m_context.sheet, m_context.dialogs, field));
+    m_lastKey.clear();
+    m_lastIndex = m_stack->index();
+}
+
+void PlacementUndo::undo()
+{
+    if (!m_stack->canUndo() || isLocked())
+        return;
+    const auto *add =
+        dynamic_cast<const AddFreeFieldCommand *>(m_stack->command(m_stack->index() - 1));
+    if (add && !add->typedText().isEmpty() &&
+        !m_context.dialogs->confirm(
+            QStringLiteral("Annuler le placement retire le champ %1, qui contient « %2 ».\n"
+                           "Son texte revient avec lui par « Rétablir le placement ».\n\n"
+                           "Retirer le champ ?")
+                .arg(add->fieldName(), add->typedText())))
+        return;
+    m_stack->undo();
+}
+
+void PlacementUndo::redo()
+{
+    if (m_stack->canRedo() && !isLocked())
+        m_stack->redo();
+}
+
+void PlacementUndo::clear()
+{
+    m_stack->clear();
+    m_dragStart.clear();
+    m_lastKey.clear();
+    m_lastIndex = -1;
+}
