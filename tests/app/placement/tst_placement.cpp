@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -38,16 +39,28 @@ QWidget *receiverAt(QWidget *field, const QPoint &local)
     return child ? child : field;
 }
 
+// A move with `button` held, as the window system sends it to the widget that took the
+// press.
+void moveHeld(QWidget *target, const QPoint &global, Qt::MouseButton button,
+              Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(target->mapFromGlobal(global)), QPointF(global),
+                     Qt::NoButton, button, modifiers);
+    QApplication::sendEvent(target, &move);
+}
+
 // A press, two moves and a release, as the user makes them: the events go to the widget
 // that took the press, wherever the pointer goes, and the keys are let go after the press.
+// Alt is held while moving, so that the pointer alone places the field, whatever boxes the
+// form image has.
 void drag(QWidget *field, const QPoint &local, const QPoint &delta, Qt::MouseButton button,
           Qt::KeyboardModifiers modifiers)
 {
     QWidget *target = receiverAt(field, local);
     const QPoint start = field->mapToGlobal(local);
     QTest::mousePress(target, button, modifiers, target->mapFromGlobal(start));
-    QTest::mouseMove(target, target->mapFromGlobal(start + delta / 2));
-    QTest::mouseMove(target, target->mapFromGlobal(start + delta));
+    moveHeld(target, start + delta / 2, button, Qt::AltModifier);
+    moveHeld(target, start + delta, button, Qt::AltModifier);
     QTest::mouseRelease(target, button, Qt::NoModifier, target->mapFromGlobal(start + delta));
 }
 

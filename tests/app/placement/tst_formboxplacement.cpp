@@ -1,0 +1,377 @@
+// The form's boxes in the real main window: found off the window's thread and mapped to the
+// panel when used, the fields snapped to them while dragged, and placed on them by
+// "Placer les champs sur les cadres".
+#include "app/commands.h"
+#include "app/formimage/formimagecommands.h"
+#include "app/mainwindow.h"
+#include "app/placement/boxoutline.h"
+#include "app/placement/boxsnapping.h"
+#include "app/placement/detectedboxes.h"
+#include "app/placement/formboxplacement.h"
+#include "app/placement/placeablefields.h"
+#include "app/placement/placement.h"
+#include "app/placement/placementundo.h"
+#include "core/clock.h"
+#include "programfixture.h"
+#include "sheet/boxfit.h"
+#include "sheet/boxsnap.h"
+#include "sheet/dateedit.h"
+#include "sheet/imagepanel.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr Qt::Edges kAllEdges = Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge;
+
+FormBoxPlacement *boxPlacement(const ProgramFixture &f)
+{
+    return f.window()->findChild<FormBoxPlacement *>();
+}
+
+// The boxes of the picture shown, once the search has come back to the window's thread.
+QList<PanelBox> readyBoxes(const ProgramFixture &f)
+{
+    DetectedBoxes *boxes = boxPlacement(f)->boxes();
+    if (!QTest::qWaitFor([boxes] { return boxes->isReady(); }, 10000))
+        return {};
+    return boxes->panelBoxes();
+}
+
+QList<QRect> insidesOf(const QList<PanelBox> &boxes)
+{
+    QList<QRect> insides;
+    for (const PanelBox &box : boxes)
+        insides.append(box.inside);
+    return insides;
+}
+
+// A mouse event as the window system gives it to the widget that took the press.
+void send(QWidget *target, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
+          Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button,
+                      buttons, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+struct Drag
+{
+    QWidget *target;
+    QPoint start;
+    Qt::KeyboardModifiers during;
+};
+
+// Press with `pressKeys` at `local`, then moves by `delta` with `during` held.
+Drag beginDrag(QWidget *field, const QPoint &local, const QPoint &delta,
+               Qt::KeyboardModifiers pressKeys, Qt::KeyboardModifiers during)
+{
+    QWidget *child = field->childAt(local);
+    QWidget *target = child ? child : field;
+    const QPoint start = field->mapToGlobal(local);
+    send(target, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, pressKeys);
+    send(target, QEvent::MouseMove, start + delta / 2, Qt::NoButton, Qt::LeftButton, during);
+    send(target, QEvent::MouseMove, start + delta, Qt::NoButton, Qt::LeftButton, during);
+    return {target, start + delta, during};
+}
+
+void endDrag(const Drag &drag)
+{
+    send(drag.target, QEvent::MouseButtonRelease, drag.start, Qt::LeftButton, Qt::NoButton,
+         drag.during);
+}
+
+// A place for a field of `size` where no box is near.
+QRect placeWithoutBox(const QList<QRect> &insides, const QSize &size)
+{
+    for (int y = 1000; y > 0; y -= 7) {
+        for (int x = 5; x < 700; x += 11) {
+            const QRect rect(QPoint(x, y), size);
+            bool clear = fitIntoBox(rect, insides).box < 0;
+            for (const QRect &inside : insides)
+                clear = clear && !inside.adjusted(-8, -8, 8, 8).intersects(rect);
+            if (clear)
+                return rect;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestFormBoxPlacement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { SetTodayForTests(QDate(2026, 3, 12)); }
+    void cleanup() { SetTodayForTests(QDate()); }
+
+    void boxesFollowThePanel();
+    void newPictureIsSearchedAgain();
+    void automaticPlacement_data();
+    void automaticPlacement();
+    void automaticPlacementWithoutBoxes();
+    void snapping_data();
+    void snapping();
+    void lockDisablesTheEntries();
+};
+
+// The boxes are kept in picture pixels: stretching the panel from the presentation window
+// stretches them with it.
+void TestFormBoxPlacement::boxesFollowThePanel()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const QList<PanelBox> before = readyBoxes(f);
+    QVERIFY(before.size() > 30);
+    ImagePanel *panel = f.window()->imagePanel();
+    panel->resize(panel->width() * 2, panel->height());
+    const QList<PanelBox> after = boxPlacement(f)->boxes()->panelBoxes();
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        QVERIFY(qAbs(after[i].inside.left() - 2 * before[i].inside.left()) <= 2);
+        QVERIFY(qAbs(after[i].inside.width() - 2 * before[i].inside.width()) <= 3);
+        QCOMPARE(after[i].inside.top(), before[i].inside.top());
+        QVERIFY(after[i].outer.contains(after[i].inside));
+    }
+}
+
+// A new form image is searched again; until its boxes come back nothing snaps to the old
+// ones, and what was done on the old image can no longer be undone.
+void TestFormBoxPlacement::newPictureIsSearchedAgain()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QVERIFY(!readyBoxes(f).isEmpty());
+    f.command("mnu_Add_CompoEdit")->trigger();
+    QVERIFY(f.window()->partContext().placementUndo->stack()->canUndo());
+
+    const QString blank = f.home.path() + s("/vierge.jpg");
+    QImage white(600, 800, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(blank));
+    DetectedBoxes *boxes = boxPlacement(f)->boxes();
+    QSignalSpy found(boxes, &DetectedBoxes::found);
+    f.window()->imageCommands()->changeImage(blank);
+    QVERIFY(!boxes->isReady());
+    QVERIFY(boxes->panelBoxes().isEmpty());
+    QVERIFY(!f.window()->partContext().placementUndo->stack()->canUndo());
+    QVERIFY(found.wait(10000));
+    QCOMPARE(boxes->pictureSize(), QSize(600, 800));
+    QVERIFY(boxes->panelBoxes().isEmpty());
+}
+
+void TestFormBoxPlacement::automaticPlacement_data()
+{
+    QTest::addColumn<int>("seed");
+    for (int seed = 0; seed < 4; ++seed)
+        QTest::addRow("displacements %d", seed) << seed;
+}
+
+// Every field of the built-in form moved off its box by up to 6 pixels comes back inside it;
+// a free text field far from any box stays; one step undoes it all.
+void TestFormBoxPlacement::automaticPlacement()
+{
+    QFETCH(int, seed);
+    ProgramFixture f;
+    f.command("mnu_Add_CompoEdit")->trigger();
+    QVERIFY(f.showAndActivate());
+    const QList<QRect> insides = insidesOf(readyBoxes(f));
+    QVERIFY(!insides.isEmpty());
+
+    Placement *placement = f.window()->placement();
+    const QList<QWidget *> fields = PlaceableFields(f.sheet(), placement);
+    SheetEdit *free = f.edit("NOUVEAU_1");
+    QVERIFY(fields.contains(free));
+    const QRect away = placeWithoutBox(insides, free->size());
+    QVERIFY(!away.isNull());
+    free->setGeometry(away);
+
+    const QList<QPoint> offsets{{-6, -6}, {6, 6}, {-6, 6}, {6, -6}, {6, 0}, {0, -6}, {-4, 3}};
+    QHash<QString, int> home;
+    QHash<QString, QRect> displaced;
+    for (int i = 0; i < fields.size(); ++i) {
+        QWidget *field = fields[i];
+        if (field == free)
+            continue;
+        home.insert(field->objectName(),
+                    fitIntoBox(field->geometry(), insides, ResizableDirections(field)).box);
+        QVERIFY2(home.value(field->objectName()) >= 0, qPrintable(field->objectName()));
+        field->move(field->pos() + offsets[(3 * i + seed) % offsets.size()]);
+        displaced.insert(field->objectName(), field->geometry());
+    }
+    QCOMPARE(home.size(), 31);
+
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QCOMPARE(f.dialogs->messages(), QStringList{s("31 champs placés sur leur cadre.\n\n"
+                                                  "Sans cadre, laissé à sa place : NOUVEAU_1")});
+    QCOMPARE(free->geometry(), away);
+    for (QWidget *field : fields) {
+        if (field == free)
+            continue;
+        const QRect inside = insides.at(home.value(field->objectName()));
+        const QRect placed = field->geometry();
+        const QString what = field->objectName() + s(" at ") + QString::number(placed.x()) +
+                             s(",") + QString::number(placed.y());
+        if (qobject_cast<DateEdit *>(field))
+            QVERIFY2(placed.left() >= inside.left() && placed.right() <= inside.right(),
+                     qPrintable(what));
+        else if (qobject_cast<SheetEdit *>(field)->isTickField())
+            QVERIFY2(inside.contains(placed.center()), qPrintable(what));
+        else
+            QVERIFY2(inside.contains(placed), qPrintable(what));
+    }
+
+    // One step back puts every field where it was.
+    QUndoStack *stack = f.window()->partContext().placementUndo->stack();
+    QCOMPARE(stack->count(), 2); // the free text field added, then the placement
+    f.command("Annulerleplacement1")->trigger();
+    for (QWidget *field : fields) {
+        if (field != free)
+            QCOMPARE(field->geometry(), displaced.value(field->objectName()));
+    }
+    QVERIFY(f.edit("NOUVEAU_1"));
+    f.command("Rtablirleplacement1")->trigger();
+    QVERIFY(!f.command("Rtablirleplacement1")->isEnabled());
+    QCOMPARE(f.edit("NOM")->geometry().topLeft(),
+             fitIntoBox(displaced.value(s("NOM")), insides).rect.topLeft());
+}
+
+void TestFormBoxPlacement::automaticPlacementWithoutBoxes()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const QString blank = f.home.path() + s("/vierge.jpg");
+    QImage white(600, 800, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(blank));
+    f.window()->imageCommands()->changeImage(blank);
+    f.dialogs->clear();
+    const QRect nom = f.edit("NOM")->geometry();
+    // Chosen before the search came back: the command waits for it.
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{s("Aucun cadre n'a été trouvé dans l'image du formulaire : les champs "
+                           "restent à leur place.")});
+    QCOMPARE(f.edit("NOM")->geometry(), nom);
+    QVERIFY(!f.command("Annulerleplacement1")->isEnabled());
+}
+
+void TestFormBoxPlacement::snapping_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<QPoint>("off"); // where the dragged edges end, from the box's edges
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<bool>("snapped");
+
+    QTest::newRow("move within 3 pixels snaps")
+        << s("NOM") << false << QPoint(3, -2) << false << true;
+    QTest::newRow("move within 4 pixels snaps")
+        << s("ASSURE") << false << QPoint(-4, 4) << false << true;
+    QTest::newRow("Alt held: no snap") << s("NOM") << false << QPoint(3, -2) << true << false;
+    QTest::newRow("resize the right edge snaps")
+        << s("ADRESSE") << true << QPoint(-3, 0) << false << true;
+    QTest::newRow("resize with Alt held: no snap")
+        << s("ADRESSE") << true << QPoint(-3, 0) << true << false;
+    QTest::newRow("tick field snaps")
+        << s("COCHE_MALADIE") << false << QPoint(2, 2) << false << true;
+    QTest::newRow("date editor snaps") << s("DDN") << false << QPoint(-2, 1) << false << true;
+}
+
+// Real press, moves and release on the field: an edge that comes within 4 pixels of its
+// box's edge snaps to it and the box is outlined while the drag lasts.
+void TestFormBoxPlacement::snapping()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, resize);
+    QFETCH(QPoint, off);
+    QFETCH(bool, alt);
+    QFETCH(bool, snapped);
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const QList<PanelBox> boxes = readyBoxes(f);
+    const QList<QRect> insides = insidesOf(boxes);
+    QWidget *field = f.sheet()->field(name);
+    const QRect start = field->geometry();
+    const int box = fitIntoBox(start, insides, ResizableDirections(field)).box;
+    QVERIFY(box >= 0);
+    const QRect inside = insides.at(box);
+
+    // Where the pointer alone would put the field.
+    QRect free = start;
+    QPoint grab(field->width() / 2, field->height() / 2);
+    Qt::Edges moving = kAllEdges;
+    Qt::KeyboardModifiers pressKeys = Qt::ControlModifier;
+    if (resize) {
+        free.setRight(inside.right() + off.x());
+        grab = QPoint(field->width() - 3, field->height() / 2);
+        moving = Qt::RightEdge;
+        pressKeys = Qt::ShiftModifier;
+    } else {
+        free.moveTopLeft(inside.topLeft() + off);
+    }
+    const BoxSnap expected = snapToBoxes(free, moving, insides);
+    QVERIFY(expected.box >= 0);
+    QVERIFY(expected.rect != free);
+
+    const QPoint delta =
+        resize ? QPoint(free.right() - start.right(), 0) : free.topLeft() - start.topLeft();
+    const Drag drag = beginDrag(field, grab, delta, pressKeys,
+                                alt ? Qt::KeyboardModifiers(Qt::AltModifier) : pressKeys);
+    BoxOutline *outline = boxPlacement(f)->snapping()->outline();
+    QCOMPARE(outline->isVisible(), snapped);
+    if (snapped)
+        QCOMPARE(outline->surrounded(), boxes.at(expected.box).outer);
+    QCOMPARE(field->geometry(), snapped ? expected.rect : free);
+    endDrag(drag);
+    QCOMPARE(field->geometry(), snapped ? expected.rect : free);
+    QVERIFY(!outline->isVisible());
+
+    // The drag, snap included, is one step of placing.
+    f.command("Annulerleplacement1")->trigger();
+    QCOMPARE(field->geometry(), start);
+}
+
+void TestFormBoxPlacement::lockDisablesTheEntries()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    f.command("mnu_Add_CompoEdit")->trigger();
+    f.command("Placerauclavier1")->trigger();
+    QVERIFY(f.command("Placerauclavier1")->isChecked());
+    const char *entries[] = {"Placerleschampssurlescadres1", "Placerauclavier1",
+                             "Annulerleplacement1"};
+    for (const char *entry : entries)
+        QVERIFY2(f.command(entry)->isEnabled(), entry);
+
+    f.command("mnu_VERROU")->trigger();
+    for (const char *entry : entries)
+        QVERIFY2(!f.command(entry)->isEnabled(), entry);
+    QVERIFY(!f.command("Rtablirleplacement1")->isEnabled());
+    QVERIFY(!f.command("Placerauclavier1")->isChecked());
+    // Their shortcuts do nothing either.
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(f.edit("NOUVEAU_1"));
+
+    f.command("mnu_VERROU")->trigger();
+    for (const char *entry : entries)
+        QVERIFY2(f.command(entry)->isEnabled(), entry);
+}
+
+QTEST_MAIN(TestFormBoxPlacement)
+#include "tst_formboxplacement.moc"
