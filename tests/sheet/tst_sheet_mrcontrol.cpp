@@ -133,6 +133,8 @@ private Q_SLOTS:
     void laterFilterCanLockPresses();
     void disabledControlIsLeftAlone();
     void deletingControlMidDragEndsGesture();
+    void stepAdjust_data();
+    void stepAdjust();
 
 private:
     QWidget *m_host = nullptr;
@@ -624,6 +626,56 @@ void TestMRControl::deletingControlMidDragEndsGesture()
          Qt::ControlModifier);
     QCOMPARE(m_tick->geometry(), kTickGeometry.translated(10, 10));
     QCOMPARE(after.count(), 1);
+}
+
+void TestMRControl::stepAdjust_data()
+{
+    QTest::addColumn<QPoint>("local");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("edges");    // the edges the adjustment is told of
+    QTest::addColumn<QRect>("answer"); // moves of the step's left, top, right, bottom edges
+    QTest::addColumn<QRect>("applied");
+
+    const int all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    const QRect moved = kFieldGeometry.translated(30, 15);
+    QTest::newRow("move: the answer's place, the control's size")
+        << QPoint(100, 12) << int(Qt::ControlModifier) << all << QRect(2, -1, 50, 9)
+        << moved.translated(2, -1);
+    QTest::newRow("right band") << QPoint(197, 12) << int(Qt::ShiftModifier) << int(Qt::RightEdge)
+                                << QRect(0, 0, -3, 0) << QRect(100, 100, 227, 24);
+    QTest::newRow("top-left corner")
+        << QPoint(2, 2) << int(Qt::ShiftModifier) << int(Qt::TopEdge | Qt::LeftEdge)
+        << QRect(1, 1, 0, 0) << QRect(131, 116, 169, 8);
+    QTest::newRow("below the minimum: not taken")
+        << QPoint(197, 12) << int(Qt::ShiftModifier) << int(Qt::RightEdge) << QRect(0, 0, -220, 0)
+        << QRect(100, 100, 230, 24);
+}
+
+// Each step's geometry goes through the adjustment (snapping) before it is applied, with
+// the edges it moves and the keys held at that moment.
+void TestMRControl::stepAdjust()
+{
+    QFETCH(QPoint, local);
+    QFETCH(int, modifiers);
+    QFETCH(int, edges);
+    QFETCH(QRect, answer);
+    QFETCH(QRect, applied);
+    m_field->setMinimumSize(20, 5);
+    QList<Qt::Edges> told;
+    QList<Qt::KeyboardModifiers> keys;
+    m_mr->setStepAdjust(
+        [&](QWidget *control, const QRect &geometry, Qt::Edges moving, Qt::KeyboardModifiers held) {
+            told.append(moving);
+            keys.append(held);
+            return control == m_field
+                       ? geometry.adjusted(answer.x(), answer.y(), answer.width(), answer.height())
+                       : geometry;
+        });
+    drag(m_mr, m_field, local, QPoint(30, 15), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
+         Qt::AltModifier);
+    QCOMPARE(m_field->geometry(), applied);
+    QCOMPARE(told, QList<Qt::Edges>(2, Qt::Edges(edges)));
+    QCOMPARE(keys, QList<Qt::KeyboardModifiers>(2, Qt::AltModifier));
 }
 
 QTEST_MAIN(TestMRControl)
