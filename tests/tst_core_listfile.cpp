@@ -90,8 +90,9 @@ private Q_SLOTS:
         } catch (const Error &e) {
             text = e.text();
         }
-        QCOMPARE(text,
-                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        QCOMPARE(text, QStringLiteral("Impossible d'écrire dans ") +
+                           QDir::toNativeSeparators(file) +
+                           QStringLiteral(" : le dossier n'existe pas"));
     }
 };
 

@@ -2,10 +2,10 @@
 
 #include "core/cp1252.h"
 #include "core/error.h"
+#include "core/filereplacement.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -307,20 +307,18 @@ bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
 
 #endif
 
-QString TextFile_WriteError(const QString &path)
+QString TextFile_WriteError(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path));
+    QString text =
+        QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path));
+    if (!reason.isEmpty())
+        text += QStringLiteral(" : ") + reason;
+    return text;
 }
 
 void TextFile_Write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes) == bytes.size();
-    ok = ok && file.commit(); // commit() also reports a failed flush
-    if (!ok) {
-        file.cancelWriting();
-        throw Error(
-            QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)));
-    }
+    FileReplacement file(path);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(file.errorText());
 }
