@@ -9,6 +9,10 @@
 #include <QTest>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 class TstCoreListFile : public QObject
 {
     Q_OBJECT
@@ -80,6 +84,17 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(file), after);
         QCOMPARE(ListFile_Read(file), lines);
     }
+
+#ifdef Q_OS_UNIX
+    // A pipe where a list file belongs is replaced, not waited on.
+    void writeOverAPipe()
+    {
+        const QString file = m_home->file(QStringLiteral("VILLES.TXT"));
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        ListFile_Write(file, {QStringLiteral("Agen")});
+        QCOMPARE(ReadBytes(file), QByteArray("Agen\r\n"));
+    }
+#endif
 
     void writeFailure()
     {

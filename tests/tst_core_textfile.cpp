@@ -45,6 +45,36 @@ class TstCoreTextFile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What a file holds comes back byte for byte when its text is written unchanged.
+    void unchangedTextSameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Windows-1252") << QByteArray("M\xE2"
+                                                    "con \x80\x81\r\n")
+                                      << QStringLiteral("Mâcon \u20AC\u0081\r\n");
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xCE\xA9") << QStringLiteral("\u03A9");
+        QTest::newRow("UTF-8, a byte that is not UTF-8") << QByteArray("\xEF\xBB\xBF"
+                                                                       "a\xE9")
+                                                         << QStringLiteral("a") + QChar(0xDCE9);
+        // A second mark is text: reading it away would write the file otherwise.
+        QTest::newRow("two UTF-8 marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\n") << QStringLiteral("\uFEFF[S]\r\n");
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\xA9\x03", 4) << QStringLiteral("\u03A9");
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\x03\xA9", 4) << QStringLiteral("\u03A9");
+    }
+    void unchangedTextSameBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        TextEncoding encoding;
+        QCOMPARE(TextFile_Decode(bytes, &encoding), text);
+        QCOMPARE(TextFile_Encode(text, encoding), bytes);
+        QCOMPARE(ListFile_Format(ListFile_Parse(bytes), encoding),
+                 bytes.endsWith("\n") ? bytes
+                                      : TextFile_Encode(text + QStringLiteral("\r\n"), encoding));
+    }
+
     // Every writer of the core, on a real file system without room: the old file stays
     // whole, no temporary file is left, and the message says why. With room again the same
     // write goes through, so the failure was the disk's.

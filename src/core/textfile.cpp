@@ -173,7 +173,10 @@ QString TextFile_DecodeBody(QByteArrayView body, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8:
-        return body.isValidUtf8() ? QString::fromUtf8(body) : decodeUtf8Escaped(body);
+        // QString::fromUtf8() drops a mark at the start of what it decodes: a second mark
+        // after the file's own is part of the text, and written back.
+        return body.isValidUtf8() && !startsWith(body, "\xEF\xBB\xBF", 3) ? QString::fromUtf8(body)
+                                                                          : decodeUtf8Escaped(body);
     case TextEncoding::Utf16LE:
         return decodeUtf16(body, false);
     case TextEncoding::Utf16BE:
