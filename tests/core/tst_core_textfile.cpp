@@ -100,7 +100,7 @@ private Q_SLOTS:
             if (writer == QStringLiteral("text"))
                 TextFile_Write(file, "[IMAGE]\r\nX=1\r\n");
             else if (writer == QStringLiteral("large"))
-                TextFile_Write(file, QByteArray(40000, 'x'));
+                TextFile_Write(file, QByteArray(200000, 'x'));
             else if (writer == QStringLiteral("list"))
                 ListFile_Write(file, {QStringLiteral("Agen"), QStringLiteral("Mâcon")});
             else if (writer == QStringLiteral("value"))

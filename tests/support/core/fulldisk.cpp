@@ -21,7 +21,7 @@ FullDisk::FullDisk()
     // SORELANE_FULLDISK=limit tries the other way where root could mount.
     m_mounted = geteuid() == 0 && qgetenv("SORELANE_FULLDISK") != "limit" &&
                 ::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                        "size=64k,mode=0755") == 0;
+                        "size=1m,mode=0755") == 0;
 #endif
     m_folder = m_dir.path() + QStringLiteral("/home");
     m_valid = QDir().mkpath(m_folder);
@@ -83,7 +83,7 @@ bool FullDisk::setReadOnly(bool readOnly)
 #ifdef Q_OS_LINUX
     const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
     return m_mounted && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
-                                flags, "size=64k,mode=0755") == 0;
+                                flags, "size=1m,mode=0755") == 0;
 #else
     Q_UNUSED(readOnly);
     return false;

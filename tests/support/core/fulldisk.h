@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A real file system without room, for the full-disk tests. As root, a 64 KiB tmpfs is
+// A real file system without room, for the full-disk tests. As root, a 1 MiB tmpfs is
 // mounted over a temporary folder and filled up; where no file system can be mounted, a
 // file-size limit of 0 (RLIMIT_FSIZE, SIGXFSZ ignored, inherited by child processes) makes
 // every write of data fail in the same place. Either way writes really fail in the kernel.
