@@ -93,6 +93,13 @@ OptionsWindow::OptionsWindow(const PartContext &context, LayoutStore *layout, St
     m_context.guarded(QString(), [this] { INI_GETExecute(); });
 }
 
+OptionsWindow::~OptionsWindow()
+{
+    // Hiding and destroying the children moves the focus still: the application's signal
+    // must not reach this window once it is no OptionsWindow any more.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void OptionsWindow::build()
 {
     auto *layout = new QVBoxLayout(this);

@@ -32,6 +32,7 @@ public:
     // of `layout`. The stamp's angle goes through `stamp`; Automate runs on `automateTimer`.
     OptionsWindow(const PartContext &context, LayoutStore *layout, StampCommands *stamp,
                   QTimer *automateTimer);
+    ~OptionsWindow() override;
 
     QListWidget *stampList() const { return m_list; }
 
