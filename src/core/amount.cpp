@@ -1,7 +1,6 @@
 #include "core/amount.h"
 
 #include <QByteArray>
-#include <QLocale>
 
 #include <limits>
 
@@ -12,12 +11,6 @@ constexpr quint64 MaxNegative = MaxPositive + 1; // the magnitude of the lowest 
 constexpr int MaxCountDigits = 19;               // 10^19 is beyond either bound
 // Further exponent digits cannot change the outcome: no text has that many digits.
 constexpr qint64 ExponentCap = qint64(1) << 50;
-
-std::optional<QChar> &pinnedSeparator()
-{
-    static std::optional<QChar> separator;
-    return separator;
-}
 
 bool isDigit(QChar c)
 {
@@ -200,25 +193,4 @@ QString Amount_Format(Amount amount)
 TotalResult Total_Compute(const QStringList &tariffs)
 {
     return total(tariffs, QChar(u','), QChar(u'.'));
-}
-
-TotalResult Total_Compute(const QStringList &tariffs, QChar decimalSeparator)
-{
-    return total(tariffs, decimalSeparator, decimalSeparator);
-}
-
-QChar Regional_DecimalSeparator()
-{
-    if (const std::optional<QChar> pinned = pinnedSeparator())
-        return *pinned;
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.at(0);
-}
-
-void SetDecimalSeparatorForTests(QChar separator)
-{
-    if (separator.isNull())
-        pinnedSeparator().reset();
-    else
-        pinnedSeparator() = separator;
 }

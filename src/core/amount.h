@@ -39,9 +39,3 @@ struct TotalResult
 // that does not convert stops with "'<text>' n'est pas une valeur en virgule flottante
 // correcte."; a sum beyond the 64-bit count is refused rather than wrapped.
 TotalResult Total_Compute(const QStringList &tariffs);
-
-// The same with the separator of the system's regional settings, as the window still
-// computes the total until it takes the French amounts above.
-QChar Regional_DecimalSeparator();
-void SetDecimalSeparatorForTests(QChar separator); // a null QChar: the system's again
-TotalResult Total_Compute(const QStringList &tariffs, QChar decimalSeparator);

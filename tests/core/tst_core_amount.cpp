@@ -1,6 +1,5 @@
 #include "core/amount.h"
 
-#include <QLocale>
 #include <QTest>
 
 #include <limits>
@@ -30,7 +29,6 @@ private Q_SLOTS:
     void format();
     void totalBeyondRange_data();
     void totalBeyondRange();
-    void regionalSeparator();
 };
 
 void TestAmount::total_data()
@@ -236,17 +234,6 @@ void TestAmount::totalBeyondRange()
     QCOMPARE(result.ok, error.isEmpty());
     QCOMPARE(result.text, total);
     QCOMPARE(result.error, error);
-}
-
-void TestAmount::regionalSeparator()
-{
-    SetDecimalSeparatorForTests(QChar(u','));
-    QCOMPARE(Regional_DecimalSeparator(), QChar(u','));
-    SetDecimalSeparatorForTests(QChar(u'.'));
-    QCOMPARE(Regional_DecimalSeparator(), QChar(u'.'));
-
-    SetDecimalSeparatorForTests(QChar());
-    QCOMPARE(QString(Regional_DecimalSeparator()), QLocale::system().decimalPoint().left(1));
 }
 
 QTEST_GUILESS_MAIN(TestAmount)

@@ -195,7 +195,7 @@ void TickRules::Calcule_TotalExecute()
     QStringList tariffs;
     for (const SheetEdit *tariff : std::as_const(m_tariffs))
         tariffs.append(tariff->text());
-    const TotalResult total = Total_Compute(tariffs, Regional_DecimalSeparator());
+    const TotalResult total = Total_Compute(tariffs);
     if (!total.ok) {
         m_context.dialogs->error(total.error);
         return;
