@@ -84,6 +84,18 @@ QRect sheetEditLine(const SheetEdit *edit, const QString &text)
     return QRect(area.x() + kHorizontalMargin, top, area.width() - 2 * kHorizontalMargin, height);
 }
 
+// Only what fits its box can print, so that a huge value (10 MB pasted into a field) costs
+// no more than a full box to lay out. A glyph that shows takes a quarter of a pixel at the
+// least, even in the smallest font: a text is cut after four characters a pixel of its box,
+// a few more to spare, and never inside a surrogate pair.
+QString fittingPart(const QString &text, int boxWidth)
+{
+    const qsizetype keep = qsizetype(qMax(boxWidth, 0)) * 4 + 16;
+    if (text.size() <= keep)
+        return text;
+    return text.left(text.at(keep - 1).isHighSurrogate() ? keep + 1 : keep);
+}
+
 } // namespace
 
 SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
@@ -92,7 +104,7 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
     for (const SheetEdit *edit : sheet.edits()) {
         if (!edit->isVisibleTo(client))
             continue;
-        const QString text = edit->displayText();
+        const QString text = fittingPart(edit->displayText(), edit->textArea().width());
         page.addText(text, edit->font(), edit->palette().color(QPalette::Active, QPalette::Text),
                      offsetIn(edit, client) + lineEditOrigin(edit, sheetEditLine(edit, text), text),
                      visibleRect(edit, edit->textArea(), client));
@@ -126,9 +138,9 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
 
 void SheetPage::addLabel(const QLabel *label, const QWidget *client)
 {
-    const QString text = label->text();
     QRect area = label->contentsRect();
     area.adjust(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QString text = fittingPart(label->text(), area.width());
     const QFontMetricsF metrics(label->font());
     const Qt::Alignment alignment =
         QStyle::visualAlignment(label->layoutDirection(), label->alignment());
