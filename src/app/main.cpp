@@ -1,5 +1,6 @@
 #include "app/dialogs/consoledialogs.h"
 #include "app/folderlock.h"
+#include "app/formimage/formimagecommands.h"
 #include "app/mainwindow.h"
 #include "app/print/pdfexport.h"
 #include "app/program.h"
@@ -7,6 +8,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -48,6 +51,8 @@ int main(int argc, char *argv[])
     ApplyVisualStyle();
     QApplication::setApplicationName(QStringLiteral("Sorelane"));
     QApplication::setApplicationVersion(File_Version());
+    // Wayland and the task bars find the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(App_Id());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -72,6 +77,9 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(help))
         parser.showHelp();
+    // Added with the help option, but answered by process() alone; it ends the program.
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process({QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
     if (parser.isSet(version))
         parser.showVersion();
     if (parser.isSet(pdf)) {
@@ -94,5 +102,14 @@ int main(int argc, char *argv[])
     QObject::connect(window, &MainWindow::closed, &app, &QCoreApplication::quit);
     QApplication::setQuitOnLastWindowClosed(false);
     window->show();
+    // A picture handed over by the file manager ("Ouvrir avec") becomes the form image, as
+    // a picture dropped on the window does; any other argument is left alone.
+    const QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty() && QFileInfo(arguments.constFirst()).isFile()) {
+        const QString picture = QFileInfo(arguments.constFirst()).absoluteFilePath();
+        QTimer::singleShot(0, window, [window, picture] {
+            window->guarded(QString(), [&] { window->imageCommands()->changeImage(picture); });
+        });
+    }
     return app.exec();
 }
