@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QLocale>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
