@@ -15,6 +15,14 @@ class PlacementUndo;
 class QScrollArea;
 class Sheet;
 
+// Whether the run may write the program's files: a run that only makes a PDF of the sheet
+// writes nothing but the PDF.
+enum class FileWrites
+{
+    Allowed,
+    None
+};
+
 // The two tool windows, created after the main window and its parts.
 struct ToolWindows
 {
@@ -34,7 +42,8 @@ struct PartContext
     ImagePanel *panel = nullptr;
     QScrollArea *clientArea = nullptr;
     PathState *paths = nullptr;
-    const ToolWindows *tools = nullptr;     // null entries until the tool windows exist
+    const ToolWindows *tools = nullptr; // null entries until the tool windows exist
+    FileWrites writes = FileWrites::Allowed;
     PlacementUndo *placementUndo = nullptr; // where changes of places and sizes are undone
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its

@@ -10,7 +10,7 @@
 #include "sheet/sheetedit.h"
 
 BoxSnapping::BoxSnapping(const PartContext &context, MRControl *mr, DetectedBoxes *boxes)
-    : QObject(context.window), m_context(context), m_boxes(boxes),
+    : QObject(context.window), m_context(context), m_mr(mr), m_boxes(boxes),
       m_outline(new BoxOutline(context.panel, QColor(0, 110, 255), 1))
 {
     setObjectName(QStringLiteral("BoxSnapping"));
@@ -21,6 +21,13 @@ BoxSnapping::BoxSnapping(const PartContext &context, MRControl *mr, DetectedBoxe
     auto ended = [this] { m_outline->hide(); };
     connect(mr, &MRControl::afterMoveCtrl, this, ended);
     connect(mr, &MRControl::afterResizeCtrl, this, ended);
+}
+
+BoxSnapping::~BoxSnapping()
+{
+    // The gestures outlive the parts of the window.
+    if (m_mr)
+        m_mr->setStepAdjust(nullptr);
 }
 
 bool BoxSnapping::snaps(const QWidget *control) const

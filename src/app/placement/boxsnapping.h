@@ -4,6 +4,7 @@
 #include "app/partcontext.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class BoxOutline;
@@ -20,6 +21,7 @@ class BoxSnapping : public QObject
 
 public:
     BoxSnapping(const PartContext &context, MRControl *mr, DetectedBoxes *boxes);
+    ~BoxSnapping() override;
 
     BoxOutline *outline() const { return m_outline; }
 
@@ -29,6 +31,7 @@ private:
     bool snaps(const QWidget *control) const;
 
     const PartContext m_context;
+    QPointer<MRControl> m_mr;
     DetectedBoxes *m_boxes;
     BoxOutline *m_outline;
 };

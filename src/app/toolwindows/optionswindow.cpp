@@ -9,6 +9,7 @@
 #include "app/placement/placementundo.h"
 #include "app/toolwindows/ledindicator.h"
 #include "core/appinfo.h"
+#include "core/bounds.h"
 #include "core/error.h"
 #include "core/ini.h"
 #include "sheet/imagepanel.h"
@@ -112,6 +113,13 @@ OptionsWindow::OptionsWindow(const PartContext &context, LayoutStore *layout, St
     m_context.guarded(QString(), [this] { INI_GETExecute(); });
 }
 
+OptionsWindow::~OptionsWindow()
+{
+    // Hiding and destroying the children moves the focus still: the application's signal
+    // must not reach this window once it is no OptionsWindow any more.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void OptionsWindow::build()
 {
     auto *layout = new QVBoxLayout(this);
@@ -162,6 +170,7 @@ void OptionsWindow::build()
     m_list->setSortingEnabled(false); // kept in order, without case, by ListBox_*
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
+    m_watchedListView = m_list->viewport();
     connect(m_list, &QListWidget::itemActivated, this, &OptionsWindow::Liste_NOTESClick);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &OptionsWindow::Liste_NOTESDblClick);
 }
@@ -224,6 +233,7 @@ QWidget *OptionsWindow::buildImagePanel()
     grid->addWidget(m_naturalSize, 2, 0, 1, 2);
 
     m_context.panel->image()->installEventFilter(this);
+    m_watchedImage = m_context.panel->image();
     // The boxes follow the panel when placing is undone or redone.
     m_context.panel->installEventFilter(this);
     return panel;
@@ -337,8 +347,8 @@ QWidget *OptionsWindow::buildScreenPanel()
 void OptionsWindow::INI_GETExecute()
 {
     const QString options = QStringLiteral("OPTIONS");
-    move(Ini_ReadInteger(options, QStringLiteral("X"), 0),
-         Ini_ReadInteger(options, QStringLiteral("Y"), 0));
+    move(Bounded_Coordinate(Ini_ReadInteger(options, QStringLiteral("X"), 0)),
+         Bounded_Coordinate(Ini_ReadInteger(options, QStringLiteral("Y"), 0)));
     m_automate->setChecked(Ini_ReadBool(options, QStringLiteral("AUTO"), false));
     chk_AUTOClick();
 
@@ -406,15 +416,16 @@ bool OptionsWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_context.panel) {
         if (type == QEvent::Resize || type == QEvent::Move)
             showPanelPlace();
-    } else if (watched == m_context.panel->image()) {
+    } else if (watched == m_watchedImage) {
         // The panel stretches the picture over itself whenever it changes.
         if ((type == QEvent::Resize || type == QEvent::Move) && m_naturalSize->isChecked())
             placeImage();
-    } else if (m_list && watched == m_list->viewport()) {
+    } else if (watched == m_watchedListView) {
         // An entry is chosen at the press: leaving the text box for the list may show a
         // message first, which takes the release.
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint())) {
                 m_list->setCurrentItem(item);
                 Liste_NOTESClick();
