@@ -1,0 +1,143 @@
+# End-to-end cases of placing the fields on the form's boxes: snapping while dragging, Alt,
+# the keyboard placement, the undo of placing and the automatic placement, through real
+# presses, drags and keys (xdotool) on the real program under Xvfb. Written for the e2e
+# runner tests/e2e/run.sh, which sources this file: its helpers (start_program, keys,
+# click_field, panel_to_window, wait_title, wait_ini, ...) are the runner's, and the rows
+# of PLACEMENT_CASES join its table of cases.
+
+PLACEMENT_CASES=(
+    # name                        screen     what it shows
+    "snap_while_dragging          1600x1200  Ctrl+drag: NOM's edge 2 pixels past its box snaps back"
+    "no_snap_with_alt             1600x1200  the same drag with Alt held: no snap"
+    "keyboard_placement           1600x1200  Ctrl+K, arrows move and widen NOM, Esc ends without a question"
+    "keyboard_placement_undo      1600x1200  in the placement mode Ctrl+Z and Ctrl+Y undo and redo"
+    "undo_redo_drag               1600x1200  Ctrl+Alt+Z and Ctrl+Alt+Y undo and redo a drag"
+    "place_on_boxes               1600x1200  'Placer les champs sur les cadres' puts NOM back in its box"
+    "undo_free_field              1600x1200  undoing Ctrl+T takes the free text field off"
+)
+
+# drag_field <x> <y> <dx> <dy> <key at the press> [key held while moving]: a press in the
+# panel, a move in two steps and a release, as a hand makes it.
+drag_field()
+{
+    activate "$MAIN"
+    local during=${6:-}
+    xdotool mousemove --window "$MAIN" $(panel_to_window "$1" "$2")
+    xdotool keydown "$5"
+    xdotool mousedown 1
+    sleep 0.1
+    if [ -n "$during" ]; then
+        xdotool keyup "$5" keydown "$during"
+    fi
+    xdotool mousemove_relative -- $(($3 / 2)) $(($4 / 2))
+    sleep 0.1
+    xdotool mousemove_relative -- $(($3 - $3 / 2)) $(($4 - $4 / 2))
+    sleep 0.1
+    xdotool mouseup 1
+    xdotool keyup "${during:-$5}"
+}
+
+# The place of a field as the layout save writes it: "X Y Z".
+saved_place()
+{
+    echo "$(ini_value "$(LAYOUT)" "$1" X) $(ini_value "$(LAYOUT)" "$1" Y) $(ini_value "$(LAYOUT)" "$1" Z)"
+}
+
+place_is()
+{
+    [ "$(saved_place "$1")" == "$2" ]
+}
+
+# save_and_expect_place <field> "<X> <Y> <Z>": Ctrl+W, then the layout file holds that place.
+save_and_expect_place()
+{
+    rm -f "$(LAYOUT)"
+    keys ctrl+w
+    poll "$TIMEOUT" place_is "$1" "$2" || fail "[$1] X Y Z: expected '$2', got '$(saved_place "$1")'"
+}
+
+# NOM lies at 184, 78 (569 x 26); the inside of its box is 184..753 across. Dragged 3 to
+# the right and 2 down, its right edge comes 2 pixels past the box's and snaps back.
+case_snap_while_dragging()
+{
+    start_program
+    drag_field 300 91 3 2 ctrl
+    save_and_expect_place NOM "185 78 569"
+}
+
+case_no_snap_with_alt()
+{
+    start_program
+    drag_field 300 91 3 2 ctrl alt
+    save_and_expect_place NOM "187 80 569"
+}
+
+case_keyboard_placement()
+{
+    start_program
+    click_field $NOM_AT
+    keys ctrl+k
+    wait_title "FEUILLE_DE_SOIN_MEDECIN@CS — PLACEMENT AU CLAVIER"
+    keys Right Right shift+Down ctrl+Right ctrl+shift+Right
+    keys Escape
+    wait_title "FEUILLE_DE_SOIN_MEDECIN@CS"
+    expect_no_window '^Sorelane$' 1000 "Esc in the placement mode asked a question"
+    save_and_expect_place NOM "186 88 580"
+}
+
+case_keyboard_placement_undo()
+{
+    start_program
+    click_field $NOM_AT
+    keys ctrl+k
+    wait_title "FEUILLE_DE_SOIN_MEDECIN@CS — PLACEMENT AU CLAVIER"
+    keys Right Right Right ctrl+z ctrl+z ctrl+y
+    save_and_expect_place NOM "186 78 569"
+    keys Escape
+    wait_title "FEUILLE_DE_SOIN_MEDECIN@CS"
+}
+
+case_undo_redo_drag()
+{
+    start_program
+    drag_field 300 91 30 15 ctrl alt
+    save_and_expect_place NOM "214 93 569"
+    keys ctrl+alt+z
+    save_and_expect_place NOM "184 78 569"
+    keys ctrl+alt+y
+    save_and_expect_place NOM "214 93 569"
+}
+
+# NOM moved 5 to the right and 4 up comes back into its box, clear of its lines.
+case_place_on_boxes()
+{
+    printf '[NOM]\r\nX=189\r\nY=74\r\nZ=569\r\n' >"$(LAYOUT)"
+    start_program
+    # "&Editer": "&Police", "&Encadrer", "3D", "&Ajouter un champ texte", then this one.
+    keys alt+e Down Down Down Down Return
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    save_and_expect_place NOM "185 79 568"
+    keys ctrl+alt+z
+    save_and_expect_place NOM "189 74 569"
+}
+
+# Undoing the addition of a free text field takes it off: the save no longer writes it.
+case_undo_free_field()
+{
+    start_program
+    click_field $NOM_AT
+    keys ctrl+t
+    rm -f "$(LAYOUT)"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" NOUVEAU_1 Z 100
+    keys ctrl+alt+z
+    save_and_expect_place NOUVEAU_1 "  "
+    keys ctrl+alt+y
+    rm -f "$(LAYOUT)"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" NOUVEAU_1 Z 100
+}
