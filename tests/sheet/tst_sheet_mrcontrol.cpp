@@ -637,18 +637,19 @@ void TestMRControl::stepAdjust_data()
     QTest::addColumn<QRect>("applied");
 
     const int all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
-    const QRect moved = kFieldGeometry.translated(30, 15);
+    // The field is made 40 high, so that no step below leaves it under its grabbable size.
+    const QRect moved = QRect(100, 100, 200, 40).translated(30, 15);
     QTest::newRow("move: the answer's place, the control's size")
         << QPoint(100, 12) << int(Qt::ControlModifier) << all << QRect(2, -1, 50, 9)
         << moved.translated(2, -1);
     QTest::newRow("right band") << QPoint(197, 12) << int(Qt::ShiftModifier) << int(Qt::RightEdge)
-                                << QRect(0, 0, -3, 0) << QRect(100, 100, 227, 24);
+                                << QRect(0, 0, -3, 0) << QRect(100, 100, 227, 40);
     QTest::newRow("top-left corner")
         << QPoint(2, 2) << int(Qt::ShiftModifier) << int(Qt::TopEdge | Qt::LeftEdge)
-        << QRect(1, 1, 0, 0) << QRect(131, 116, 169, 8);
+        << QRect(1, 1, 0, 0) << QRect(131, 116, 169, 24);
     QTest::newRow("below the minimum: not taken")
         << QPoint(197, 12) << int(Qt::ShiftModifier) << int(Qt::RightEdge) << QRect(0, 0, -220, 0)
-        << QRect(100, 100, 230, 24);
+        << QRect(100, 100, 230, 40);
 }
 
 // Each step's geometry goes through the adjustment (snapping) before it is applied, with
@@ -660,6 +661,7 @@ void TestMRControl::stepAdjust()
     QFETCH(int, edges);
     QFETCH(QRect, answer);
     QFETCH(QRect, applied);
+    m_field->setGeometry(100, 100, 200, 40);
     m_field->setMinimumSize(20, 5);
     QList<Qt::Edges> told;
     QList<Qt::KeyboardModifiers> keys;
