@@ -76,6 +76,7 @@ private Q_SLOTS:
     void mouseReachesFiltersOnTheField_data();
     void mouseReachesFiltersOnTheField();
     void keysAndDoubleClickAreAnnounced();
+    void twoQuickClicksAreADoubleClick();
     void cursorShowsOverChildren();
 
 private:
@@ -367,6 +368,19 @@ void TestDateEdit::keysAndDoubleClickAreAnnounced()
 
     QSignalSpy doubled(m_date, &DateEdit::doubleClicked);
     QTest::mouseDClick(m_date->lineEdit(), Qt::LeftButton, {}, QPoint(5, 6));
+    QCOMPARE(doubled.count(), 1);
+}
+
+void TestDateEdit::twoQuickClicksAreADoubleClick()
+{
+    // Two presses and releases through the window system, as a real mouse gives them: Qt
+    // itself must find the second press a double click, as on any other widget. The
+    // clock runs well past zero, as a real one does.
+    QLineEdit *child = m_date->lineEdit();
+    QTest::lastMouseTimestamp += 100000;
+    QSignalSpy doubled(m_date, &DateEdit::doubleClicked);
+    QTest::mouseDClick(m_host->windowHandle(), Qt::LeftButton, {},
+                       child->mapTo(m_host, child->rect().center()));
     QCOMPARE(doubled.count(), 1);
 }
 
