@@ -12,6 +12,7 @@
 #include "app/online/onlinecommands.h"
 #include "app/placement/freetextfield.h"
 #include "app/placement/placement.h"
+#include "app/practice/practiceimport.h"
 #include "app/print/printcommand.h"
 #include "app/rules/tickrules.h"
 #include "app/toolwindows/historywindow.h"
@@ -20,7 +21,6 @@
 #include "core/error.h"
 #include "core/ini.h"
 #include "core/listfile.h"
-#include "practicedb/practicedatabase.h"
 #include "sheet/dateedit.h"
 #include "sheet/fieldcatalogue.h"
 #include "sheet/imagepanel.h"
@@ -127,7 +127,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::attach(PracticeDatabase *database, HistoryWindow *history, OptionsWindow *options)
+void MainWindow::attach(PracticeImport *database, HistoryWindow *history, OptionsWindow *options)
 {
     m_database = database;
     m_tools.history = history;
@@ -253,7 +253,7 @@ void MainWindow::FormClose()
 {
     Form_SavePos(this);
     INI_SAVEExecute();
-    // A write-back the database refuses is shown, but must not keep the program open.
+    // A number the database refuses is reported there, with a retry; the window closes.
     if (m_database && m_commands->get(QStringLiteral("mnu_KORVANE"))->isEnabled())
         guarded(QString(), [this] { m_database->KORVANE_SAVEExecute(); });
 }

@@ -17,7 +17,7 @@ class ImagePanel;
 class LayoutStore;
 class OptionsWindow;
 class Placement;
-class PracticeDatabase;
+class PracticeImport;
 class PrintCommand;
 class QScrollArea;
 class QTimer;
@@ -36,7 +36,7 @@ public:
     ~MainWindow() override;
 
     // The three other long-lived objects, created after the window.
-    void attach(PracticeDatabase *database, HistoryWindow *history, OptionsWindow *options);
+    void attach(PracticeImport *database, HistoryWindow *history, OptionsWindow *options);
 
     Dialogs &dialogs() const { return *m_dialogs; }
     Commands *commands() const { return m_commands; }
@@ -46,7 +46,7 @@ public:
     PathState &paths() { return m_paths; }
     HistoryWindow *history() const { return m_tools.history; }
     OptionsWindow *options() const { return m_tools.options; }
-    PracticeDatabase *practiceDatabase() const { return m_database; }
+    PracticeImport *practiceImport() const { return m_database; }
     QTimer *automateTimer() const { return m_timer; }
     LayoutStore *layoutStore() const { return m_layout; }
     FormImageCommands *imageCommands() const { return m_imageCommands; }
@@ -105,7 +105,7 @@ private:
     PrintCommand *m_printCommand = nullptr;
     Placement *m_placement = nullptr;
     QTimer *m_timer = nullptr;
-    PracticeDatabase *m_database = nullptr;
+    PracticeImport *m_database = nullptr;
     ToolWindows m_tools;
     PartContext m_context;
     bool m_shown = false;
