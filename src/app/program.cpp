@@ -7,8 +7,11 @@
 #include "app/toolwindows/optionswindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 
 Program::Program(std::unique_ptr<Dialogs> dialogs)
     : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs))),
@@ -53,4 +56,17 @@ void ApplyVisualStyle()
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x8a, 0x94, 0x9f));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x8a, 0x94, 0x9f));
     QApplication::setPalette(p);
+}
+
+bool InstallFrenchTranslations()
+{
+    const QLocale french(QLocale::French, QLocale::France);
+    QLocale::setDefault(french);
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
 }

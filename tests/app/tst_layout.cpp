@@ -16,6 +16,9 @@
 #include "sheet/stamplabel.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -471,12 +474,20 @@ void TestLayout::unloadablePictureChangesNothing()
     QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
     QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
 
-    // The dialog: its title, start folder and filter list.
+    // The dialog: its title and start folder; its first filter, read by a file dialog as it
+    // reads filters, lists every picture the dialog offers, and nothing else.
     const ScriptedDialogs::Shown &dialog = f.dialogs->shown.first();
     QCOMPARE(dialog.kind, s("open"));
     QCOMPARE(dialog.text, s("Choisir une IMAGE JPG"));
-    QVERIFY(dialog.detail.startsWith(App_Folder() + QLatin1Char('\n') +
-                                     s("Tous (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;")));
+    const QStringList detail = dialog.detail.split(QLatin1Char('\n'));
+    QCOMPARE(detail.value(0), App_Folder());
+    QFileDialog reader(nullptr, QString(), scans.path(), detail.value(1));
+    const auto *model = reader.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    for (const char *name : {"scan.jpg", "scan.JPEG", "scan.bmp", "scan.tif", "scan.tiff",
+                             "scan.ico", "scan.gif", "scan.png", "scan.emf", "scan.wmf"})
+        QVERIFY2(QDir::match(model->nameFilters(), s(name)), name);
+    QVERIFY(!QDir::match(model->nameFilters(), s("notes.txt")));
 }
 
 void TestLayout::editImageAndFrameCommands()

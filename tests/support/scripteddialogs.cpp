@@ -40,9 +40,10 @@ int ScriptedDialogs::choose(const QString &text, const QStringList &buttons)
 }
 
 QString ScriptedDialogs::openFileName(const QString &title, const QString &folder,
-                                      const QString &filter)
+                                      const QString &filter, const QString &defaultSuffix)
 {
-    shown.append({QStringLiteral("open"), title, folder + QLatin1Char('\n') + filter});
+    shown.append({QStringLiteral("open"), title,
+                  folder + QLatin1Char('\n') + filter + QLatin1Char('\n') + defaultSuffix});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 

@@ -19,8 +19,8 @@ public:
         QString kind;   // "information", "error", "confirm", "choose", "open", "save", "font",
                         // "input", "print", "open-url"
         QString text;   // the message, or the dialog's title
-        QString detail; // folder, proposed path or filter of a file dialog; the buttons of a
-                        // choice, one a line
+        QString detail; // folder or proposed path, filter and default suffix of a file dialog,
+                        // one a line; the buttons of a choice, one a line
     };
 
     QList<Shown> shown;
@@ -40,8 +40,8 @@ public:
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
     int choose(const QString &text, const QStringList &buttons) override;
-    QString openFileName(const QString &title, const QString &folder,
-                         const QString &filter) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
                          const QString &defaultSuffix) override;
     bool chooseFont(QFont &font, QColor *colour, const QString &title) override;
