@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -53,6 +54,10 @@ private Q_SLOTS:
     void typedCase();
     void tabOrder();
     void escapeAsksThenEmptiesIdentity();
+    void escapeAsksOnceWhileTheBoxHasTheFocus_data();
+    void escapeAsksOnceWhileTheBoxHasTheFocus();
+    void shortcutsWinInAField_data();
+    void shortcutsWinInAField();
     void clearEverythingKeepsDates();
     void startupOptionsWrittenAtOnce();
     void windowPositionSurvivesRestart();
@@ -274,14 +279,14 @@ void TestMainWindow::escapeAsksThenEmptiesIdentity()
     f.edit("ACTE_2")->setFocus();
 
     f.dialogs->confirmAnswers = {false};
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Escape);
     QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
     QCOMPARE(f.edit("NOM")->text(), s("VALEUR"));
     QCOMPARE(f.sheet()->dateEdit(s("DDN"))->text(), s("01/02/1990"));
 
     f.dialogs->clear();
     f.dialogs->confirmAnswers = {true};
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Escape);
     QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
     for (const QString &name : identity)
         QVERIFY2(f.sheet()->edit(name)->text().isEmpty(), qPrintable(name));
@@ -290,6 +295,88 @@ void TestMainWindow::escapeAsksThenEmptiesIdentity()
     QCOMPARE(f.edit("TARIF_1")->text(), s("25,00"));
     QCOMPARE(f.edit("COCHE_MALADIE")->text(), s("X"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.edit("NOM")));
+}
+
+void TestMainWindow::escapeAsksOnceWhileTheBoxHasTheFocus_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestMainWindow::escapeAsksOnceWhileTheBoxHasTheFocus()
+{
+    // A real box takes the focus from the field, and the window has none once it closes.
+    QFETCH(bool, answer);
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    f.edit("NOM")->setFocus();
+    f.dialogs->confirmAnswers = {answer, answer};
+    f.dialogs->whileConfirming = [] {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    };
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
+    QCOMPARE(f.edit("NOM")->text(), answer ? QString() : s("TARTAMPION HUGUETTE"));
+    // What is typed next goes to the field, not to a second question.
+    if (answer) {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.edit("NOM")));
+        for (const char c : QByteArray("PATIENT1 DUPONT"))
+            QTest::keyClick(f.window()->windowHandle(), c);
+        QCOMPARE(f.edit("NOM")->text(), s("PATIENT1 DUPONT"));
+        QCOMPARE(f.dialogs->messages().size(), 1);
+    }
+}
+
+void TestMainWindow::shortcutsWinInAField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("entry");
+    // A line edit takes Ctrl+E for "end of line"; the other keys of the table too, in case.
+    const struct
+    {
+        const char *keys;
+        const char *entry;
+    } shortcuts[] = {
+        {"Ctrl+E", "Editerlimage1"},
+        {"Ctrl+I", "Configurer1"},
+        {"Ctrl+W", "Enregistrerlaconfiguration1"},
+        {"Ctrl+Y", "mnu_ToutEffacer"},
+        {"Ctrl+P", "Imprimer1"},
+        {"Ctrl+O", "ChoisirunmodledActe1"},
+        {"Ctrl+S", "Enregistrerlemodle1"},
+        {"Ctrl+T", "mnu_Add_CompoEdit"},
+        {"Ctrl+F1", "mnu_AideEnLigne"},
+        {"F1", "Dplacerleschamps1"},
+        {"Ctrl+V", "EditPaste1"},
+        {"Ctrl+Q", "Quitter1"},
+    };
+    for (const char *field : {"NOM", "COCHE_MALADIE", "DATE"}) {
+        for (const auto &shortcut : shortcuts) {
+            QTest::addRow("%s in %s", shortcut.keys, field)
+                << s(field) << s(shortcut.keys) << s(shortcut.entry);
+        }
+    }
+}
+
+void TestMainWindow::shortcutsWinInAField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, entry);
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QWidget *target = f.sheet()->field(field);
+    if (DateEdit *date = qobject_cast<DateEdit *>(target))
+        target = date->lineEdit();
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QSignalSpy triggered(f.command(qPrintable(entry)), &QAction::triggered);
+    const QKeySequence sequence(keys);
+    QTest::keySequence(f.window()->windowHandle(), sequence);
+    QCOMPARE(triggered.count(), 1);
 }
 
 void TestMainWindow::clearEverythingKeepsDates()

@@ -351,6 +351,12 @@ case_picture_dialog_lists_jpeg()
     xdotool mousemove --window "$dialog" $((WIDTH * 3 / 4)) $((HEIGHT * 2 / 3)) click 1
     type_text "copie"
     keys Return
+    # The new picture's models folder is made, and announced.
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
     wait_title "COPIE@CS"
     wait_ini "$(SETTINGS)" DEFAUT IMAGE "$APP_HOME/copie.jpg"
 }

@@ -26,6 +26,8 @@ void ScriptedDialogs::error(const QString &text)
 bool ScriptedDialogs::confirm(const QString &text)
 {
     shown.append({QStringLiteral("confirm"), text, QString()});
+    if (whileConfirming)
+        whileConfirming();
     return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
 }
 

@@ -25,9 +25,10 @@ public:
 
     QList<Shown> shown;
     QList<bool> confirmAnswers;
-    QList<int> choiceAnswers;            // without one, the last button (as a closed box)
-    std::function<void()> whileChoosing; // runs while a choice is asked, before its answer
-    QStringList fileAnswers;             // open and save dialogs; empty text = cancel
+    std::function<void()> whileConfirming; // runs while a confirmation is asked
+    QList<int> choiceAnswers;              // without one, the last button (as a closed box)
+    std::function<void()> whileChoosing;   // runs while a choice is asked, before its answer
+    QStringList fileAnswers;               // open and save dialogs; empty text = cancel
     QList<std::optional<QFont>> fontAnswers;
     QList<QColor> colourAnswers; // taken by an accepted font dialog that offers the colour
     QList<std::optional<QString>> inputAnswers;
