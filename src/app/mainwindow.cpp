@@ -201,8 +201,8 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::FormShow()
 {
-    if (workAreaHeight() < frameGeometry().height())
-        SetOuterHeight(this, workAreaHeight());
+    // No taller than the work area, and the rest of the frame inside the screen too.
+    FitFrameToScreen(this);
 
     if (m_tools.options) {
         m_tools.options->move(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0),

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void clearEverythingKeepsDates();
     void startupOptionsWrittenAtOnce();
     void windowPositionSurvivesRestart();
+    void windowFrameKeptOnTheScreen_data();
+    void windowFrameKeptOnTheScreen();
     void closeStopsWhenSettingsCannotBeWritten();
     void fitToScreenAndMaxi();
     void configurationShowsPresentationAtCorner();
@@ -421,17 +423,21 @@ void TestMainWindow::startupOptionsWrittenAtOnce()
 
 void TestMainWindow::windowPositionSurvivesRestart()
 {
+    // The place kept is the frame's, decorations included, as the Windows program kept it.
     ProgramFixture f;
+    QVERIFY(f.showAndActivate());
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-    f.window()->move(40, 30);
-    f.window()->resize(work.width() / 2, work.height() / 2);
+    const QRect frame(40, 30, work.width() / 2, work.height() / 2);
+    f.window()->move(frame.topLeft());
+    f.window()->resize(frame.size() - (f.window()->frameGeometry().size() - f.window()->size()));
+    QCOMPARE(f.window()->frameGeometry(), frame);
     QVERIFY(f.window()->close());
     const QString stored = Ini_ReadString(Exe_Name(false), s("Form1"), QString());
-    QCOMPARE(stored, QStringLiteral("40:30:%1:%2").arg(work.width() / 2).arg(work.height() / 2));
+    QCOMPARE(stored, QStringLiteral("40:30:%1:%2").arg(frame.width()).arg(frame.height()));
 
     f.start();
-    QCOMPARE(f.window()->pos(), QPoint(40, 30));
-    QCOMPARE(f.window()->size(), QSize(work.width() / 2, work.height() / 2));
+    QVERIFY(f.showAndActivate());
+    QTRY_COMPARE(f.window()->frameGeometry(), frame);
 
     // A damaged position is reported and the window keeps its place.
     Ini_WriteString(Exe_Name(false), s("Form1"), s("10:abc:300:200"));
@@ -439,6 +445,40 @@ void TestMainWindow::windowPositionSurvivesRestart()
     QCOMPARE(f.window()->pos(), QPoint(559, 0));
     QVERIFY2(f.startMessages.value(0).startsWith(s("ERR:INI_GETExecute => ")),
              qPrintable(f.startMessages.join(QLatin1Char('|'))));
+}
+
+void TestMainWindow::windowFrameKeptOnTheScreen_data()
+{
+    // The screen is 1920 x 1080.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QRect>("frame");
+    QTest::newRow("nothing stored: the design place") << QString() << QRect();
+    QTest::newRow("far off") << s("4000:3000:836:1020") << QRect(1084, 60, 836, 1020);
+    QTest::newRow("left of the screen") << s("-500:10:836:1020") << QRect(0, 10, 836, 1020);
+    QTest::newRow("beyond the right edge") << s("1500:0:836:1020") << QRect(1084, 0, 836, 1020);
+    QTest::newRow("below the bottom") << s("10:500:836:1020") << QRect(10, 60, 836, 1020);
+    QTest::newRow("larger than the screen") << s("100:100:3000:2000") << QRect(0, 0, 1920, 1080);
+    QTest::newRow("above the top") << s("10:-40:836:1020") << QRect(10, 0, 836, 1020);
+}
+
+void TestMainWindow::windowFrameKeptOnTheScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(QRect, frame);
+    ProgramFixture f;
+    if (!stored.isEmpty())
+        Ini_WriteString(Exe_Name(false), s("Form1"), stored);
+    f.start();
+    QVERIFY(f.showAndActivate());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (frame.isNull()) {
+        // The design inside, 820 x 956 under the bars, its frame at 559, 0.
+        QTRY_COMPARE(f.window()->frameGeometry().topLeft(), QPoint(559, 0));
+        QCOMPARE(f.window()->clientArea()->size(), QSize(820, 956));
+    } else {
+        QTRY_COMPARE(f.window()->frameGeometry(), frame);
+    }
+    QVERIFY(screen.contains(f.window()->frameGeometry()));
 }
 
 void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()

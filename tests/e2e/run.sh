@@ -196,11 +196,13 @@ double_click_field()
 }
 
 # The frame of a top-level window on the screen: "left top right bottom", edges included.
+# (xdotool's own geometry counts a window manager's frame offset twice.)
 frame_of()
 {
     local x y w h l r t b
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    x=$X y=$Y w=$WIDTH h=$HEIGHT
+    read -r x y w h < <(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ { x = $2 }
+        /Absolute upper-left Y/ { y = $2 } /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+        END { print x, y, w, h }')
     read -r l r t b _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,//g')
     echo "$((x - ${l:-0})) $((y - ${t:-0})) $((x + w + ${r:-0} - 1)) $((y + h + ${b:-0} - 1))"
 }

@@ -242,8 +242,10 @@ void TestHistory::positionRestoredAndSavedAtClose()
     history->move(40, 50);
     QVERIFY(history->close());
     QVERIFY(history->isHidden());
-    QCOMPARE(Ini_ReadString(Exe_Name(false), s("form_historique"), QString()),
-             QStringLiteral("40:50:%1:%2").arg(history->width()).arg(history->height()));
+    // The frame's place and size, as they were restored: the window system's decorations
+    // are inside them.
+    QCOMPARE(history->frameGeometry().size(), QSize(170, 330));
+    QCOMPARE(Ini_ReadString(Exe_Name(false), s("form_historique"), QString()), s("40:50:170:330"));
 }
 
 void TestHistory::menuShowsTheWindow()
