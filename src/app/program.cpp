@@ -23,6 +23,8 @@ Program::Program(std::unique_ptr<Dialogs> dialogs)
     m_mainWindow->attach(m_database, m_history, m_options);
     QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_options,
                      &OptionsWindow::programEnds);
+    QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_history,
+                     &HistoryWindow::programEnds);
 }
 
 Program::~Program() = default;
