@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
     void otherArgumentsLeaveTheWindowAlone();
+    void aPictureArgumentBecomesTheFormImage();
 };
 
 void TestCommandLine::pdfOfTheRestoredSheet()
@@ -121,6 +123,8 @@ void TestCommandLine::answersOnTheTerminal_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("help") << QStringList{s("--help")} << 0 << s("--pdf <fichier>") << QString();
+    QTest::newRow("help with Qt's options")
+        << QStringList{s("--help-all")} << 0 << s("-platform") << QString();
     QTest::newRow("version") << QStringList{s("--version")} << 0
                              << s("Sorelane %1").arg(File_Version()) << QString();
     QTest::newRow("pdf without a file") << QStringList{s("--pdf")} << 1 << QString() << s("pdf");
@@ -159,6 +163,38 @@ void TestCommandLine::otherArgumentsLeaveTheWindowAlone()
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(err.contains(s("Option inconnue ignorée : autre-option")), qPrintable(err));
     QVERIFY2(!err.contains(s("Création du Dossier")), qPrintable(err));
+}
+
+void TestCommandLine::aPictureArgumentBecomesTheFormImage()
+{
+    QTemporaryDir home;
+    // The models folder of the built-in form exists: no first-start message in the way.
+    QVERIFY(QDir(home.path()).mkdir(s("feuille_de_soin_medecin")));
+    QTemporaryDir elsewhere;
+    const QString picture = elsewhere.filePath(s("scan.png"));
+    QImage scan(40, 60, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QVERIFY(scan.save(picture));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("SORELANE_HOME"), home.path());
+    env.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home.path());
+    process.start(program(), {picture});
+    QVERIFY(process.waitForStarted());
+    // As "Ouvrir avec" from a file manager: the picture is the form image at once.
+    const QString settings = home.filePath(s("sorelane.INI"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(settings);
+            return file.open(QIODevice::ReadOnly) &&
+                   file.readAll().contains("IMAGE=" + QFile::encodeName(picture));
+        }(),
+        15000);
+    process.kill();
+    process.waitForFinished();
 }
 
 QTEST_MAIN(TestCommandLine)

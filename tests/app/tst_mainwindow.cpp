@@ -582,10 +582,11 @@ void TestMainWindow::commandTable()
     QStringList file;
     for (QAction *a : bar->actions().first()->menu()->actions())
         file.append(a->isSeparator() ? s("-") : a->objectName());
-    QCOMPARE(file,
-             (QStringList{s("ChargeruneImage1"), s("Configurer1"), s("Editerlimage1"),
-                          s("Enregistrerlaconfiguration1"), s("-"), s("mnu_ToutEffacer"), s("-"),
-                          s("Imprimer1"), s("Apercuavantimpression1"), s("-"), s("Quitter1")}));
+    QCOMPARE(file, (QStringList{s("ChargeruneImage1"), s("Configurer1"), s("Editerlimage1"),
+                                s("Enregistrerlaconfiguration1"), s("-"), s("mnu_ToutEffacer"),
+                                s("-"), s("Imprimer1"), s("Apercuavantimpression1"),
+                                s("Epreuvesurleformulaire1"), s("Imprimerlapagedecalibrage1"),
+                                s("Reglagedelimprimante1"), s("-"), s("Quitter1")}));
 
     struct Row
     {

@@ -21,9 +21,12 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -32,6 +35,22 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A small printer, drawn: the style has none.
+QIcon printerIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x30, 0x38, 0x40));
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 1, 7, 5); // the sheet going in
+    painter.setBrush(QColor(0x8a, 0x94, 0x9f));
+    painter.drawRect(1, 6, 13, 6); // the body
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 10, 7, 5); // the sheet coming out
+    return QIcon(pixmap);
+}
 
 QString s(const char *text)
 {
@@ -113,6 +132,21 @@ void OptionsWindow::build()
     auto *bottom = new QHBoxLayout(footer);
     bottom->setContentsMargins(3, 3, 3, 3);
     bottom->addWidget(m_save);
+    // The printer's own correction, beside the calibration of the image: a small button
+    // that leaves the save button its whole caption.
+    auto *printer = new QPushButton(footer);
+    printer->setObjectName(QStringLiteral("btn_ReglageImprimante"));
+    printer->setIcon(printerIcon());
+    printer->setToolTip(QStringLiteral("Réglage de l'imprimante"));
+    printer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    printer->setFixedWidth(28);
+    if (QAction *setup = m_context.commands->get(QStringLiteral("btn_REGLAGE_IMPRIMANTE"))) {
+        printer->setStatusTip(setup->statusTip());
+        connect(printer, &QPushButton::clicked, setup, &QAction::trigger);
+    } else {
+        printer->setEnabled(false);
+    }
+    bottom->addWidget(printer);
     layout->addWidget(footer, 1);
 
     // Floats over the window under the stamp text box, hidden until the box is entered.

@@ -36,20 +36,19 @@ QString s(const char *text)
 }
 
 constexpr qreal kPointsPerPixel = 72.0 / 96.0;
-constexpr qreal kMillimetre = 72.0 / 25.4; // points
 
 // The print dialog as the user answers it: OK or Cancel, and on OK the printer set up as
 // chosen there (here a PDF file, as the dialog's "print to file" does).
 class PrintingDialogs : public ScriptedDialogs
 {
 public:
-    std::function<void(QPrinter &)> choose;
+    std::function<void(QPrinter &)> setUpPrinter;
 
     bool printDialog(QPrinter &printer) override
     {
         const bool ok = ScriptedDialogs::printDialog(printer);
-        if (ok && choose)
-            choose(printer);
+        if (ok && setUpPrinter)
+            setUpPrinter(printer);
         return ok;
     }
 };
@@ -85,7 +84,10 @@ struct Fixture
     {
         const QString path = home.file(name);
         dialogs->printAnswers.append(true);
-        dialogs->choose = [path, margins](QPrinter &printer) { choosePdf(printer, path, margins); };
+        dialogs->choiceAnswers = {0}; // "Imprimer quand même", should anything be told
+        dialogs->setUpPrinter = [path, margins](QPrinter &printer) {
+            choosePdf(printer, path, margins);
+        };
         command("btn_IMPRIMER")->trigger();
         return path;
     }
@@ -256,11 +258,13 @@ void TestPrinting::textsLandWhereTheWindowShowsThem_data()
 {
     QTest::addColumn<QPoint>("panelPlace");
     QTest::addColumn<bool>("scrolled");
-    QTest::addColumn<QMarginsF>("margins"); // millimetres
+    QTest::addColumn<QMarginsF>("margins"); // millimetres, set in the dialog
 
     QTest::newRow("design place") << QPoint(0, -10) << false << QMarginsF();
     QTest::newRow("calibrated and scrolled") << QPoint(25, 14) << true << QMarginsF();
-    QTest::newRow("printer margins") << QPoint(0, -10) << false << QMarginsF(10, 15, 8, 12);
+    // Margins left in the print dialog never move the page: a PDF file has none.
+    QTest::newRow("margins set in the dialog")
+        << QPoint(0, -10) << false << QMarginsF(10, 15, 8, 12);
 }
 
 void TestPrinting::textsLandWhereTheWindowShowsThem()
@@ -294,9 +298,11 @@ void TestPrinting::textsLandWhereTheWindowShowsThem()
 
     const PdfText page = ReadPdfText(f.print(s("sheet.pdf"), margins));
     QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
-    QVERIFY(f.dialogs->messages().isEmpty());
+    // "W10" is wider than the narrow act boxes: that is told, and printing goes on.
+    for (const ScriptedDialogs::Shown &shown : f.dialogs->shown)
+        QVERIFY2(shown.kind == s("print") || shown.kind == s("choose"), qPrintable(shown.text));
     QCOMPARE(page.pageCount, 1);
-    const QPointF origin(margins.left() * kMillimetre, margins.top() * kMillimetre);
+    const QPointF origin(0, 0);
 
     for (auto it = texts.begin(); it != texts.end(); ++it) {
         const QString name = it.key()->objectName();
@@ -606,7 +612,7 @@ void TestPrinting::cancelChangesNothing()
     const ScreenState before = screenState(f);
     bool asked = false;
     f.dialogs->printAnswers = {false};
-    f.dialogs->choose = [&asked](QPrinter &) { asked = true; };
+    f.dialogs->setUpPrinter = [&asked](QPrinter &) { asked = true; };
     f.command("btn_IMPRIMER")->trigger();
     QCOMPARE(f.dialogs->shown.size(), 1);
     QVERIFY(!asked);
