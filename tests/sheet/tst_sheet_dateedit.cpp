@@ -3,6 +3,7 @@
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void leavingWithBadDateSignals();
     void leavingEmptyFieldHidesMask();
     void calendarPicksDate();
+    void calendarIsFrenchWhateverTheLocale();
     void buttonCanBeHidden();
     void frameLooks();
     void textRectHoldsPaintedText_data();
@@ -245,6 +247,27 @@ void TestDateEdit::calendarPicksDate()
     m_date->clear();
     m_date->openCalendar();
     QCOMPARE(calendar->selectedDate(), kToday);
+}
+
+void TestDateEdit::calendarIsFrenchWhateverTheLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    m_date->setText(QStringLiteral("07/03/2024"));
+    QCOMPARE(m_date->date(), QDate(2024, 3, 7));
+    m_date->openCalendar();
+    QCalendarWidget *calendar = m_date->calendar();
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 7));
+    QCOMPARE(calendar->locale().language(), QLocale::French);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    // The month's name as the calendar shows it in its heading.
+    const auto buttons = calendar->findChildren<QToolButton *>();
+    bool mars = false;
+    for (const QToolButton *button : buttons)
+        mars = mars || button->text() == QStringLiteral("mars");
+    QVERIFY(mars);
+    calendar->hide();
 }
 
 void TestDateEdit::buttonCanBeHidden()
