@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/qtfrenchgaps.h"
 #include "app/mainwindow.h"
 #include "app/practice/practiceimport.h"
 #include "app/toolwindows/historywindow.h"
@@ -64,6 +65,8 @@ bool InstallFrenchTranslations()
 {
     const QLocale french(QLocale::French, QLocale::France);
     QLocale::setDefault(french);
+    // The last installed is asked first: the gaps answer only where Qt's own has nothing.
+    QCoreApplication::installTranslator(new QtFrenchGaps(QCoreApplication::instance()));
     auto *qt = new QTranslator(QCoreApplication::instance());
     if (!qt->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -3,9 +3,11 @@
 #include "app/dialogs/dialogs.h"
 #include "app/program.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +304,15 @@ void TestQtDialogs::dialogsSpeakFrench()
     QVERIFY(!dialogs.confirm(s("Initialiser les champs ?")));
     captions.sort();
     QCOMPARE(captions, (QStringList{s("Annuler"), s("OK")}));
+
+    // Texts Qt's French translations lack, as the file dialog shows a folder's type.
+    QTemporaryDir folder;
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(folder.path())), s("Dossier"));
+    QCOMPARE(
+        QCoreApplication::translate("QCommandLineParser", "Displays help on commandline options."),
+        s("Affiche l'aide sur les options de la ligne de commande."));
+    // Where Qt has its own, it is Qt's.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), s("Annuler"));
 }
 
 QTEST_MAIN(TestQtDialogs)
