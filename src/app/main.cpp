@@ -1,4 +1,5 @@
 #include "app/dialogs/consoledialogs.h"
+#include "app/folderlock.h"
 #include "app/formimage/formimagecommands.h"
 #include "app/mainwindow.h"
 #include "app/print/pdfexport.h"
@@ -129,7 +130,7 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(pdf)) {
         // Without a window: the layout load runs as at start-up and nothing is saved.
-        Program program(std::make_unique<ConsoleDialogs>());
+        Program program(std::make_unique<ConsoleDialogs>(), FileWrites::None);
         MainWindow *window = program.mainWindow();
         return ExportSheetPdf(parser.value(pdf), *window->printCommand(), *window->sheet(),
                               window->windowTitle(), parser.isSet(proof));
@@ -141,6 +142,13 @@ int main(int argc, char *argv[])
                             window->windowTitle(), parser.isSet(proof));
     }
 
+    // Told before anything is read: declined, the program ends having written nothing.
+    FolderLock lock;
+    {
+        QtDialogs ask(nullptr);
+        if (!lock.claim(ask))
+            return 0;
+    }
     Program program;
     MainWindow *window = program.mainWindow();
     QObject::connect(window, &MainWindow::closed, &app, &QCoreApplication::quit);

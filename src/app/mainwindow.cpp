@@ -18,6 +18,7 @@
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
+#include "core/bounds.h"
 #include "core/error.h"
 #include "core/ini.h"
 #include "core/listfile.h"
@@ -58,7 +59,7 @@ static void initResources()
     Q_INIT_RESOURCE(sorelane);
 }
 
-MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
+MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     initResources();
@@ -104,19 +105,20 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     m_context.clientArea = m_client;
     m_context.paths = &m_paths;
     m_context.tools = &m_tools;
+    m_context.writes = writes;
 
-    m_layout = new LayoutStore(m_context);
+    m_layout = addPart(new LayoutStore(m_context));
     bindCommands();
     // Parts of the window
-    new TickRules(m_context);
-    m_actModels = new ActModels(m_context);
-    m_imageCommands = new FormImageCommands(m_context, m_layout);
-    m_placement = new Placement(m_context);
-    m_stampCommands = new StampCommands(m_context); // after Placement: it uses the image's menu
-    new Decorations(m_context);
-    m_printCommand = new PrintCommand(m_context);
-    new OnlineCommands(m_context);
-    new ReferenceLists(m_context, m_placement->mrControl());
+    addPart(new TickRules(m_context));
+    m_actModels = addPart(new ActModels(m_context));
+    m_imageCommands = addPart(new FormImageCommands(m_context, m_layout));
+    m_placement = addPart(new Placement(m_context));
+    m_stampCommands = addPart(new StampCommands(m_context)); // after Placement: its menu
+    addPart(new Decorations(m_context));
+    m_printCommand = addPart(new PrintCommand(m_context));
+    addPart(new OnlineCommands(m_context));
+    addPart(new ReferenceLists(m_context, m_placement->mrControl()));
 
     qApp->installEventFilter(this);
 
@@ -127,7 +129,15 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     FormCreate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The parts watch the fields and the application's events. They go before the widgets:
+    // a widget being destroyed still sends events (a field losing the focus), on which no
+    // part must act, nor this window, half destroyed by then.
+    qApp->removeEventFilter(this);
+    while (!m_parts.isEmpty())
+        delete m_parts.takeLast();
+}
 
 void MainWindow::attach(PracticeImport *database, HistoryWindow *history, OptionsWindow *options)
 {
@@ -205,8 +215,9 @@ void MainWindow::FormShow()
     FitFrameToScreen(this);
 
     if (m_tools.options) {
-        m_tools.options->move(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0),
-                              Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0));
+        m_tools.options->move(
+            Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0)),
+            Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0)));
         m_tools.options->setVisible(Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
     }
     if (m_tools.history) {
@@ -241,9 +252,12 @@ void MainWindow::FormShow()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // A settings file that cannot be written stops the close: the window stays open so
-    // that nothing of the layout is lost.
-    if (!guarded(QString(), [this] { FormClose(); })) {
+    // A file that cannot be written is told, and the files keep what they held. The user
+    // may stay, to make room and close again, or quit without saving.
+    if (!guarded(QString(), [this] { FormClose(); }) &&
+        !m_dialogs->confirm(QStringLiteral(
+            "La configuration n'a pas pu être enregistrée : les fichiers gardent ce qu'ils "
+            "contenaient avant.\n\nQuitter sans enregistrer ?"))) {
         event->ignore();
         return;
     }

@@ -32,7 +32,8 @@ class MainWindow : public QMainWindow
 
 public:
     // Builds the window and runs the layout load. The dialogs default to the real ones.
-    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr);
+    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr,
+                        FileWrites writes = FileWrites::Allowed);
     ~MainWindow() override;
 
     // The three other long-lived objects, created after the window.
@@ -91,6 +92,11 @@ private:
     void bind(const QString &name, void (MainWindow::*handler)());
     void editPaste();
     int workAreaHeight() const;
+    template <typename Part> Part *addPart(Part *part)
+    {
+        m_parts.append(part);
+        return part;
+    }
 
     std::unique_ptr<Dialogs> m_dialogs;
     PathState m_paths;
@@ -108,5 +114,6 @@ private:
     PracticeImport *m_database = nullptr;
     ToolWindows m_tools;
     PartContext m_context;
+    QList<QObject *> m_parts; // in their order of creation; destroyed first, last first
     bool m_shown = false;
 };

@@ -14,6 +14,14 @@ class OptionsWindow;
 class QScrollArea;
 class Sheet;
 
+// Whether the run may write the program's files: a run that only makes a PDF of the sheet
+// writes nothing but the PDF.
+enum class FileWrites
+{
+    Allowed,
+    None
+};
+
 // The two tool windows, created after the main window and its parts.
 struct ToolWindows
 {
@@ -34,6 +42,7 @@ struct PartContext
     QScrollArea *clientArea = nullptr;
     PathState *paths = nullptr;
     const ToolWindows *tools = nullptr; // null entries until the tool windows exist
+    FileWrites writes = FileWrites::Allowed;
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its
     // bare text when no routine is named, and the program goes on. False after an error.

@@ -14,8 +14,8 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
-Program::Program(std::unique_ptr<Dialogs> dialogs)
-    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs))),
+Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes)
+    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), writes)),
       m_database(new PracticeImport(m_mainWindow->partContext())),
       m_history(new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels())),
       m_options(new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),

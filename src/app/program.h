@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/partcontext.h"
+
 #include <QObject>
 #include <memory>
 
@@ -15,7 +17,8 @@ class PracticeImport;
 class Program
 {
 public:
-    explicit Program(std::unique_ptr<Dialogs> dialogs = nullptr);
+    explicit Program(std::unique_ptr<Dialogs> dialogs = nullptr,
+                     FileWrites writes = FileWrites::Allowed);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

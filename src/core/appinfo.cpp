@@ -1,6 +1,7 @@
 #include "core/appinfo.h"
 
 #include "core/asciicase.h"
+#include "core/bounds.h"
 #include "core/cp1252.h"
 #include "core/error.h"
 #include "core/strtoint.h"
@@ -190,6 +191,7 @@ QRect Geometry_Restore(const QString &stored, const QRect &current, const QRect 
     for (int i = 0; i < 4; ++i) {
         if (!StrToInt(parts[i], &v[i]))
             throw Error(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(parts[i]));
+        v[i] = i < 2 ? Bounded_Coordinate(v[i]) : Bounded_Size(v[i]);
     }
     int left = v[0];
     if (left > workArea.width()) // compared before the width is restored

@@ -180,8 +180,8 @@ void DateEdit::openCalendar()
         connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::pickDate);
         connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::pickDate);
     }
-    // The sheet is French, whatever the machine's language: French day and month names,
-    // weeks from Monday.
+    // The sheet is French whatever the machine's locale: French month and day names, the
+    // week from Monday.
     m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
     m_calendar->setSelectedDate(date());
 

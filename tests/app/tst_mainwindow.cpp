@@ -7,6 +7,7 @@
 #include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/ini.h"
+#include "fulldisk.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -33,6 +35,24 @@ namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+const QString kQuitUnsaved = QStringLiteral(
+    "La configuration n'a pas pu être enregistrée : les fichiers gardent ce qu'ils contenaient "
+    "avant.\n\nQuitter sans enregistrer ?");
+
+// Every file under `folder`, by its path there, with its bytes.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
 }
 
 } // namespace
@@ -64,6 +84,7 @@ private Q_SLOTS:
     void windowFrameKeptOnTheScreen_data();
     void windowFrameKeptOnTheScreen();
     void closeStopsWhenSettingsCannotBeWritten();
+    void fullDiskAtCloseKeepsEveryFile();
     void fitToScreenAndMaxi();
     void configurationShowsPresentationAtCorner();
     void freeTextField();
@@ -488,13 +509,57 @@ void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
     // Replace the settings file by a folder: it can be neither read nor replaced.
     QDir().mkpath(f.home.settingsFile());
     f.dialogs->clear();
+    f.dialogs->confirmAnswers = {false};
     QSignalSpy closed(f.window(), &MainWindow::closed);
     QVERIFY(!f.window()->close());
     QCOMPARE(closed.count(), 0);
     QVERIFY(f.window()->isVisible());
-    const QString message = f.dialogs->messages().value(0);
-    QVERIFY2(message.startsWith(s("Impossible d'écrire dans ")), qPrintable(message));
+    const QStringList messages = f.dialogs->messages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.at(0).startsWith(s("Impossible d'écrire dans ")), qPrintable(messages.at(0)));
+    QCOMPARE(messages.at(1), kQuitUnsaved);
+
+    // Told once more, the user may quit all the same: the program ends.
+    QVERIFY(f.window()->close());
+    QCOMPARE(closed.count(), 1);
     QDir().rmdir(f.home.settingsFile());
+}
+
+// The application folder on a real file system without room: Ctrl+Q writes nothing over
+// any file, tells why, and lets the user stay or quit without saving.
+void TestMainWindow::fullDiskAtCloseKeepsEveryFile()
+{
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    ProgramFixture f;
+    qputenv("SORELANE_HOME", QFile::encodeName(disk.path()));
+    f.start();
+    QVERIFY(f.close()); // with room: every file written
+    const QMap<QString, QByteArray> before = filesIn(disk.path());
+    for (const QString &name : {Exe_Name(false) + s(".INI"), s("VILLES.TXT"), s("CPAMS.TXT"),
+                                s("HISTORIQUE.TXT"), s("feuille_de_soin_medecin.jpg")})
+        QVERIFY2(before.contains(name), qPrintable(name));
+
+    f.start();
+    QVERIFY(f.showAndActivate());
+    f.edit("NOM")->setText(s("MARTIN PAUL"));
+    f.dialogs->clear();
+    f.dialogs->confirmAnswers = {false};
+    QSignalSpy closed(f.window(), &MainWindow::closed);
+    disk.fill();
+    f.command("FileExit1")->trigger();
+    QCOMPARE(f.dialogs->messages(),
+             (QStringList{s("Impossible d'écrire dans ") +
+                              QDir::toNativeSeparators(Ini_FileName()) + disk.reason(),
+                          kQuitUnsaved}));
+    QVERIFY(f.window()->isVisible());
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(filesIn(disk.path()) == before);
+
+    f.command("FileExit1")->trigger(); // and this time, quit
+    QCOMPARE(closed.count(), 1);
+    disk.release();
+    QVERIFY(filesIn(disk.path()) == before);
 }
 
 void TestMainWindow::fitToScreenAndMaxi()

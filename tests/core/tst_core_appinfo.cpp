@@ -243,7 +243,8 @@ private Q_SLOTS:
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.readAll(), File_Version().toLatin1() + "\r\n");
         QCOMPARE(failed, QStringLiteral("ERR:wk_ini | Version_LOG =>Impossible d'écrire dans ") +
-                             QDir::toNativeSeparators(missing));
+                             QDir::toNativeSeparators(missing) +
+                             QStringLiteral(" : le dossier n'existe pas"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/print/printcommand.h"
 #include "app/print/printwarnings.h"
 #include "core/error.h"
+#include "core/filereplacement.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 
@@ -13,7 +14,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -44,10 +44,10 @@ int ExportSheetPdf(const QString &file, PrintCommand &print, Sheet &sheet, const
 
     const QString failure =
         QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(file));
-    // A file that cannot be finished leaves what was there before.
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly)) {
-        tell(QStringLiteral("%1 : %2").arg(failure, output.errorString()));
+    // A file that cannot be finished leaves what was there before, and nothing else.
+    FileReplacement output(file);
+    if (!output.open()) {
+        tell(output.errorText());
         return 1;
     }
     // A PDF file has no unprintable margin: the page's corner is the origin.
@@ -67,11 +67,12 @@ int ExportSheetPdf(const QString &file, PrintCommand &print, Sheet &sheet, const
     try {
         print.printSheet(writer, failure, {}, proof);
     } catch (const Error &error) {
-        tell(error.text());
+        // The device's own reason says more than the painter's failure.
+        tell(output.errorText().isEmpty() ? error.text() : output.errorText());
         return 1;
     }
     if (!output.commit()) {
-        tell(QStringLiteral("%1 : %2").arg(failure, output.errorString()));
+        tell(output.errorText());
         return 1;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "app/partcontext.h"
 #include "app/toolwindows/ledindicator.h"
 #include "core/appinfo.h"
+#include "core/bounds.h"
 #include "core/error.h"
 #include "core/ini.h"
 #include "sheet/imagepanel.h"
@@ -111,6 +112,13 @@ OptionsWindow::OptionsWindow(const PartContext &context, LayoutStore *layout, St
     m_context.guarded(QString(), [this] { INI_GETExecute(); });
 }
 
+OptionsWindow::~OptionsWindow()
+{
+    // Hiding and destroying the children moves the focus still: the application's signal
+    // must not reach this window once it is no OptionsWindow any more.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void OptionsWindow::build()
 {
     auto *layout = new QVBoxLayout(this);
@@ -161,6 +169,7 @@ void OptionsWindow::build()
     m_list->setSortingEnabled(false); // kept in order, without case, by ListBox_*
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
+    m_watchedListView = m_list->viewport();
     connect(m_list, &QListWidget::itemActivated, this, &OptionsWindow::Liste_NOTESClick);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &OptionsWindow::Liste_NOTESDblClick);
 }
@@ -223,6 +232,7 @@ QWidget *OptionsWindow::buildImagePanel()
     grid->addWidget(m_naturalSize, 2, 0, 1, 2);
 
     m_context.panel->image()->installEventFilter(this);
+    m_watchedImage = m_context.panel->image();
     return panel;
 }
 
@@ -334,8 +344,8 @@ QWidget *OptionsWindow::buildScreenPanel()
 void OptionsWindow::INI_GETExecute()
 {
     const QString options = QStringLiteral("OPTIONS");
-    move(Ini_ReadInteger(options, QStringLiteral("X"), 0),
-         Ini_ReadInteger(options, QStringLiteral("Y"), 0));
+    move(Bounded_Coordinate(Ini_ReadInteger(options, QStringLiteral("X"), 0)),
+         Bounded_Coordinate(Ini_ReadInteger(options, QStringLiteral("Y"), 0)));
     m_automate->setChecked(Ini_ReadBool(options, QStringLiteral("AUTO"), false));
     chk_AUTOClick();
 
@@ -400,15 +410,16 @@ void OptionsWindow::programEnds()
 bool OptionsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_context.panel->image()) {
+    if (watched == m_watchedImage) {
         // The panel stretches the picture over itself whenever it changes.
         if ((type == QEvent::Resize || type == QEvent::Move) && m_naturalSize->isChecked())
             placeImage();
-    } else if (m_list && watched == m_list->viewport()) {
+    } else if (watched == m_watchedListView) {
         // An entry is chosen at the press: leaving the text box for the list may show a
         // message first, which takes the release.
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint())) {
                 m_list->setCurrentItem(item);
                 Liste_NOTESClick();

@@ -14,6 +14,7 @@
 #include "testhome.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -203,6 +204,7 @@ private Q_SLOTS:
     void labelsPrintWhenTheyShow_data();
     void labelsPrintWhenTheyShow();
     void fieldBeyondThePanelEdgeIsCut();
+    void hugeValuePrintsWhatFitsItsBox();
     void printingTwiceGivesTheSamePage();
     void screenAfterPrinting_data();
     void screenAfterPrinting();
@@ -494,6 +496,28 @@ void TestPrinting::fieldBeyondThePanelEdgeIsCut()
     // The Ms, some 150 pixels longer than the room left, run up to the panel's edge at 600
     // and stop there (give or take the rasteriser's rounding).
     QVERIFY2(ink.right() <= 600 && ink.right() >= 590, qPrintable(QString::number(ink.right())));
+}
+
+// A value of a megabyte pasted into a field: the page holds what its box shows, and no more
+// (the whole value laid out took seconds and a gigabyte for 10 MB).
+void TestPrinting::hugeValuePrintsWhatFitsItsBox()
+{
+    Fixture f;
+    SheetEdit *nom = f.sheet()->edit(s("NOM"));
+    nom->setText(s("DUPONT ") + QString(1 << 20, u'M'));
+    QCOMPARE(nom->text().size(), 7 + (1 << 20));
+    const QString pdf = f.print();
+    QVERIFY(QFileInfo(pdf).size() < 32 * 1024);
+    const PdfText page = ReadPdfText(pdf);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.find(s("DUPONT")).size(), 1);
+
+    // The box is filled to its end, as by any text longer than it.
+    const QImage paper = RenderPdfPage(pdf, 96);
+    const QRect box(nom->mapTo(f.client(), QPoint(0, 0)), nom->size());
+    const QRect ink = InkBox(paper, QRect(0, box.y(), paper.width(), box.height()));
+    QVERIFY2(ink.right() >= box.right() - 8 && ink.right() <= box.right() + 1,
+             qPrintable(QStringLiteral("%1 / %2").arg(ink.right()).arg(box.right())));
 }
 
 void TestPrinting::printingTwiceGivesTheSamePage()
