@@ -41,8 +41,8 @@ QRect insideArea(QRect frame, const QRect &area)
 {
     if (area.isEmpty())
         return frame;
-    frame.setWidth(qMin(frame.width(), area.width()));
-    frame.setHeight(qMin(frame.height(), area.height()));
+    frame.setWidth(qBound(1, frame.width(), area.width()));
+    frame.setHeight(qBound(1, frame.height(), area.height()));
     frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
     frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
     return frame;

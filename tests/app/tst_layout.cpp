@@ -21,11 +21,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QMimeData>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -699,7 +701,10 @@ void TestLayout::coordinatesKeptToASaneRange()
     QCOMPARE(f.sheet()->oriente()->x(), -100000);
     QCOMPARE(f.window()->imagePanel()->geometry(), QRect(-100000, -10, 100000, 0));
     QCOMPARE(f.edit("NOM")->font().pointSize(), 1000);
-    QCOMPARE(f.window()->pos().x(), -100000);
+    // The window itself is brought back onto the screen.
+    QCOMPARE(f.window()->pos().x(), 0);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(
+        f.window()->frameGeometry()));
 
     // The page of that sheet, and one more free field after the last number.
     QTemporaryDir out;
