@@ -11,9 +11,15 @@ class AutoSizeLabel : public QLabel
 public:
     explicit AutoSizeLabel(QWidget *parent = nullptr);
 
-    // Through this class, not QLabel, so that the size follows the text.
+    // The size follows at once; a text given through QLabel itself is followed when the
+    // label shows or paints.
     void setText(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool fitsText() const;
 };

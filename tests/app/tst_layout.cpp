@@ -159,6 +159,7 @@ private Q_SLOTS:
     void saveWritesEachFileOnce();
     void stopWhenTheLayoutFolderIsGone();
     void damagedPictureReportedAndLoadGoesOn();
+    void orienteLabelGrowsToItsText();
     void damagedLayoutFileReadsDefaults();
     void changeImageWithAndWithoutLayout();
     void dropTakesOnlyJpegAndTheFirstFile();
@@ -401,6 +402,18 @@ void TestLayout::stopWhenTheLayoutFolderIsGone()
              settingsBefore + "[" + Exe_Name(false).toLatin1() +
                  "]\r\nForm1=" + Geometry_ToText(f.window()->frameGeometry()).toLatin1() + "\r\n");
     QVERIFY(Ini_ReadString(Exe_Name(false), s("Form1"), QString()).startsWith(s("70:60:")));
+}
+
+void TestLayout::orienteLabelGrowsToItsText()
+{
+    // On the screen as on the paper: the whole text, not the 39 pixels of the design.
+    ProgramFixture f;
+    Ini_WriteString(s("ORIENTE"), s("TEXTE"), s("orienté par le Dr Martin"), layoutFile(f));
+    f.start();
+    const QLabel *oriente = f.sheet()->oriente();
+    QCOMPARE(oriente->text(), s("orienté par le Dr Martin"));
+    QVERIFY(oriente->width() >= oriente->fontMetrics().horizontalAdvance(oriente->text()));
+    QCOMPARE(oriente->pos(), QPoint(91, 638));
 }
 
 void TestLayout::damagedPictureReportedAndLoadGoesOn()

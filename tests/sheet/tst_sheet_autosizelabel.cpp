@@ -13,6 +13,7 @@ class TestAutoSizeLabel : public QObject
 private Q_SLOTS:
     void followsTextAndFont();
     void orienteShowsItsWholeText();
+    void textGivenThroughQLabelIsFollowed();
 };
 
 void TestAutoSizeLabel::followsTextAndFont()
@@ -46,6 +47,21 @@ void TestAutoSizeLabel::orienteShowsItsWholeText()
     QVERIFY(oriente->width() >= oriente->fontMetrics().horizontalAdvance(oriente->text()));
     oriente->setText(QStringLiteral("orienté par le Dr Martin"));
     QVERIFY(oriente->width() >= oriente->fontMetrics().horizontalAdvance(oriente->text()));
+}
+
+void TestAutoSizeLabel::textGivenThroughQLabelIsFollowed()
+{
+    QWidget host;
+    host.resize(400, 100);
+    auto *label = new AutoSizeLabel(&host);
+    label->setText(QStringLiteral("o"));
+    QLabel *plain = label;
+    plain->setText(QStringLiteral("orienté par le médecin traitant"));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QTRY_VERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    plain->setText(QStringLiteral("orienté par le médecin traitant, le Dr Martin"));
+    QTRY_VERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
 }
 
 QTEST_MAIN(TestAutoSizeLabel)
