@@ -70,12 +70,19 @@ poll()
     done
 }
 
+find_window()
+{
+    FOUND=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$FOUND" ]
+}
+
 # A visible window whose title matches the regular expression (bytes: an accented letter
-# is two); its id goes to $FOUND.
+# is two); its id goes to $FOUND. Searched again and again rather than with xdotool's
+# --sync: a window that closes during a search ends xdotool with an X error.
 wait_window()
 {
-    FOUND=$(timeout "$TIMEOUT" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
-    [ -n "$FOUND" ] || fail "no window titled /$1/ within ${TIMEOUT}s (windows: $(window_titles))"
+    poll "$TIMEOUT" find_window "$1" ||
+        fail "no window titled /$1/ within ${TIMEOUT}s (windows: $(window_titles))"
 }
 
 window_titles()
@@ -171,7 +178,7 @@ is_active()
 
 activate()
 {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
     poll 5 is_active "$1" || fail "window $1 ('$(xdotool getwindowname "$1")') does not take the focus"
 }
 
