@@ -263,7 +263,10 @@ void MRControl::step(const QPoint &globalPos, Qt::KeyboardModifiers keys)
         return;
     }
     const QPoint delta = globalPos - m_pressGlobal;
-    const QSize minimum = control->minimumSize();
+    // An edge dragged past the opposite one stops short of it, so that the control can be
+    // grabbed again; one already smaller keeps its size.
+    const QSize minimum =
+        control->minimumSize().expandedTo(QSize(MR::kGrabbableSize, MR::kGrabbableSize));
     const QRect stepped = MR_Step(m_zone, m_startGeometry, delta.x(), delta.y(), minimum);
     control->setGeometry(adjusted(control, stepped, zoneEdges(m_zone), keys, minimum));
     Q_EMIT resizeCtrl(control, QPoint(control->width(), control->height()));

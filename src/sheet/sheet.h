@@ -1,12 +1,13 @@
 #pragma once
 
+#include "sheet/autosizelabel.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class DateEdit;
 class ImagePanel;
-class QLabel;
 class QListWidget;
 class QWidget;
 class SheetEdit;
@@ -34,7 +35,7 @@ public:
     SheetEdit *edit(const QString &name) const;
     DateEdit *dateEdit(const QString &name) const;
     QListWidget *list(const QString &name) const;
-    QLabel *oriente() const { return m_oriente; }
+    AutoSizeLabel *oriente() const { return m_oriente; }
     StampLabel *note() const { return m_note; }
 
     // Adds the free text field prefix_n on the panel with NOM's font of the moment. A name
@@ -58,6 +59,6 @@ private:
     QList<SheetEdit *> m_edits;
     QList<DateEdit *> m_dates;
     QList<QWidget *> m_fixed;
-    QLabel *m_oriente = nullptr;
+    AutoSizeLabel *m_oriente = nullptr;
     StampLabel *m_note = nullptr;
 };

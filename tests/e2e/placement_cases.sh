@@ -1,20 +1,8 @@
 # End-to-end cases of placing the fields on the form's boxes: snapping while dragging, Alt,
 # the keyboard placement, the undo of placing and the automatic placement, through real
-# presses, drags and keys (xdotool) on the real program under Xvfb. Written for the e2e
-# runner tests/e2e/run.sh, which sources this file: its helpers (start_program, keys,
-# click_field, panel_to_window, wait_title, wait_ini, ...) are the runner's, and the rows
-# of PLACEMENT_CASES join its table of cases.
-
-PLACEMENT_CASES=(
-    # name                        screen     what it shows
-    "snap_while_dragging          1600x1200  Ctrl+drag: NOM's edge 2 pixels past its box snaps back"
-    "no_snap_with_alt             1600x1200  the same drag with Alt held: no snap"
-    "keyboard_placement           1600x1200  Ctrl+K, arrows move and widen NOM, Esc ends without a question"
-    "keyboard_placement_undo      1600x1200  in the placement mode Ctrl+Z and Ctrl+Y undo and redo"
-    "undo_redo_drag               1600x1200  Ctrl+Alt+Z and Ctrl+Alt+Y undo and redo a drag"
-    "place_on_boxes               1600x1200  'Placer les champs sur les cadres' puts NOM back in its box"
-    "undo_free_field              1600x1200  undoing Ctrl+T takes the free text field off"
-)
+# presses, drags and keys (xdotool) on the real program under Xvfb. Sourced by
+# tests/e2e/run.sh, whose table lists them and whose helpers (start_program, keys,
+# click_field, panel_to_window, wait_title, wait_ini, ...) they use.
 
 # drag_field <x> <y> <dx> <dy> <key at the press> [key held while moving]: a press in the
 # panel, a move in two steps and a release, as a hand makes it.

@@ -6,6 +6,7 @@
 #include "app/placement/placement.h"
 #include "app/placement/placementundo.h"
 #include "sheet/imagepanel.h"
+#include "sheet/mrgeometry.h"
 #include "sheet/sheet.h"
 
 #include <QAction>
@@ -19,9 +20,6 @@ namespace {
 
 const QString kAction = QStringLiteral("PLACER_CLAVIER");
 const QString kEntry = QStringLiteral("Placerauclavier1");
-
-// A field made smaller with the keys keeps at least the size a mouse can still grab.
-constexpr int kSmallest = 17;
 
 bool onlyModifiers(const QKeyEvent *key, Qt::KeyboardModifiers allowed)
 {
@@ -47,7 +45,8 @@ bool isUndoKey(const QKeyEvent *key)
 
 int shrunk(int size, int delta)
 {
-    const int smallest = std::min(size, kSmallest);
+    // A field made smaller keeps at least the size a mouse can still grab.
+    const int smallest = std::min(size, MR::kGrabbableSize);
     return std::max(size + delta, smallest);
 }
 
