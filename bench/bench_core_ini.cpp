@@ -1,5 +1,6 @@
 // Single-value reads and writes on a settings file of 300 keys, ours beside QSettings.
 // Each of our reads goes to the disk, so QSettings gets a fresh object per read too.
+// Run: build/bench/bench_core_ini
 
 #include "core/ini.h"
 
@@ -63,20 +64,28 @@ int main(int argc, char **argv)
     const QString ours = home.filePath(QStringLiteral("ours.ini"));
     const QString theirs = home.filePath(QStringLiteral("theirs.ini"));
     const QByteArray content = settingsFile();
-    writeFile(ours, content);
-    writeFile(theirs, content);
     QTextStream out(stdout);
     out << "settings file: " << kSections * kKeysPerSection << " keys, " << content.size()
         << " bytes\n";
 
-    // Reads, spread over the file (the last sections cost the longest scan): first of a file
-    // just written, which each read decodes from its bytes, then of the same file once its
-    // time stamps are settled, which a read finds unchanged with one stat.
-    double ourRead[2];
-    double theirRead[2];
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1)
-            QThread::msleep(3500);
+    // Reads, spread over the file, in four states of the file: written by another program
+    // 0.1 s before; written by this one 0.1 s before; written by this one just now (a read
+    // then compares the bytes on the disk with what it keeps); left alone for 3.5 s.
+    const char *const passNames[4] = {
+        "written by another 0.1 s before", "written by us 0.1 s before     ",
+        "written by us just now         ", "settled                        "};
+    double ourRead[4];
+    double theirRead[4];
+    for (int pass = 0; pass < 4; ++pass) {
+        if (pass == 0) {
+            writeFile(ours, content);
+            writeFile(theirs, content);
+        } else if (pass == 1 || pass == 2) {
+            Ini_WriteInteger(sectionName(0), keyName(0), 0, ours);
+            QSettings settings(theirs, QSettings::IniFormat);
+            settings.setValue(sectionName(0) + u'/' + keyName(0), 0);
+        }
+        QThread::msleep(pass == 3 ? 3500 : pass == 2 ? 0 : 100);
         long long checksum = 0;
         QElapsedTimer timer;
         timer.start();
@@ -125,17 +134,21 @@ int main(int argc, char **argv)
 
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(1);
-    const char *const passNames[2] = {"just written", "settled     "};
-    for (int pass = 0; pass < 2; ++pass) {
+    bool readsMet = true;
+    for (int pass = 0; pass < 4; ++pass) {
         out << "read one value, file " << passNames[pass] << ": ours " << ourRead[pass]
             << " us, QSettings " << theirRead[pass]
-            << " us, QSettings / ours = " << theirRead[pass] / ourRead[pass] << "\n";
+            << " us, ours / QSettings = " << qSetRealNumberPrecision(2)
+            << ourRead[pass] / theirRead[pass] << qSetRealNumberPrecision(1) << "\n";
+        if (pass != 2)
+            readsMet = readsMet && ourRead[pass] <= theirRead[pass];
     }
     out << "write one value: ours " << ourWrite << " us, QSettings " << theirWrite
-        << " us, QSettings / ours = " << theirWrite / ourWrite << "\n";
+        << " us, ours / QSettings = " << qSetRealNumberPrecision(2) << ourWrite / theirWrite
+        << qSetRealNumberPrecision(1) << "\n";
     out << "write 300 values in one batch: " << batchWrite << " us\n";
-    out << "targets: read at least as fast as QSettings (settled file): "
-        << (ourRead[1] <= theirRead[1] ? "met" : "MISSED")
+    out << "targets: a read at most as long as with QSettings (just written or settled): "
+        << (readsMet ? "met" : "MISSED")
         << "; one write under 1 ms: " << (ourWrite < 1000.0 ? "met" : "MISSED") << "\n";
     return 0;
 }
