@@ -1,5 +1,7 @@
 // How the start and the layout save grow with the number of free text fields: both must
-// grow linearly. Run: build/bench/bench_freefields
+// grow linearly. The folder lies in memory (/dev/shm) when it can, so that the disk's
+// flushes do not hide the growth; each figure is the fastest of its rounds, the least
+// disturbed by the rest of the machine. Run: build/bench/bench_freefields
 #include "app/consoledialogs.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -16,10 +19,17 @@
 
 namespace {
 
-double median(std::vector<double> values)
+double fastest(const std::vector<double> &values)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return *std::min_element(values.begin(), values.end());
+}
+
+QString folderTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()
+               ? shm + QStringLiteral("/bench_freefields-XXXXXX")
+               : QString();
 }
 
 struct Figures
@@ -30,7 +40,8 @@ struct Figures
 
 Figures measure(int fields, int rounds)
 {
-    QTemporaryDir home;
+    const QString pattern = folderTemplate();
+    QTemporaryDir home = pattern.isEmpty() ? QTemporaryDir() : QTemporaryDir(pattern);
     qputenv("SORELANE_HOME", QFile::encodeName(home.path()));
     QDir::setCurrent(home.path());
     {
@@ -57,7 +68,7 @@ Figures measure(int fields, int rounds)
         program.mainWindow()->INI_SAVEExecute();
         saves.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return {median(starts), median(saves)};
+    return {fastest(starts), fastest(saves)};
 }
 
 } // namespace
@@ -70,7 +81,7 @@ int main(int argc, char **argv)
     const int counts[] = {10, 1000, 3000};
     Figures figures[3];
     for (int i = 0; i < 3; ++i) {
-        figures[i] = measure(counts[i], counts[i] > 1000 ? 3 : 5);
+        figures[i] = measure(counts[i], counts[i] > 1000 ? 5 : 9);
         std::printf("%5d free fields: start %7.1f ms, layout save %6.1f ms\n", counts[i],
                     figures[i].start, figures[i].save);
     }
