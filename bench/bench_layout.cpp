@@ -1,6 +1,6 @@
 // The layout save and load of a full sheet with 20 free text fields: times, and how many
 // files each save replaces. Run: build/bench/bench_layout
-#include "app/consoledialogs.h"
+#include "app/dialogs/consoledialogs.h"
 #include "app/layoutstore.h"
 #include "app/mainwindow.h"
 #include "app/program.h"

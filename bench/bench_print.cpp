@@ -1,11 +1,11 @@
 // The page of a full sheet as a PDF: how long it takes to make and how big it is.
 // Targets: under 50 ms and under 60 KB.
-#include "app/consoledialogs.h"
+#include "app/dialogs/consoledialogs.h"
 #include "app/mainwindow.h"
-#include "app/printcommand.h"
-#include "app/printlook.h"
+#include "app/print/printcommand.h"
+#include "app/print/printlook.h"
+#include "app/print/sheetpage.h"
 #include "app/program.h"
-#include "app/sheetpage.h"
 #include "sheet/dateedit.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"

@@ -35,3 +35,9 @@ void Form_LoadPos(QWidget *window, const QString &file)
     window->move(restored.topLeft());
     window->resize(restored.size());
 }
+
+void SetOuterHeight(QWidget *window, int height)
+{
+    const int frame = window->frameGeometry().height() - window->height();
+    window->resize(window->width(), qMax(0, height - frame));
+}

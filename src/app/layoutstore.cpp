@@ -1,12 +1,13 @@
 #include "app/layoutstore.h"
 
 #include "app/commands.h"
-#include "app/dialogs.h"
+#include "app/dialogs/dialogs.h"
 #include "app/formpos.h"
-#include "app/historywindow.h"
-#include "app/listbox.h"
-#include "app/mainwindow.h"
-#include "app/optionswindow.h"
+#include "app/lists/listbox.h"
+#include "app/partcontext.h"
+#include "app/placement/freetextfield.h"
+#include "app/toolwindows/historywindow.h"
+#include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/error.h"
@@ -89,48 +90,49 @@ void writeStyles(const QFont &font, const QString &section, const QString &file)
 
 } // namespace
 
-LayoutStore::LayoutStore(MainWindow *window) : QObject(window), m_window(window)
+LayoutStore::LayoutStore(const PartContext &context) : QObject(context.window), m_context(context)
 {
     setObjectName(QStringLiteral("LayoutStore"));
 }
 
 void LayoutStore::load()
 {
-    MainWindow *w = m_window;
+    const PartContext &w = m_context;
     const QString routine = QStringLiteral("INI_GETExecute");
-    w->guarded(routine, [w] { Form_LoadPos(w); });
-    w->guarded(routine, [w] {
-        w->setWindowTitle(Caption_Line(QString()));
-        const QString failure = Version_LOG(w->windowTitle());
+    w.guarded(routine, [w] { Form_LoadPos(w.window); });
+    w.guarded(routine, [w] {
+        w.window->setWindowTitle(Caption_Line(QString()));
+        const QString failure = Version_LOG(w.window->windowTitle());
         if (!failure.isEmpty())
-            w->dialogs().error(failure);
+            w.dialogs->error(failure);
     });
-    w->guarded(routine, [this] { loadPaths(); });
-    w->guarded(routine, [this] { loadImage(); });
-    w->guarded(routine, [w] {
-        const PathState &paths = w->paths();
-        ImagePanel *panel = w->imagePanel();
+    w.guarded(routine, [this] { loadPaths(); });
+    w.guarded(routine, [this] { loadImage(); });
+    w.guarded(routine, [w] {
+        const PathState &paths = *w.paths;
+        ImagePanel *panel = w.panel;
         const QRect g = panel->geometry();
         panel->setGeometry(Ini_ReadInteger(s("IMAGE"), s("X"), g.x(), paths.FORM_INI),
                            Ini_ReadInteger(s("IMAGE"), s("Y"), g.y(), paths.FORM_INI),
                            Ini_ReadInteger(s("IMAGE"), s("W"), g.width(), paths.FORM_INI),
                            Ini_ReadInteger(s("IMAGE"), s("H"), g.height(), paths.FORM_INI));
         panel->image()->show();
-        w->setWindowTitle(QStringLiteral("%1@%2").arg(paths.NOM_MODELES, paths.ACTE_COURANT));
-        w->commands()->setChecked(s("mnu_CacheImage"), false);
+        w.window->setWindowTitle(
+            QStringLiteral("%1@%2").arg(paths.NOM_MODELES, paths.ACTE_COURANT));
+        w.commands->setChecked(s("mnu_CacheImage"), false);
     });
-    w->guarded(routine, [this] { loadEdits(); });
-    w->guarded(routine, [this] { loadFreeFields(); });
-    w->guarded(routine, [this] { loadDates(); });
-    w->guarded(routine, [this] { loadStamp(); });
-    w->guarded(routine, [this] { loadOriente(); });
-    w->guarded(routine, [this] { loadLists(); });
-    w->guarded(routine, [this] { loadValues(); });
+    w.guarded(routine, [this] { loadEdits(); });
+    w.guarded(routine, [this] { loadFreeFields(); });
+    w.guarded(routine, [this] { loadDates(); });
+    w.guarded(routine, [this] { loadStamp(); });
+    w.guarded(routine, [this] { loadOriente(); });
+    w.guarded(routine, [this] { loadLists(); });
+    w.guarded(routine, [this] { loadValues(); });
 }
 
 void LayoutStore::loadPaths()
 {
-    PathState &paths = m_window->paths();
+    PathState &paths = *m_context.paths;
     const QString setting = Ini_ReadString(s("DEFAUT"), s("IMAGE"), App_Folder() + kDefautImage);
     const QString acte = paths.ACTE_COURANT;
     paths = FormPaths(FormImage_FromSetting(setting, App_Folder()), Get_UserName());
@@ -139,10 +141,10 @@ void LayoutStore::loadPaths()
 
     if (!QFileInfo(paths.DOSSIER_MODELES).isDir()) {
         const QString folder = QDir::toNativeSeparators(paths.DOSSIER_MODELES);
-        m_window->dialogs().information(
+        m_context.dialogs->information(
             QStringLiteral("Création du Dossier des Modèles SORELANE en \"%1\"").arg(folder));
         if (!QDir().mkpath(paths.DOSSIER_MODELES)) {
-            m_window->dialogs().information(
+            m_context.dialogs->information(
                 QStringLiteral("Erreur de création du dossier des modèles\r\r\"%1\"").arg(folder));
         }
     }
@@ -150,8 +152,8 @@ void LayoutStore::loadPaths()
 
 void LayoutStore::loadImage()
 {
-    PathState &paths = m_window->paths();
-    FormImage *image = m_window->imagePanel()->image();
+    PathState &paths = *m_context.paths;
+    FormImage *image = m_context.panel->image();
     if (QFileInfo::exists(paths.FORM_IMAGE)) {
         QImageReader reader(paths.FORM_IMAGE);
         reader.setDecideFormatFromContent(true);
@@ -177,8 +179,8 @@ void LayoutStore::loadImage()
 
 void LayoutStore::loadEdits()
 {
-    const QString &file = m_window->paths().FORM_INI;
-    Sheet *sheet = m_window->sheet();
+    const QString &file = m_context.paths->FORM_INI;
+    Sheet *sheet = m_context.sheet;
     const QFont nomFont = sheet->edit(s("NOM"))->font();
     const int size = Ini_ReadInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file);
     const QString family = Ini_ReadString(s("TEXTES"), s("FONT"), nomFont.family(), file);
@@ -197,13 +199,13 @@ void LayoutStore::loadEdits()
         edit->setThreeD(threeD);
     }
     SheetEdit *nom = sheet->edit(s("NOM"));
-    m_window->commands()->setChecked(s("mnu_Border"), nom->hasBorder());
-    m_window->commands()->setChecked(s("mnu_3D"), nom->threeD());
+    m_context.commands->setChecked(s("mnu_Border"), nom->hasBorder());
+    m_context.commands->setChecked(s("mnu_3D"), nom->threeD());
 }
 
 void LayoutStore::loadFreeFields()
 {
-    const QString &file = m_window->paths().FORM_INI;
+    const QString &file = m_context.paths->FORM_INI;
     const int count = Ini_ReadInteger(s("NOUVEAUX"), s("N"), 0, file);
     for (int n = 1; n <= count; ++n) {
         const QString name = Ini_ReadString(s("NOUVEAUX"), QString::number(n), QString(), file);
@@ -214,18 +216,18 @@ void LayoutStore::loadFreeFields()
         const int z = Ini_ReadInteger(name, s("Z"), 100, file);
         // A second load in the same run (another form image) finds the fields of the first:
         // they take their recorded place instead of failing as duplicates.
-        if (SheetEdit *existing = m_window->sheet()->edit(s("NOUVEAU_") + QString::number(n))) {
+        if (SheetEdit *existing = m_context.sheet->edit(s("NOUVEAU_") + QString::number(n))) {
             existing->setGeometry(x, y, z, existing->height());
             continue;
         }
-        m_window->Create_CompoEdit(n, s("NOUVEAU"), QString(), x, y, z);
+        Create_CompoEdit(m_context, n, s("NOUVEAU"), QString(), x, y, z);
     }
 }
 
 void LayoutStore::loadDates()
 {
-    const QString &file = m_window->paths().FORM_INI;
-    for (DateEdit *date : m_window->sheet()->dateEdits()) {
+    const QString &file = m_context.paths->FORM_INI;
+    for (DateEdit *date : m_context.sheet->dateEdits()) {
         readPlace(date, date->objectName(), file);
         if (date->objectName() == QLatin1String("DDG"))
             date->setText(Ini_ReadString(s("DDG"), s("TEXTE"), date->text(), file));
@@ -234,8 +236,8 @@ void LayoutStore::loadDates()
 
 void LayoutStore::loadStamp()
 {
-    const QString &file = m_window->paths().FORM_INI;
-    StampLabel *note = m_window->sheet()->note();
+    const QString &file = m_context.paths->FORM_INI;
+    StampLabel *note = m_context.sheet->note();
     const QString section = s("NOTE");
     note->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
     QRect g = note->geometry();
@@ -259,8 +261,8 @@ void LayoutStore::loadStamp()
 
 void LayoutStore::loadOriente()
 {
-    const QString &file = m_window->paths().FORM_INI;
-    QLabel *oriente = m_window->sheet()->oriente();
+    const QString &file = m_context.paths->FORM_INI;
+    QLabel *oriente = m_context.sheet->oriente();
     const QString section = s("ORIENTE");
     oriente->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
     oriente->move(Ini_ReadInteger(section, s("X"), oriente->x(), file),
@@ -276,12 +278,12 @@ void LayoutStore::loadLists()
         const char *list;
     } lists[] = {{"VILLES.TXT", "LISTE_VILLES"}, {"CPAMS.TXT", "Liste_CPAMS"}};
     for (const auto &entry : lists)
-        ListBox_ReadFile(m_window->sheet()->list(s(entry.list)), App_Folder() + s(entry.file));
+        ListBox_ReadFile(m_context.sheet->list(s(entry.list)), App_Folder() + s(entry.file));
 }
 
 void LayoutStore::loadValues()
 {
-    Sheet *sheet = m_window->sheet();
+    Sheet *sheet = m_context.sheet;
     for (const char *key : kIdentity) {
         const QString name = s(key);
         const QString def = name == QLatin1String("NOM") ? s("TARTAMPION HUGUETTE") : QString();
@@ -295,7 +297,7 @@ void LayoutStore::loadValues()
     sheet->dateEdit(s("DATE"))->setText(today);
     sheet->dateEdit(s("DATE_ACTE"))->setText(today);
 
-    const QString &file = m_window->paths().FORM_INI;
+    const QString &file = m_context.paths->FORM_INI;
     for (const ActValueKey &value : ActValueKeys())
         sheet->edit(value.field)
             ->setText(Ini_ReadString(value.section, value.key, value.absent, file));
@@ -303,13 +305,12 @@ void LayoutStore::loadValues()
 
 void LayoutStore::save()
 {
-    MainWindow *w = m_window;
-    const PathState &paths = w->paths();
-    Sheet *sheet = w->sheet();
+    const PartContext &w = m_context;
+    const PathState &paths = *w.paths;
+    Sheet *sheet = w.sheet;
     if (!QFileInfo(QFileInfo(paths.FORM_INI).absolutePath()).isDir()) {
-        w->dialogs().information(
-            QStringLiteral("STOP: Fichier de sauvegarde \"%1\" Inacessible !!!")
-                .arg(QDir::toNativeSeparators(paths.FORM_INI)));
+        w.dialogs->information(QStringLiteral("STOP: Fichier de sauvegarde \"%1\" Inacessible !!!")
+                                   .arg(QDir::toNativeSeparators(paths.FORM_INI)));
         return;
     }
     const QString &file = paths.FORM_INI;
@@ -329,17 +330,17 @@ void LayoutStore::save()
         Ini_WriteString(value.section, value.key, sheet->edit(value.field)->text(), file);
 
     const QString options = s("OPTIONS");
-    Ini_WriteBool(options, s("VERROU"), w->commands()->isChecked(s("mnu_VERROU")));
-    if (OptionsWindow *presentation = w->options()) {
+    Ini_WriteBool(options, s("VERROU"), w.commands->isChecked(s("mnu_VERROU")));
+    if (OptionsWindow *presentation = w.tools->options) {
         Ini_WriteBool(options, s("AFFICHE"), !presentation->isHidden());
         Ini_WriteInteger(options, s("X"), presentation->x());
         Ini_WriteInteger(options, s("Y"), presentation->y());
     }
     Ini_WriteBool(options, s("TAMPON"), !sheet->note()->isHidden());
-    if (HistoryWindow *history = w->history())
+    if (HistoryWindow *history = w.tools->history)
         Ini_WriteBool(s("HISTORIQUE"), s("AFFICHE"), !history->isHidden());
 
-    const ImagePanel *panel = w->imagePanel();
+    const ImagePanel *panel = w.panel;
     Ini_WriteInteger(s("IMAGE"), s("X"), panel->x(), file);
     Ini_WriteInteger(s("IMAGE"), s("Y"), panel->y(), file);
     Ini_WriteInteger(s("IMAGE"), s("W"), panel->width(), file);
@@ -350,8 +351,8 @@ void LayoutStore::save()
     writeStyles(nomFont, s("TEXTES"), file);
     Ini_WriteInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file);
     Ini_WriteString(s("TEXTES"), s("FONT"), nomFont.family(), file);
-    Ini_WriteBool(s("TEXTES"), s("ENCADRE"), w->commands()->isChecked(s("mnu_Border")), file);
-    Ini_WriteBool(s("TEXTES"), s("3D"), w->commands()->isChecked(s("mnu_3D")), file);
+    Ini_WriteBool(s("TEXTES"), s("ENCADRE"), w.commands->isChecked(s("mnu_Border")), file);
+    Ini_WriteBool(s("TEXTES"), s("3D"), w.commands->isChecked(s("mnu_3D")), file);
 
     for (const DateEdit *date : sheet->dateEdits()) {
         writePlace(date, date->objectName(), file);
@@ -389,7 +390,7 @@ void LayoutStore::save()
     m_lastSaveFileCount = batch.filesWritten();
 
     // The plain lists, each replaced whole.
-    if (HistoryWindow *history = w->history()) {
+    if (HistoryWindow *history = w.tools->history) {
         ListBox_WriteFile(history->list(), App_Folder() + s("HISTORIQUE.TXT"));
         ++m_lastSaveFileCount;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "app/partcontext.h"
 
-class MainWindow;
+#include <QObject>
 
 // The layout load and save of the main window: the form image, the place, font and value
 // of every field in the image's layout file, and the settings and lists kept with them.
@@ -11,7 +11,7 @@ class LayoutStore : public QObject
     Q_OBJECT
 
 public:
-    explicit LayoutStore(MainWindow *window);
+    explicit LayoutStore(const PartContext &context);
 
     // Each step that fails is reported and the load goes on with the next one, so that a
     // bad picture or a damaged value does not leave the rest at design places (to be
@@ -33,6 +33,6 @@ private:
     void loadLists();
     void loadValues();
 
-    MainWindow *m_window;
+    const PartContext m_context;
     int m_lastSaveFileCount = 0;
 };

@@ -1,5 +1,6 @@
+#include "app/dialogs/consoledialogs.h"
 #include "app/mainwindow.h"
-#include "app/pdfexport.h"
+#include "app/print/pdfexport.h"
 #include "app/program.h"
 #include "core/appinfo.h"
 
@@ -72,8 +73,13 @@ int main(int argc, char *argv[])
         parser.showHelp();
     if (parser.isSet(version))
         parser.showVersion();
-    if (parser.isSet(pdf))
-        return ExportSheetPdf(parser.value(pdf));
+    if (parser.isSet(pdf)) {
+        // Without a window: the layout load runs as at start-up and nothing is saved.
+        Program program(std::make_unique<ConsoleDialogs>());
+        MainWindow *window = program.mainWindow();
+        return ExportSheetPdf(parser.value(pdf), *window->printCommand(), *window->sheet(),
+                              window->windowTitle());
+    }
 
     Program program;
     MainWindow *window = program.mainWindow();

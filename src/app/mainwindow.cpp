@@ -1,20 +1,21 @@
 #include "app/mainwindow.h"
 
-#include "app/actmodels.h"
+#include "app/acts/actmodels.h"
 #include "app/commands.h"
-#include "app/decorations.h"
-#include "app/dialogs.h"
-#include "app/formimagecommands.h"
+#include "app/decorations/decorations.h"
+#include "app/decorations/stampcommands.h"
+#include "app/dialogs/dialogs.h"
+#include "app/formimage/formimagecommands.h"
 #include "app/formpos.h"
-#include "app/historywindow.h"
 #include "app/layoutstore.h"
-#include "app/onlinecommands.h"
-#include "app/optionswindow.h"
-#include "app/placement.h"
-#include "app/printcommand.h"
-#include "app/referencelists.h"
-#include "app/stampcommands.h"
-#include "app/tickrules.h"
+#include "app/lists/referencelists.h"
+#include "app/online/onlinecommands.h"
+#include "app/placement/freetextfield.h"
+#include "app/placement/placement.h"
+#include "app/print/printcommand.h"
+#include "app/rules/tickrules.h"
+#include "app/toolwindows/historywindow.h"
+#include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
 #include "core/error.h"
 #include "core/ini.h"
@@ -88,23 +89,32 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     m_panel->image()->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
     m_panel->installEventFilter(this);
     m_sheet = new Sheet(m_panel);
-    m_layout = new LayoutStore(this);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
 
+    m_context.window = this;
+    m_context.commands = m_commands;
+    m_context.dialogs = m_dialogs.get();
+    m_context.sheet = m_sheet;
+    m_context.panel = m_panel;
+    m_context.clientArea = m_client;
+    m_context.paths = &m_paths;
+    m_context.tools = &m_tools;
+
+    m_layout = new LayoutStore(m_context);
     bindCommands();
     // Parts of the window
-    new TickRules(this);
-    new ActModels(this);
-    m_imageCommands = new FormImageCommands(this);
-    new Placement(this);
-    new StampCommands(this); // after Placement: it uses the image's menu
-    new Decorations(this);
-    new PrintCommand(this);
-    new OnlineCommands(this);
-    new ReferenceLists(this); // after Placement: a click is no move or resize
+    new TickRules(m_context);
+    m_actModels = new ActModels(m_context);
+    m_imageCommands = new FormImageCommands(m_context, m_layout);
+    m_placement = new Placement(m_context);
+    m_stampCommands = new StampCommands(m_context); // after Placement: it uses the image's menu
+    new Decorations(m_context);
+    m_printCommand = new PrintCommand(m_context);
+    new OnlineCommands(m_context);
+    new ReferenceLists(m_context, m_placement->mrControl());
 
     qApp->installEventFilter(this);
 
@@ -120,8 +130,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::attach(PracticeDatabase *database, HistoryWindow *history, OptionsWindow *options)
 {
     m_database = database;
-    m_history = history;
-    m_options = options;
+    m_tools.history = history;
+    m_tools.options = options;
 }
 
 void MainWindow::bind(const QString &name, void (MainWindow::*handler)())
@@ -134,8 +144,8 @@ void MainWindow::bindCommands()
 {
     bind(QStringLiteral("mnu_ToutEffacer"), &MainWindow::mnu_ToutEffacerClick);
     bind(QStringLiteral("Ajusterlahauteurdelcran1"), &MainWindow::Ajusterlahauteurdelcran1Click);
-    bind(QStringLiteral("MAxi1"), &MainWindow::MAxi1Click);
-    bind(QStringLiteral("Co1"), &MainWindow::Co1Click);
+    bind(QStringLiteral("MAxi1"), &MainWindow::fullHeightTriggered);
+    bind(QStringLiteral("Co1"), &MainWindow::showOptionsAtCornerTriggered);
     bind(QStringLiteral("chk_OpenActe"), &MainWindow::chk_OpenActeClick);
     bind(QStringLiteral("chk_AutoKorvane"), &MainWindow::chk_AutoKorvaneClick);
     bind(QStringLiteral("INI_SAVE"), &MainWindow::INI_SAVEExecute);
@@ -146,19 +156,7 @@ void MainWindow::bindCommands()
 
 bool MainWindow::guarded(const QString &routine, const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const Error &error) {
-        m_dialogs->error(routine.isEmpty()
-                             ? error.text()
-                             : QStringLiteral("ERR:%1 => %2").arg(routine, error.text()));
-    } catch (const std::exception &error) {
-        const QString text = QString::fromLocal8Bit(error.what());
-        m_dialogs->error(routine.isEmpty() ? text
-                                           : QStringLiteral("ERR:%1 => %2").arg(routine, text));
-    }
-    return false;
+    return m_context.guarded(routine, work);
 }
 
 void MainWindow::FormCreate()
@@ -181,25 +179,13 @@ void MainWindow::INI_SAVEExecute()
 void MainWindow::Create_CompoEdit(int number, const QString &prefix, const QString &text, int left,
                                   int top, int width)
 {
-    guarded(QString(), [&] {
-        try {
-            m_sheet->createFreeField(number, prefix, text, left, top, width);
-        } catch (const Error &error) {
-            throw Error(QStringLiteral("ERR:Create_CompoEdit =>") + error.text());
-        }
-    });
+    ::Create_CompoEdit(m_context, number, prefix, text, left, top, width);
 }
 
 int MainWindow::workAreaHeight() const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().height() : frameGeometry().height();
-}
-
-void MainWindow::setOuterHeight(int height)
-{
-    const int frame = frameGeometry().height() - this->height();
-    resize(width(), qMax(0, height - frame));
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -214,17 +200,17 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::FormShow()
 {
     if (workAreaHeight() < frameGeometry().height())
-        setOuterHeight(workAreaHeight());
+        SetOuterHeight(this, workAreaHeight());
 
-    if (m_options) {
-        m_options->move(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0),
-                        Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0));
-        m_options->setVisible(Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
+    if (m_tools.options) {
+        m_tools.options->move(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0),
+                              Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0));
+        m_tools.options->setVisible(Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
     }
-    if (m_history) {
-        m_history->setVisible(
+    if (m_tools.history) {
+        m_tools.history->setVisible(
             Ini_ReadBool(QStringLiteral("HISTORIQUE"), QStringLiteral("AFFICHE"), true));
-        m_history->loadList();
+        m_tools.history->loadList();
     }
 
     m_commands->setChecked(QStringLiteral("mnu_VERROU"),
@@ -285,7 +271,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 QStringList paths;
                 for (const QUrl &url : drop->mimeData()->urls())
                     paths.append(url.toLocalFile());
-                guarded(QString(), [&] { m_imageCommands->JvDragDrop1Drop(paths); });
+                guarded(QString(), [&] { m_imageCommands->filesDropped(paths); });
             }
             return true;
         }
@@ -332,22 +318,22 @@ void MainWindow::Ajusterlahauteurdelcran1Click()
     move(x(), 0);
     const int workArea = workAreaHeight();
     if (workArea < frameGeometry().height())
-        setOuterHeight(workArea);
+        SetOuterHeight(this, workArea);
     m_panel->resize(m_panel->width(), workArea);
 }
 
-void MainWindow::MAxi1Click()
+void MainWindow::fullHeightTriggered()
 {
     move(x(), 0);
-    setOuterHeight(kScrollRange);
+    SetOuterHeight(this, kScrollRange);
 }
 
-void MainWindow::Co1Click()
+void MainWindow::showOptionsAtCornerTriggered()
 {
-    if (!m_options)
+    if (!m_tools.options)
         return;
-    m_options->move(0, 0);
-    m_options->show();
+    m_tools.options->move(0, 0);
+    m_tools.options->show();
 }
 
 void MainWindow::chk_OpenActeClick()

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/dialogs.h"
+#include "app/dialogs/dialogs.h"
+#include "app/partcontext.h"
 #include "core/pathstate.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
+class ActModels;
 class Commands;
 class Dialogs;
 class FormImageCommands;
@@ -14,13 +16,16 @@ class HistoryWindow;
 class ImagePanel;
 class LayoutStore;
 class OptionsWindow;
+class Placement;
 class PracticeDatabase;
+class PrintCommand;
 class QScrollArea;
 class QTimer;
 class Sheet;
+class StampCommands;
 
 // The main window: the form image with the sheet fields over it. It owns the parts that do
-// the work and wires the commands to them.
+// the work, hands each what it works on (its context) and wires the commands to them.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -39,19 +44,22 @@ public:
     ImagePanel *imagePanel() const { return m_panel; }
     QScrollArea *clientArea() const { return m_client; }
     PathState &paths() { return m_paths; }
-    HistoryWindow *history() const { return m_history; }
-    OptionsWindow *options() const { return m_options; }
+    HistoryWindow *history() const { return m_tools.history; }
+    OptionsWindow *options() const { return m_tools.options; }
     PracticeDatabase *practiceDatabase() const { return m_database; }
     QTimer *automateTimer() const { return m_timer; }
     LayoutStore *layoutStore() const { return m_layout; }
     FormImageCommands *imageCommands() const { return m_imageCommands; }
+    ActModels *actModels() const { return m_actModels; }
+    StampCommands *stampCommands() const { return m_stampCommands; }
+    PrintCommand *printCommand() const { return m_printCommand; }
+    Placement *placement() const { return m_placement; }
+    // What the parts work on; the tool windows are made with it too.
+    const PartContext &partContext() const { return m_context; }
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its bare
     // text when no routine is named, and the program goes on.
     bool guarded(const QString &routine, const std::function<void()> &work);
-
-    // The height of the window with its frame.
-    void setOuterHeight(int height);
 
     void INI_GETExecute();
     void INI_SAVEExecute();
@@ -60,8 +68,8 @@ public:
 
     void mnu_ToutEffacerClick();
     void Ajusterlahauteurdelcran1Click();
-    void MAxi1Click();
-    void Co1Click();
+    void fullHeightTriggered();
+    void showOptionsAtCornerTriggered();
     void chk_OpenActeClick();
     void chk_AutoKorvaneClick();
 
@@ -92,9 +100,13 @@ private:
     Sheet *m_sheet = nullptr;
     LayoutStore *m_layout = nullptr;
     FormImageCommands *m_imageCommands = nullptr;
+    ActModels *m_actModels = nullptr;
+    StampCommands *m_stampCommands = nullptr;
+    PrintCommand *m_printCommand = nullptr;
+    Placement *m_placement = nullptr;
     QTimer *m_timer = nullptr;
     PracticeDatabase *m_database = nullptr;
-    HistoryWindow *m_history = nullptr;
-    OptionsWindow *m_options = nullptr;
+    ToolWindows m_tools;
+    PartContext m_context;
     bool m_shown = false;
 };

@@ -1,9 +1,9 @@
 #include "app/program.h"
 
-#include "app/dialogs.h"
-#include "app/historywindow.h"
+#include "app/dialogs/dialogs.h"
 #include "app/mainwindow.h"
-#include "app/optionswindow.h"
+#include "app/toolwindows/historywindow.h"
+#include "app/toolwindows/optionswindow.h"
 #include "practicedb/practicedatabase.h"
 
 #include <QApplication>
@@ -13,10 +13,13 @@
 Program::Program(std::unique_ptr<Dialogs> dialogs)
     : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs))),
       m_database(new PracticeDatabase(m_mainWindow.get())),
-      m_history(new HistoryWindow(m_mainWindow.get())),
-      m_options(new OptionsWindow(m_mainWindow.get()))
+      m_history(new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels())),
+      m_options(new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),
+                                  m_mainWindow->stampCommands(), m_mainWindow->automateTimer()))
 {
     m_mainWindow->attach(m_database, m_history, m_options);
+    QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_options,
+                     &OptionsWindow::programEnds);
 }
 
 Program::~Program() = default;

@@ -1,0 +1,99 @@
+#include "app/decorations/decorations.h"
+
+#include "app/commands.h"
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/fontface.h"
+#include "app/partcontext.h"
+#include "sheet/dateedit.h"
+#include "sheet/imagepanel.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+#include "sheet/stamplabel.h"
+
+#include <QLabel>
+
+Decorations::Decorations(const PartContext &context) : QObject(context.window), m_context(context)
+{
+    setObjectName(QStringLiteral("Decorations"));
+    const struct
+    {
+        const char *name;
+        void (Decorations::*handler)();
+    } entries[] = {
+        {"mnu_POLICE", &Decorations::mnu_POLICEClick},
+        {"mnu_Border", &Decorations::mnu_BorderClick},
+        {"mnu_3D", &Decorations::mnu_3DClick},
+        {"mnu_CacheImage", &Decorations::mnu_CacheImageClick},
+        {"mnu_Note_Show", &Decorations::mnu_Note_ShowClick},
+        {"mnu_Oriente_Show", &Decorations::mnu_Oriente_ShowClick},
+        {"Hide_NAME", &Decorations::Hide_NAMEClick},
+        {"Hide_DATES", &Decorations::Hide_DATESClick},
+    };
+    for (const auto &entry : entries) {
+        const auto handler = entry.handler;
+        context.commands->bind(QString::fromLatin1(entry.name), [this, handler] {
+            m_context.guarded(QString(), [this, handler] { (this->*handler)(); });
+        });
+    }
+}
+
+bool Decorations::ticked(const char *name) const
+{
+    return m_context.commands->isChecked(QString::fromLatin1(name));
+}
+
+void Decorations::mnu_POLICEClick()
+{
+    Sheet *sheet = m_context.sheet;
+    QFont font = FontFace(sheet->edit(QStringLiteral("NOM"))->font());
+    m_context.dialogs->chooseFont(font, nullptr, QStringLiteral("Police"));
+    // However the dialog closed: after Cancel it holds NOM's font, which all fields take.
+    for (SheetEdit *edit : sheet->edits())
+        edit->setFont(FontWithFace(edit->font(), font));
+    for (DateEdit *date : sheet->dateEdits())
+        date->setFont(FontWithFace(date->font(), font));
+}
+
+void Decorations::mnu_BorderClick()
+{
+    const bool border = ticked("mnu_Border");
+    for (SheetEdit *edit : m_context.sheet->edits())
+        edit->setBorder(border);
+    for (DateEdit *date : m_context.sheet->dateEdits())
+        date->setFrameVisible(border);
+}
+
+void Decorations::mnu_3DClick()
+{
+    const bool threeD = ticked("mnu_3D");
+    for (SheetEdit *edit : m_context.sheet->edits())
+        edit->setThreeD(threeD);
+}
+
+void Decorations::mnu_CacheImageClick()
+{
+    m_context.panel->image()->setVisible(!ticked("mnu_CacheImage"));
+}
+
+void Decorations::mnu_Note_ShowClick()
+{
+    m_context.sheet->note()->setVisible(ticked("mnu_Note_Show"));
+}
+
+void Decorations::mnu_Oriente_ShowClick()
+{
+    m_context.sheet->oriente()->setVisible(ticked("mnu_Oriente_Show"));
+}
+
+void Decorations::Hide_NAMEClick()
+{
+    m_context.sheet->edit(QStringLiteral("NOM"))->setVisible(!ticked("Hide_NAME"));
+}
+
+void Decorations::Hide_DATESClick()
+{
+    // Clearing shows DDG too, whatever the maternity tick says.
+    const bool hidden = ticked("Hide_DATES");
+    for (DateEdit *date : m_context.sheet->dateEdits())
+        date->setVisible(!hidden);
+}

@@ -1,0 +1,73 @@
+#include "app/dialogs/consoledialogs.h"
+
+#include <QUrl>
+
+void ConsoleDialogs::write(const QString &text)
+{
+    // Messages separate their lines with CR alone, as the Windows message box reads them.
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray bytes = lines.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_stream);
+    std::fflush(m_stream);
+}
+
+void ConsoleDialogs::cancelled(const QString &what)
+{
+    write(QStringLiteral("%1 : annulé (pas de fenêtre)").arg(what));
+}
+
+void ConsoleDialogs::information(const QString &text)
+{
+    write(text);
+}
+
+void ConsoleDialogs::error(const QString &text)
+{
+    write(text);
+}
+
+bool ConsoleDialogs::confirm(const QString &text)
+{
+    write(text);
+    cancelled(QStringLiteral("Confirmation"));
+    return false;
+}
+
+QString ConsoleDialogs::openFileName(const QString &title, const QString &, const QString &)
+{
+    cancelled(title);
+    return QString();
+}
+
+QString ConsoleDialogs::saveFileName(const QString &title, const QString &, const QString &,
+                                     const QString &)
+{
+    cancelled(title);
+    return QString();
+}
+
+bool ConsoleDialogs::chooseFont(QFont &, QColor *, const QString &title)
+{
+    cancelled(title);
+    return false;
+}
+
+bool ConsoleDialogs::inputText(const QString &title, const QString &, QString &)
+{
+    cancelled(title);
+    return false;
+}
+
+bool ConsoleDialogs::printDialog(QPrinter &)
+{
+    cancelled(QStringLiteral("Impression"));
+    return false;
+}
+
+bool ConsoleDialogs::openExternally(const QUrl &url)
+{
+    cancelled(url.toDisplayString());
+    return false;
+}

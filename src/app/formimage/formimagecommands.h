@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/partcontext.h"
+
+#include <QObject>
+#include <QStringList>
+
+class LayoutStore;
+
+// Choosing, dropping and editing the form image, and showing the two tool windows.
+class FormImageCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A new image runs the layout load of `layout`.
+    FormImageCommands(const PartContext &context, LayoutStore *layout);
+
+    void form_OPENExecute();
+    void filesDropped(const QStringList &paths);
+    void EDIT_IMAGEExecute();
+    void OPEN_CONFIGExecute();
+
+    // Loads the picture, then makes it the form image and runs the layout load. A picture
+    // that cannot be loaded is reported and changes nothing.
+    void changeImage(const QString &path);
+
+    // The picture dialog's filter list.
+    static QString pictureFilter();
+
+private:
+    const PartContext m_context;
+    LayoutStore *m_layout;
+};

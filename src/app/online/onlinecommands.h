@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/partcontext.h"
+
+#include "app/online/httptextfetch.h"
+
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class QUrl;
+
+// The commands that lead out of the sheet: the online version check, the online manual,
+// the AMELI pages, the notes file, the models folder, the thanks and the trace of the
+// path state.
+class OnlineCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OnlineCommands(const PartContext &context);
+
+    QNetworkAccessManager *httpClient() const { return m_http; }
+    HttpFetchLimits fetchLimits() const { return m_limits; }
+    void setFetchLimits(const HttpFetchLimits &limits) { m_limits = limits; }
+
+    // The user's own notes, in the application folder; the program never reads them.
+    static QString notesFile();
+    static QString thanksText();
+
+    void Rechercherunenouvelleversion1Click();
+    void mnu_AideEnLigneClick();
+    void ameliActSearchTriggered();
+    void ameliCareSheetTriggered();
+    void mnu_NotesClick();
+    void ExplorerClick();
+    void thanksTriggered();
+    void VariablesProgramme1Click();
+
+private:
+    // Shows the version in use and the published one; offers the download page.
+    void checkVersion(const QString &inUse, const QUrl &downloadPage, const QUrl &versionFile);
+    void bind(const QString &name, void (OnlineCommands::*handler)());
+
+    const PartContext m_context;
+    QNetworkAccessManager *m_http;
+    HttpFetchLimits m_limits;
+};

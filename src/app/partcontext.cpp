@@ -1,0 +1,32 @@
+// The guarded run of a part's work, shared by every part through its context.
+#include "app/partcontext.h"
+
+#include "app/commands.h"
+#include "app/dialogs/dialogs.h"
+#include "core/error.h"
+
+#include <exception>
+
+bool PartContext::guarded(const QString &routine, const std::function<void()> &work) const
+{
+    const auto report = [&](const QString &text) {
+        dialogs->error(routine.isEmpty() ? text
+                                         : QStringLiteral("ERR:%1 => %2").arg(routine, text));
+    };
+    try {
+        work();
+        return true;
+    } catch (const Error &error) {
+        report(error.text());
+    } catch (const std::exception &error) {
+        report(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+void PartContext::bindGuarded(const QString &name, std::function<void()> handler) const
+{
+    commands->bind(name, [context = *this, handler = std::move(handler)] {
+        context.guarded(QString(), handler);
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/pathstate.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class Commands;
+class Dialogs;
+class HistoryWindow;
+class ImagePanel;
+class OptionsWindow;
+class QScrollArea;
+class Sheet;
+
+// The two tool windows, created after the main window and its parts.
+struct ToolWindows
+{
+    HistoryWindow *history = nullptr;
+    OptionsWindow *options = nullptr;
+};
+
+// What the parts of the main window work on, handed to each at construction, so that no
+// part needs the main window's class. The window itself is there as the parts' parent and
+// for its caption and place.
+struct PartContext
+{
+    QMainWindow *window = nullptr;
+    Commands *commands = nullptr;
+    Dialogs *dialogs = nullptr;
+    Sheet *sheet = nullptr;
+    ImagePanel *panel = nullptr;
+    QScrollArea *clientArea = nullptr;
+    PathState *paths = nullptr;
+    const ToolWindows *tools = nullptr; // null entries until the tool windows exist
+
+    // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its
+    // bare text when no routine is named, and the program goes on. False after an error.
+    bool guarded(const QString &routine, const std::function<void()> &work) const;
+    // Binds the command `name` to `handler`, run guarded.
+    void bindGuarded(const QString &name, std::function<void()> handler) const;
+};

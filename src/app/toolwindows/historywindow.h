@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/partcontext.h"
+
+#include <QWidget>
+
+class ActModels;
+class QAction;
+class QListWidget;
+
+// The act shortcuts window "Raccourcis": the acts once opened from a model file, sorted
+// without regard to case. A double-click reopens an act from the model file the act table
+// of the settings file records for it, without a dialog.
+class HistoryWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A tool window of the main window; an act is reopened through `models`. Its position
+    // is restored here.
+    HistoryWindow(const PartContext &context, ActModels *models);
+
+    QListWidget *list() const { return m_list; }
+
+    // Replaces the list by the lines of "HISTORIQUE.TXT" of the application folder, when
+    // that file exists.
+    void loadList();
+
+    // Reopens the selected act; nothing happens without a selection.
+    void Acte_OuvreExecute();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    const PartContext m_context;
+    ActModels *m_models;
+    QListWidget *m_list;
+    QAction *m_open;
+};

@@ -1,0 +1,570 @@
+#include "app/commands.h"
+#include "app/formimage/formimagecommands.h"
+#include "app/layoutstore.h"
+#include "app/lists/listbox.h"
+#include "app/mainwindow.h"
+#include "app/toolwindows/historywindow.h"
+#include "app/toolwindows/optionswindow.h"
+#include "core/appinfo.h"
+#include "core/clock.h"
+#include "core/ini.h"
+#include "programfixture.h"
+#include "sheet/dateedit.h"
+#include "sheet/imagepanel.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+#include "sheet/stamplabel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+#include <QUrl>
+
+#include <csignal>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString layoutFile(const ProgramFixture &f)
+{
+    return f.window()->paths().FORM_INI;
+}
+
+// A picture of a form of our own, written where the test wants it.
+void writePicture(const QString &path, const char *format = "JPG")
+{
+    QImage picture(200, 300, QImage::Format_RGB32);
+    picture.fill(Qt::cyan);
+    QVERIFY(picture.save(path, format));
+}
+
+void dropFiles(ProgramFixture &f, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    QWidget *target = f.edit("NOM");
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// Everything the layout keeps of a sheet, as text, to compare two runs.
+QStringList snapshot(const ProgramFixture &f)
+{
+    QStringList lines;
+    auto rect = [](const QWidget *w) {
+        return QStringLiteral("%1,%2,%3").arg(w->x()).arg(w->y()).arg(w->width());
+    };
+    for (const SheetEdit *edit : f.sheet()->edits()) {
+        const QFont font = edit->font();
+        lines << QStringLiteral("%1 %2 [%3] %4 %5 %6%7%8%9 border=%10 3d=%11 hidden=%12")
+                     .arg(edit->objectName(), rect(edit), edit->text(), font.family())
+                     .arg(font.pointSize())
+                     .arg(font.bold())
+                     .arg(font.italic())
+                     .arg(font.underline())
+                     .arg(font.strikeOut())
+                     .arg(edit->hasBorder())
+                     .arg(edit->threeD())
+                     .arg(edit->isHidden());
+    }
+    for (const DateEdit *date : f.sheet()->dateEdits())
+        lines << QStringLiteral("%1 %2 [%3]").arg(date->objectName(), rect(date), date->text());
+    const StampLabel *note = f.sheet()->note();
+    lines << QStringLiteral("NOTE %1,%2 [%3] %4 %5 %6%7 %8 %9 hidden=%10")
+                 .arg(note->x())
+                 .arg(note->y())
+                 .arg(note->text(), note->font().family())
+                 .arg(note->font().pointSize())
+                 .arg(note->font().bold())
+                 .arg(note->font().underline())
+                 .arg(note->textColor().name())
+                 .arg(note->angle())
+                 .arg(note->isHidden());
+    const QLabel *oriente = f.sheet()->oriente();
+    lines << QStringLiteral("oriente %1,%2 [%3] hidden=%4")
+                 .arg(oriente->x())
+                 .arg(oriente->y())
+                 .arg(oriente->text())
+                 .arg(oriente->isHidden());
+    const QRect panel = f.window()->imagePanel()->geometry();
+    lines << QStringLiteral("panel %1,%2,%3,%4")
+                 .arg(panel.x())
+                 .arg(panel.y())
+                 .arg(panel.width())
+                 .arg(panel.height());
+    for (const char *name : {"LISTE_VILLES", "Liste_CPAMS"}) {
+        const QListWidget *list = f.sheet()->list(s(name));
+        for (int i = 0; i < list->count(); ++i)
+            lines << s(name) + QLatin1Char(' ') + list->item(i)->text();
+    }
+    lines << QStringLiteral("border=%1 3d=%2 lock=%3")
+                 .arg(f.window()->commands()->isChecked(s("mnu_Border")))
+                 .arg(f.window()->commands()->isChecked(s("mnu_3D")))
+                 .arg(f.window()->commands()->isChecked(s("mnu_VERROU")));
+    lines << s("caption ") + f.window()->windowTitle();
+    return lines;
+}
+
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { SetTodayForTests(QDate(2026, 3, 12)); }
+    void cleanup() { SetTodayForTests(QDate()); }
+
+    void firstStartWritesImageFolderAndVersion();
+    void everythingSurvivesARestart();
+    void onlyStylesAreAdded();
+    void freeFieldsAreRecordedByText();
+    void emptyFreeFieldsLeaveTheRecordAlone();
+    void otherLinesOfTheFilesAreKept();
+    void saveWritesEachFileOnce();
+    void stopWhenTheLayoutFolderIsGone();
+    void damagedPictureReportedAndLoadGoesOn();
+    void damagedLayoutFileReadsDefaults();
+    void changeImageWithAndWithoutLayout();
+    void dropTakesOnlyJpegAndTheFirstFile();
+    void unloadablePictureChangesNothing();
+    void editImageAndFrameCommands();
+    void killedDuringSaveLeavesAWholeFile();
+};
+
+void TestLayout::firstStartWritesImageFolderAndVersion()
+{
+    ProgramFixture f;
+    QCOMPARE(f.startMessages.size(), 1);
+    QVERIFY(QFileInfo(f.home.file(s("feuille_de_soin_medecin"))).isDir());
+    QCOMPARE(f.window()->paths().FORM_IMAGE, f.home.file(s("feuille_de_soin_medecin.jpg")));
+    QCOMPARE(layoutFile(f),
+             f.home.file(s("feuille_de_soin_medecin@") + Get_UserName() + s(".INI")));
+    QCOMPARE(f.window()->paths().NOM_MODELES, s("FEUILLE_DE_SOIN_MEDECIN"));
+    QCOMPARE(f.home.read(Exe_Name(false) + s(".version")),
+             Caption_Line(QString()).toLatin1() + "\r\n");
+    QImage written(f.home.file(s("feuille_de_soin_medecin.jpg")));
+    QCOMPARE(written.size(), QSize(746, 1096));
+
+    // The next start finds its folder: no message.
+    f.start();
+    QVERIFY(f.startMessages.isEmpty());
+}
+
+void TestLayout::everythingSurvivesARestart()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    Sheet *sheet = f.sheet();
+    f.edit("NOM")->move(190, 80);
+    sheet->dateEdit(s("DATE_ACTE"))->setGeometry(4, 790, 140, 24);
+    f.window()->imagePanel()->setGeometry(3, -6, 760, 1100);
+    QFont font(s("DejaVu Serif"));
+    font.setPointSize(11);
+    font.setBold(true);
+    font.setItalic(true);
+    for (SheetEdit *edit : sheet->edits())
+        edit->setFont(font);
+    const char *values[][2] = {
+        {"NOM", "DURAND PAUL"},     {"MATRICULE", "1 84 12 75 123 456"},
+        {"ADRESSE", "3 RUE HAUTE"}, {"ACTE_1", "CS"},
+        {"ACTE_2", "MPC"},          {"ACTE_3", "K"},
+        {"ACTE_4", "ID"},           {"CCAM_1", "YYYY010"},
+        {"CCAM_2", "DEQP003"},      {"TARIF_1", "25,00"},
+        {"TARIF_2", "2,00"},        {"TARIF_3", "3,50"},
+        {"TARIF_4", "1,00"},        {"MONTANT_TOTAL", "31,50"},
+        {"COCHE_NP_COMP", "X"},     {"COCHE_NP_OBLIGAT", "X"},
+    };
+    for (const auto &v : values)
+        f.edit(v[0])->setText(s(v[1]));
+    sheet->dateEdit(s("DDN"))->setText(s("01/02/1984"));
+    sheet->dateEdit(s("DDG"))->setText(s("05/01/2026"));
+    StampLabel *note = sheet->note();
+    note->setText(s("DUPLICATA"));
+    QFont stampFont = note->font();
+    stampFont.setUnderline(true);
+    note->setFont(stampFont);
+    note->setTextColor(QColor(200, 10, 30));
+    note->setAngle(30);
+    note->move(120, 340);
+    sheet->oriente()->move(95, 640);
+    sheet->oriente()->hide();
+    ListBox_SetItems(sheet->list(s("LISTE_VILLES")), {s("PARIS"), s("lyon")});
+    sheet->list(s("Liste_CPAMS"))->addItem(s("CPAM DE PARIS"));
+    f.window()->commands()->setChecked(s("mnu_3D"), true);
+    f.window()->commands()->setChecked(s("mnu_Border"), true);
+    for (SheetEdit *edit : sheet->edits())
+        edit->setThreeD(true);
+    f.program->options()->move(300, 200);
+    f.program->options()->show();
+    f.program->history()->list()->addItem(s("CS"));
+
+    const QStringList before = snapshot(f);
+    QVERIFY(f.close());
+    f.start();
+    QVERIFY(f.startMessages.isEmpty());
+    QCOMPARE(snapshot(f), before);
+    QCOMPARE(Ini_ReadString(s("OPTIONS"), s("X"), QString()), s("300"));
+    QCOMPARE(Ini_ReadBool(s("OPTIONS"), s("AFFICHE"), false), true);
+    QVERIFY(QFile::exists(f.home.file(s("HISTORIQUE.TXT"))));
+}
+
+void TestLayout::onlyStylesAreAdded()
+{
+    ProgramFixture f;
+    const QString file = layoutFile(f);
+    Ini_WriteBool(s("TEXTES"), s("BOLD"), false, file);
+    Ini_WriteBool(s("TEXTES"), s("ENCADRE"), false, file);
+    Ini_WriteBool(s("TEXTES"), s("UNDERLINE"), true, file);
+    f.start();
+    for (const SheetEdit *edit : f.sheet()->edits()) {
+        QVERIFY2(edit->font().bold(), qPrintable(edit->objectName()));
+        QVERIFY(edit->font().underline());
+        QVERIFY(!edit->hasBorder());
+    }
+    QVERIFY(!f.window()->commands()->isChecked(s("mnu_Border")));
+}
+
+void TestLayout::freeFieldsAreRecordedByText()
+{
+    ProgramFixture f;
+    f.window()->Create_CompoEdit(1, s("NOUVEAU"), QString(), 10, 20, 80);
+    f.window()->Create_CompoEdit(2, s("NOUVEAU"), s("texte"), 300, 400, 120);
+    QVERIFY(f.close());
+    const QString file = layoutFile(f);
+    QCOMPARE(Ini_ReadString(s("NOUVEAUX"), s("N"), QString(), file), s("1"));
+    QCOMPARE(Ini_ReadString(s("NOUVEAUX"), s("1"), QString(), file), s("NOUVEAU_2"));
+    QCOMPARE(Ini_ReadString(s("NOUVEAU_1"), s("X"), QString(), file), s("10"));
+
+    f.start();
+    const QList<SheetEdit *> free = f.sheet()->freeFields();
+    QCOMPARE(free.size(), 1);
+    QCOMPARE(free.first()->objectName(), s("NOUVEAU_1"));
+    QVERIFY(free.first()->text().isEmpty());
+    QCOMPARE(free.first()->pos(), QPoint(300, 400));
+    QCOMPARE(free.first()->width(), 120);
+
+    // A second load in the same run keeps the field and puts it back at its recorded place.
+    free.first()->move(5, 5);
+    f.window()->INI_GETExecute();
+    QVERIFY(f.dialogs->messages().isEmpty());
+    QCOMPARE(f.sheet()->freeFields(), free);
+    QCOMPARE(free.first()->pos(), QPoint(300, 400));
+}
+
+void TestLayout::emptyFreeFieldsLeaveTheRecordAlone()
+{
+    ProgramFixture f;
+    const QString file = layoutFile(f);
+    Ini_WriteInteger(s("NOUVEAUX"), s("N"), 2, file);
+    Ini_WriteString(s("NOUVEAUX"), s("1"), s("NOUVEAU_1"), file);
+    Ini_WriteString(s("NOUVEAUX"), s("2"), s("NOUVEAU_7"), file);
+    Ini_WriteInteger(s("NOUVEAU_7"), s("X"), 33, file);
+    f.start();
+    QCOMPARE(f.sheet()->freeFields().size(), 2);
+    QCOMPARE(f.sheet()->edit(s("NOUVEAU_2"))->x(), 33);
+    QCOMPARE(f.sheet()->edit(s("NOUVEAU_1"))->pos(), QPoint(100, 100));
+    QVERIFY(f.close());
+    QCOMPARE(Ini_ReadString(s("NOUVEAUX"), s("2"), QString(), file), s("NOUVEAU_7"));
+    f.start();
+    QCOMPARE(f.sheet()->freeFields().size(), 2);
+
+    // An empty name ends the list.
+    Ini_WriteString(s("NOUVEAUX"), s("1"), QString(), file);
+    f.start();
+    QCOMPARE(f.sheet()->freeFields().size(), 0);
+}
+
+void TestLayout::otherLinesOfTheFilesAreKept()
+{
+    ProgramFixture f;
+    const QString file = layoutFile(f);
+    QFile::remove(file);
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("; notes de la secretaire\r\n[MAISON]\r\ncle=valeur\r\n[nom]\r\nx=5\r\n"
+              "COMMENT=garde\r\n\r\n[ACTES]\r\nACTE_1=C\r\n");
+    out.close();
+    f.start();
+    QCOMPARE(f.edit("NOM")->x(), 5);
+    QCOMPARE(f.edit("ACTE_1")->text(), s("C"));
+    f.edit("NOM")->move(7, 78);
+    QVERIFY(f.close());
+    const QByteArray bytes = f.home.read(QFileInfo(file).fileName());
+    QVERIFY(
+        bytes.startsWith("; notes de la secretaire\r\n[MAISON]\r\ncle=valeur\r\n[nom]\r\nx=7\r\n"
+                         "COMMENT=garde\r\n"));
+    QCOMPARE(bytes.count("[nom]"), 1);
+    QCOMPARE(bytes.count("[NOM]"), 0);
+}
+
+void TestLayout::saveWritesEachFileOnce()
+{
+    ProgramFixture f;
+    f.window()->INI_SAVEExecute();
+    // The settings file, the layout file and the three lists.
+    QCOMPARE(f.window()->layoutStore()->lastSaveFileCount(), 5);
+}
+
+void TestLayout::stopWhenTheLayoutFolderIsGone()
+{
+    ProgramFixture f;
+    QTemporaryDir scans;
+    const QString image = scans.filePath(s("FORM.JPG"));
+    writePicture(image);
+    f.window()->imageCommands()->changeImage(image);
+    QCOMPARE(layoutFile(f), scans.filePath(s("FORM@") + Get_UserName() + s(".INI")));
+    const QByteArray settingsBefore = f.home.read(QFileInfo(Ini_FileName()).fileName());
+    scans.remove();
+    f.dialogs->clear();
+    f.window()->move(70, 60);
+    QVERIFY(f.close());
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{QStringLiteral("STOP: Fichier de sauvegarde \"%1\" Inacessible !!!")
+                             .arg(QDir::toNativeSeparators(layoutFile(f)))});
+    QVERIFY(!QFile::exists(layoutFile(f)));
+    // Only the window's place was written.
+    QVERIFY(Ini_ReadString(Exe_Name(false), s("Form1"), QString()).startsWith(s("70:60:")));
+    QCOMPARE(Ini_ReadString(s("IDENTITE"), s("NOM"), s("absent")), s("absent"));
+    Q_UNUSED(settingsBefore);
+}
+
+void TestLayout::damagedPictureReportedAndLoadGoesOn()
+{
+    ProgramFixture f;
+    const QString file = layoutFile(f);
+    Ini_WriteInteger(s("NOM"), s("X"), 42, file);
+    Ini_WriteString(s("ACTES"), s("ACTE_1"), s("CS"), file);
+    f.home.write(s("feuille_de_soin_medecin.jpg"), QByteArray("not a picture at all", 20));
+    f.start();
+    QCOMPARE(f.startMessages.size(), 1);
+    QVERIFY2(f.startMessages.first().startsWith(s("ERR:INI_GETExecute => ")),
+             qPrintable(f.startMessages.first()));
+    QCOMPARE(f.edit("NOM")->x(), 42);
+    QCOMPARE(f.edit("ACTE_1")->text(), s("CS"));
+    QCOMPARE(f.window()->windowTitle(), s("FEUILLE_DE_SOIN_MEDECIN@CS"));
+    // The damaged file is left for the user; the built-in picture stays shown.
+    QCOMPARE(f.home.read(s("feuille_de_soin_medecin.jpg")).size(), 20);
+    QVERIFY(!f.window()->imagePanel()->image()->picture().isNull());
+}
+
+void TestLayout::damagedLayoutFileReadsDefaults()
+{
+    ProgramFixture f;
+    const QString file = layoutFile(f);
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage.append(char((i * 37 + 11) % 256));
+    garbage.append(
+        "\r\n[NOM]\r\nX=abc\r\nY=12abc\r\nZ=300\r\n[ACTES]\r\nACTE_2=K\r\n[TEXTES\r\nSIZE=x\r\n");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(garbage);
+    out.close();
+    f.start();
+    QCOMPARE(f.edit("NOM")->geometry(), QRect(184, 78, 300, 26));
+    QCOMPARE(f.edit("ACTE_2")->text(), s("K"));
+    QCOMPARE(f.edit("NOM")->font().pointSize(), 12);
+    QVERIFY(f.close());
+    // The unknown bytes are still there after the save.
+    QVERIFY(f.home.read(QFileInfo(file).fileName()).startsWith(garbage.left(4000)));
+}
+
+void TestLayout::changeImageWithAndWithoutLayout()
+{
+    ProgramFixture f;
+    QTemporaryDir scans;
+    const QString image = scans.filePath(s("FORM.JPG"));
+    writePicture(image);
+    f.edit("NOM")->move(150, 70);
+    f.edit("ACTE_1")->setText(s("CS"));
+    f.window()->INI_SAVEExecute();
+
+    // No layout file yet: the fields keep their places, the values take their defaults.
+    f.window()->imageCommands()->changeImage(image);
+    QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), QString()), image);
+    QCOMPARE(f.window()->windowTitle(), s("FORM@CS"));
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{QStringLiteral("Création du Dossier des Modèles SORELANE en \"%1\"")
+                             .arg(QDir::toNativeSeparators(scans.filePath(s("FORM/"))))});
+    QVERIFY(QFileInfo(scans.filePath(s("FORM"))).isDir());
+    QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(200, 300));
+    QCOMPARE(f.edit("NOM")->pos(), QPoint(150, 70));
+    QVERIFY(f.edit("ACTE_1")->text().isEmpty());
+
+    // The layout file of the new image lies beside it; the next start comes back to it.
+    f.edit("NOM")->move(160, 75);
+    QVERIFY(f.close());
+    QVERIFY(QFile::exists(scans.filePath(s("FORM@") + Get_UserName() + s(".INI"))));
+    f.start();
+    QCOMPARE(f.window()->paths().FORM_IMAGE, image);
+    QCOMPARE(f.edit("NOM")->pos(), QPoint(160, 75));
+
+    // Back to the built-in form: its own layout applies.
+    f.window()->imageCommands()->changeImage(f.home.file(s("feuille_de_soin_medecin.jpg")));
+    QCOMPARE(f.window()->windowTitle(), s("FEUILLE_DE_SOIN_MEDECIN@CS"));
+    QCOMPARE(f.edit("NOM")->pos(), QPoint(150, 70));
+}
+
+void TestLayout::dropTakesOnlyJpegAndTheFirstFile()
+{
+    ProgramFixture f;
+    QTemporaryDir scans;
+    const QString png = scans.filePath(s("form.png"));
+    const QString jpeg = scans.filePath(s("form.jpeg"));
+    const QString first = scans.filePath(s("Premier.Jpg"));
+    const QString second = scans.filePath(s("second.jpg"));
+    writePicture(png, "PNG");
+    writePicture(jpeg);
+    writePicture(first);
+    writePicture(second);
+    const QString refusal = s("On ne peut déposer que des images au format \"JPG\"");
+    for (const QString &path : {png, jpeg}) {
+        f.dialogs->clear();
+        dropFiles(f, {path});
+        QCOMPARE(f.dialogs->messages(), QStringList{refusal});
+        QCOMPARE(f.window()->paths().FORM_IMAGE, f.home.file(s("feuille_de_soin_medecin.jpg")));
+        QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
+    }
+    dropFiles(f, {first, second});
+    QCOMPARE(f.window()->paths().FORM_IMAGE, first);
+    QCOMPARE(f.window()->windowTitle(), s("PREMIER@CS"));
+    QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+}
+
+void TestLayout::unloadablePictureChangesNothing()
+{
+    ProgramFixture f;
+    QTemporaryDir scans;
+    const QString damaged = scans.filePath(s("damaged.bmp"));
+    QFile out(damaged);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("BM not really");
+    out.close();
+    const QString metafile = scans.filePath(s("form.emf"));
+    QFile emf(metafile);
+    QVERIFY(emf.open(QIODevice::WriteOnly));
+    emf.close();
+
+    const QString title = f.window()->windowTitle();
+    f.dialogs->fileAnswers = {damaged, metafile};
+    f.command("ChargeruneImage1")->trigger();
+    f.command("ChargeruneImage1")->trigger();
+    const QStringList messages = f.dialogs->messages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY(messages.at(0).startsWith(s("Image \"")));
+    QCOMPARE(messages.at(1), s("Extension de fichier image inconnue (.emf)"));
+    QCOMPARE(f.window()->windowTitle(), title);
+    QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
+    QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
+
+    // The dialog: its title, start folder and filter list.
+    const ScriptedDialogs::Shown &dialog = f.dialogs->shown.first();
+    QCOMPARE(dialog.kind, s("open"));
+    QCOMPARE(dialog.text, s("Choisir une IMAGE JPG"));
+    QVERIFY(dialog.detail.startsWith(App_Folder() + QLatin1Char('\n') +
+                                     s("Tous (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;")));
+}
+
+void TestLayout::editImageAndFrameCommands()
+{
+    ProgramFixture f;
+    f.command("Editerlimage1")->trigger();
+    QCOMPARE(f.dialogs->shown.size(), 1);
+    QCOMPARE(f.dialogs->shown.first().kind, s("open-url"));
+    QCOMPARE(f.dialogs->shown.first().text,
+             QUrl::fromLocalFile(f.window()->paths().FORM_IMAGE).toString());
+
+    f.dialogs->clear();
+    QTest::mouseDClick(f.window()->imagePanel()->image(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(5, 5));
+    QCOMPARE(f.dialogs->shown.size(), 1);
+
+    f.dialogs->clear();
+    QFile::remove(f.window()->paths().FORM_IMAGE);
+    f.command("Editerlimage1")->trigger();
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{QStringLiteral("Image \"%1\" non trouvée")
+                             .arg(QDir::toNativeSeparators(f.window()->paths().FORM_IMAGE))});
+
+    // "Cadrer l'image" shows both tool windows, then hides both.
+    f.program->history()->hide();
+    f.program->options()->hide();
+    f.command("Configurer1")->trigger();
+    QVERIFY(!f.program->options()->isHidden());
+    QVERIFY(!f.program->history()->isHidden());
+    f.command("Configurer1")->trigger();
+    QVERIFY(f.program->options()->isHidden());
+    QVERIFY(f.program->history()->isHidden());
+}
+
+void TestLayout::killedDuringSaveLeavesAWholeFile()
+{
+    // A child process saves the layout again and again, alternating two states; it is
+    // killed at several moments and the layout file must be one of the two, whole.
+    TestHome home;
+    QStringList seen;
+    for (int round = 0; round < 6; ++round) {
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({s("--save-loop")});
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start();
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(20000)); // the first save is done
+        QTest::qWait(15 + round * 23);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+
+        const QString file = home.file(s("feuille_de_soin_medecin@") + Get_UserName() + s(".INI"));
+        const QString acte = Ini_ReadString(s("ACTES"), s("ACTE_1"), s("missing"), file);
+        const QString total = Ini_ReadString(s("TARIFS"), s("TOTAL"), s("missing"), file);
+        QVERIFY2(acte == s("A") || acte == s("B"), qPrintable(acte));
+        QCOMPARE(total, acte == s("A") ? s("1,00") : s("2,00"));
+        QCOMPARE(Ini_ReadString(s("oriente"), s("TEXTE"), QString(), file), s("orienté"));
+        seen << acte;
+    }
+    QVERIFY(!seen.isEmpty());
+}
+
+static int saveLoop(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    Program program(std::move(scripted));
+    MainWindow *window = program.mainWindow();
+    for (int i = 0;; ++i) {
+        const bool a = i % 2 == 0;
+        window->sheet()->edit(s("ACTE_1"))->setText(a ? s("A") : s("B"));
+        window->sheet()->edit(s("MONTANT_TOTAL"))->setText(a ? s("1,00") : s("2,00"));
+        window->INI_SAVEExecute();
+        if (i == 0) {
+            fputs("saved\n", stdout);
+            fflush(stdout);
+        }
+    }
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--save-loop") == 0)
+        return saveLoop(argc, argv);
+    QApplication app(argc, argv);
+    TestLayout test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_layout.moc"

@@ -1,0 +1,518 @@
+#include "app/commands.h"
+#include "app/mainwindow.h"
+#include "app/program.h"
+#include "app/toolwindows/historywindow.h"
+#include "app/toolwindows/optionswindow.h"
+#include "core/appinfo.h"
+#include "core/clock.h"
+#include "core/ini.h"
+#include "practicedb/practicedatabase.h"
+#include "programfixture.h"
+#include "sheet/dateedit.h"
+#include "sheet/imagepanel.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { SetTodayForTests(QDate(2026, 3, 12)); }
+    void cleanup() { SetTodayForTests(QDate()); }
+
+    void createsTheFourObjectsHidden();
+    void clientAreaAndImagePanel();
+    void firstStartValues();
+    void designPlaces_data();
+    void designPlaces();
+    void typedCase_data();
+    void typedCase();
+    void tabOrder();
+    void escapeAsksThenEmptiesIdentity();
+    void clearEverythingKeepsDates();
+    void startupOptionsWrittenAtOnce();
+    void windowPositionSurvivesRestart();
+    void closeStopsWhenSettingsCannotBeWritten();
+    void fitToScreenAndMaxi();
+    void configurationShowsPresentationAtCorner();
+    void freeTextField();
+    void duplicateFreeTextFieldIsNotCreated();
+    void commandTable();
+    void pasteGoesToTheFocusedField();
+};
+
+void TestMainWindow::createsTheFourObjectsHidden()
+{
+    ProgramFixture f;
+    QCOMPARE(f.window()->objectName(), s("Form1"));
+    QCOMPARE(f.program->database()->objectName(), s("DATA_KORVANE"));
+    QCOMPARE(f.program->history()->objectName(), s("form_historique"));
+    QCOMPARE(f.program->history()->windowTitle(), s("Raccourcis"));
+    QCOMPARE(f.program->options()->objectName(), s("Form_OPTIONS"));
+    QCOMPARE(f.program->options()->windowTitle(), s("Présentation"));
+    QVERIFY(f.program->history()->isHidden());
+    QVERIFY(f.program->options()->isHidden());
+    // Created after the window, so the layout load of the window could not touch them.
+    QCOMPARE(f.window()->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly).last(),
+             static_cast<QObject *>(f.program->options()));
+}
+
+void TestMainWindow::clientAreaAndImagePanel()
+{
+    ProgramFixture f;
+    QScrollArea *client = f.window()->clientArea();
+    QVERIFY(f.showAndActivate());
+    QCOMPARE(client->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(client->widget()->height(), 1110);
+    QCOMPARE(client->size(), QSize(820, 956));
+    ImagePanel *panel = f.window()->imagePanel();
+    QCOMPARE(panel->objectName(), s("Panel_IMAGE"));
+    QCOMPARE(panel->geometry(), QRect(0, -10, 772, 1110));
+    FormImage *image = panel->image();
+    QCOMPARE(image->objectName(), s("Image1"));
+    QCOMPARE(image->geometry(), panel->rect());
+    QCOMPARE(image->picture().size(), QSize(746, 1096));
+    QVERIFY(!image->isHidden());
+}
+
+void TestMainWindow::firstStartValues()
+{
+    ProgramFixture f;
+    QCOMPARE(f.window()->windowTitle(), s("FEUILLE_DE_SOIN_MEDECIN@CS"));
+    QCOMPARE(
+        f.startMessages.join(QLatin1Char('|')),
+        QString{QStringLiteral("Création du Dossier des Modèles SORELANE en \"%1\"")
+                    .arg(QDir::toNativeSeparators(f.home.file(s("feuille_de_soin_medecin/"))))});
+    const QStringList ticked = {s("COCHE_MALADIE"), s("COCHE_ACCES"), s("COCHE_ALD_0")};
+    for (SheetEdit *edit : f.sheet()->edits()) {
+        const QString name = edit->objectName();
+        if (name == QLatin1String("NOM"))
+            QCOMPARE(edit->text(), s("TARTAMPION HUGUETTE"));
+        else if (ticked.contains(name))
+            QCOMPARE(edit->text(), s("X"));
+        else
+            QVERIFY2(edit->text().isEmpty(), qPrintable(name));
+    }
+    QCOMPARE(f.sheet()->dateEdit(s("DATE"))->text(), s("12/03/2026"));
+    QCOMPARE(f.sheet()->dateEdit(s("DATE_ACTE"))->text(), s("12/03/2026"));
+    QVERIFY(f.sheet()->dateEdit(s("DDN"))->text().isEmpty());
+    QVERIFY(f.sheet()->edit(s("MEDECIN"))->isHidden());
+    QVERIFY(f.sheet()->list(s("LISTE_VILLES"))->isHidden());
+    QVERIFY(f.sheet()->list(s("Liste_CPAMS"))->isHidden());
+    // The built-in picture is written out beside the program.
+    QVERIFY(QFileInfo(f.home.file(s("feuille_de_soin_medecin.jpg"))).size() > 10000);
+}
+
+void TestMainWindow::designPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("bold");
+
+    const QString sans = s("MS Sans Serif");
+    const QString tickHint = s("Appuyer sur BARRE ESPACE");
+    QTest::newRow("NOM") << s("NOM") << QRect(184, 78, 569, 26)
+                         << s("Entrez le nom et le prénom du patient") << sans << 12 << true;
+    QTest::newRow("VILLE") << s("VILLE") << QRect(462, 229, 225, 25) << s("VILLE") << sans << 12
+                           << true;
+    QTest::newRow("TARIF_3") << s("TARIF_3") << QRect(462, 856, 97, 22) << s("Tarif") << sans << 12
+                             << true;
+    QTest::newRow("COCHE_ALD_TYPE")
+        << s("COCHE_ALD_TYPE") << QRect(194, 491, 17, 26) << tickHint << sans << 12 << true;
+    QTest::newRow("COCHE_NP_COMP")
+        << s("COCHE_NP_COMP") << QRect(711, 956, 17, 26) << tickHint << sans << 12 << true;
+    QTest::newRow("DDG") << s("DDG") << QRect(612, 553, 137, 24) << QString() << s("Verdana") << 12
+                         << true;
+    QTest::newRow("Liste_CPAMS") << s("Liste_CPAMS") << QRect(592, 136, 113, 81) << QString()
+                                 << s("Arial") << 10 << false;
+    QTest::newRow("oriente") << s("oriente") << QRect(91, 638, 39, 14) << QString() << s("Arial")
+                             << 8 << true;
+}
+
+void TestMainWindow::designPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, hint);
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(bool, bold);
+    ProgramFixture f;
+    QWidget *field = f.sheet()->field(name);
+    QVERIFY(field);
+    QCOMPARE(field->parentWidget(), static_cast<QWidget *>(f.window()->imagePanel()));
+    QCOMPARE(field->geometry(), place);
+    QCOMPARE(field->toolTip(), hint);
+    // The layout load gives every text and tick field the shared font of NOM.
+    QCOMPARE(field->font().family(), family);
+    QCOMPARE(field->font().pointSize(), points);
+    QCOMPARE(field->font().bold(), bold);
+}
+
+void TestMainWindow::typedCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    const QString typed = s("durand Élise 2");
+    QTest::newRow("NOM") << s("NOM") << typed << s("DURAND ÉLISE 2");
+    QTest::newRow("MATRICULE") << s("MATRICULE") << typed << s("DURAND ÉLISE 2");
+    QTest::newRow("VILLE") << s("VILLE") << typed << typed;
+    QTest::newRow("MEDECIN") << s("MEDECIN") << typed << typed;
+    QTest::newRow("MONTANT_TOTAL") << s("MONTANT_TOTAL") << typed << typed;
+    // A blank on a tick field ticks it: type without blanks there.
+    QTest::newRow("COCHE_ACCES") << s("COCHE_ACCES") << s("xy") << s("XY");
+    QTest::newRow("COCHE_NP_OBLIGAT") << s("COCHE_NP_OBLIGAT") << s("xy") << s("xy");
+    QTest::newRow("free text field") << s("NOUVEAU_1") << typed << typed;
+}
+
+void TestMainWindow::typedCase()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    ProgramFixture f;
+    f.window()->Create_CompoEdit(1, s("NOUVEAU"), QString(), 10, 10, 300);
+    SheetEdit *edit = f.sheet()->edit(name);
+    QVERIFY(edit);
+    edit->show();
+    edit->clear();
+    edit->resize(400, edit->height());
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), expected);
+}
+
+void TestMainWindow::tabOrder()
+{
+    ProgramFixture f;
+    f.sheet()->edit(s("MEDECIN"))->show();
+    f.edit("COCHE_MATERNITE")->setText(s("X"));
+    QVERIFY(f.showAndActivate());
+    const QStringList expected = {
+        s("NOM"),
+        s("MATRICULE"),
+        s("DDN"),
+        s("ASSURE"),
+        s("ASSURE_MATRICULE"),
+        s("ADRESSE"),
+        s("VILLE"),
+        s("CPAM"),
+        s("COCHE_MALADIE"),
+        s("COCHE_MATERNITE"),
+        s("COCHE_ALD_0"),
+        s("COCHE_ALD_1"),
+        s("COCHE_ALD_TYPE"),
+        s("DDG"),
+        s("COCHE_ACCES"),
+        s("MEDECIN"),
+        s("DATE_ACTE"),
+        s("CCAM_1"),
+        s("CCAM_2"),
+        s("ACTE_1"),
+        s("ACTE_2"),
+        s("ACTE_3"),
+        s("TARIF_1"),
+        s("TARIF_2"),
+        s("TARIF_3"),
+        s("TARIF_4"),
+        s("MONTANT_TOTAL"),
+        s("COCHE_NP_OBLIGAT"),
+        s("COCHE_NP_COMP"),
+    };
+    f.sheet()->edit(s("ACTE_4"))->setFocus();
+    QStringList visited;
+    auto fieldOf = [&](QWidget *w) {
+        while (w && w->parentWidget() != f.window()->imagePanel())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(fieldOf(QApplication::focusWidget()));
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestMainWindow::escapeAsksThenEmptiesIdentity()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const QStringList identity = {s("NOM"),     s("MATRICULE"), s("ASSURE"), s("ASSURE_MATRICULE"),
+                                  s("ADRESSE"), s("VILLE")};
+    for (const QString &name : identity)
+        f.sheet()->edit(name)->setText(s("VALEUR"));
+    f.sheet()->dateEdit(s("DDN"))->setText(s("01/02/1990"));
+    f.edit("ACTE_1")->setText(s("CS"));
+    f.edit("TARIF_1")->setText(s("25,00"));
+    f.edit("ACTE_2")->setFocus();
+
+    f.dialogs->confirmAnswers = {false};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
+    QCOMPARE(f.edit("NOM")->text(), s("VALEUR"));
+    QCOMPARE(f.sheet()->dateEdit(s("DDN"))->text(), s("01/02/1990"));
+
+    f.dialogs->clear();
+    f.dialogs->confirmAnswers = {true};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
+    for (const QString &name : identity)
+        QVERIFY2(f.sheet()->edit(name)->text().isEmpty(), qPrintable(name));
+    QVERIFY(f.sheet()->dateEdit(s("DDN"))->text().isEmpty());
+    QCOMPARE(f.edit("ACTE_1")->text(), s("CS"));
+    QCOMPARE(f.edit("TARIF_1")->text(), s("25,00"));
+    QCOMPARE(f.edit("COCHE_MALADIE")->text(), s("X"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.edit("NOM")));
+}
+
+void TestMainWindow::clearEverythingKeepsDates()
+{
+    ProgramFixture f;
+    f.window()->Create_CompoEdit(1, s("NOUVEAU"), s("Nouveau_1"), 10, 10, 100);
+    f.sheet()->dateEdit(s("DDN"))->setText(s("01/02/1990"));
+    f.edit("TARIF_2")->setText(s("3,5"));
+    f.sheet()->list(s("LISTE_VILLES"))->addItem(s("PARIS"));
+    QVERIFY(f.showAndActivate());
+    QTest::keyClick(f.window(), Qt::Key_Y, Qt::ControlModifier);
+    // Emptying a tick field runs its rules: the last of each complementary pair emptied
+    // ticks the other one again.
+    const QStringList ticked = {s("COCHE_MALADIE"), s("COCHE_ALD_0")};
+    for (SheetEdit *edit : f.sheet()->edits()) {
+        const QString name = edit->objectName();
+        QCOMPARE(edit->text(), ticked.contains(name) ? s("X") : QString());
+    }
+    QCOMPARE(f.sheet()->dateEdit(s("DDN"))->text(), s("01/02/1990"));
+    QCOMPARE(f.sheet()->dateEdit(s("DATE"))->text(), s("12/03/2026"));
+    QCOMPARE(f.sheet()->list(s("LISTE_VILLES"))->count(), 1);
+    QVERIFY(f.dialogs->messages().isEmpty());
+}
+
+void TestMainWindow::startupOptionsWrittenAtOnce()
+{
+    ProgramFixture f;
+    const QString options = s("OPTIONS");
+    f.command("chk_OpenActe")->trigger();
+    QCOMPARE(Ini_ReadString(options, s("AUTO_ACTE"), s("absent")), s("1"));
+    f.command("chk_AutoKorvane")->trigger();
+    QCOMPARE(Ini_ReadString(options, s("AUTO_KORVANE"), s("absent")), s("1"));
+    f.command("chk_OpenActe")->trigger();
+    QCOMPARE(Ini_ReadString(options, s("AUTO_ACTE"), s("absent")), s("0"));
+
+    // Read back at the next start.
+    f.start();
+    QVERIFY(f.showAndActivate());
+    QVERIFY(!f.window()->commands()->isChecked(s("chk_OpenActe")));
+    QVERIFY(f.window()->commands()->isChecked(s("chk_AutoKorvane")));
+}
+
+void TestMainWindow::windowPositionSurvivesRestart()
+{
+    ProgramFixture f;
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    f.window()->move(40, 30);
+    f.window()->resize(work.width() / 2, work.height() / 2);
+    QVERIFY(f.window()->close());
+    const QString stored = Ini_ReadString(Exe_Name(false), s("Form1"), QString());
+    QCOMPARE(stored, QStringLiteral("40:30:%1:%2").arg(work.width() / 2).arg(work.height() / 2));
+
+    f.start();
+    QCOMPARE(f.window()->pos(), QPoint(40, 30));
+    QCOMPARE(f.window()->size(), QSize(work.width() / 2, work.height() / 2));
+
+    // A damaged position is reported and the window keeps its place.
+    Ini_WriteString(Exe_Name(false), s("Form1"), s("10:abc:300:200"));
+    f.start();
+    QCOMPARE(f.window()->pos(), QPoint(559, 0));
+    QVERIFY2(f.startMessages.value(0).startsWith(s("ERR:INI_GETExecute => ")),
+             qPrintable(f.startMessages.join(QLatin1Char('|'))));
+}
+
+void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    // Replace the settings file by a folder: it can be neither read nor replaced.
+    QDir().mkpath(f.home.settingsFile());
+    f.dialogs->clear();
+    QSignalSpy closed(f.window(), &MainWindow::closed);
+    QVERIFY(!f.window()->close());
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(f.window()->isVisible());
+    const QString message = f.dialogs->messages().value(0);
+    QVERIFY2(message.startsWith(s("Impossible d'écrire dans ")), qPrintable(message));
+    QDir().rmdir(f.home.settingsFile());
+}
+
+void TestMainWindow::fitToScreenAndMaxi()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    f.window()->move(30, 40);
+    f.command("Ajusterlahauteurdelcran1")->trigger();
+    QCOMPARE(f.window()->y(), 0);
+    QVERIFY(f.window()->frameGeometry().height() <= work.height());
+    QCOMPARE(f.window()->imagePanel()->height(), work.height());
+    QCOMPARE(f.window()->imagePanel()->image()->height(), work.height());
+    QCOMPARE(f.edit("NOM")->geometry(), QRect(184, 78, 569, 26));
+
+    f.window()->move(30, 40);
+    f.command("MAxi1")->trigger();
+    QCOMPARE(f.window()->y(), 0);
+    QCOMPARE(f.window()->frameGeometry().height(), 1110);
+}
+
+void TestMainWindow::configurationShowsPresentationAtCorner()
+{
+    ProgramFixture f;
+    f.program->options()->move(200, 150);
+    f.command("Co1")->trigger();
+    QCOMPARE(f.program->options()->pos(), QPoint(0, 0));
+    QVERIFY(f.program->options()->isVisible());
+}
+
+void TestMainWindow::freeTextField()
+{
+    ProgramFixture f;
+    QFont font = f.edit("NOM")->font();
+    font.setItalic(true);
+    f.edit("NOM")->setFont(font);
+    f.window()->Create_CompoEdit(3, s("NOUVEAU"), s("Nouveau_3"), 205, 318, 100);
+    SheetEdit *field = f.sheet()->edit(s("NOUVEAU_3"));
+    QVERIFY(field);
+    QCOMPARE(field->parentWidget(), static_cast<QWidget *>(f.window()->imagePanel()));
+    QCOMPARE(field->text(), s("Nouveau_3"));
+    QCOMPARE(field->toolTip(), s("NOUVEAU_3"));
+    QCOMPARE(field->property("tag").toInt(), 3);
+    QCOMPARE(field->pos(), QPoint(205, 318));
+    QCOMPARE(field->width(), 100);
+    QVERIFY(field->font().italic());
+    QCOMPARE(field->font().family(), font.family());
+    QVERIFY(!field->upperCase());
+    QVERIFY(field->hasBorder());
+    QVERIFY(!field->threeD());
+    QCOMPARE(f.sheet()->edits().last(), field);
+
+    // A copy: a later change of NOM's font does not reach it.
+    font.setPointSize(20);
+    f.edit("NOM")->setFont(font);
+    QCOMPARE(field->font().pointSize(), 12);
+}
+
+void TestMainWindow::duplicateFreeTextFieldIsNotCreated()
+{
+    ProgramFixture f;
+    f.window()->Create_CompoEdit(3, s("NOUVEAU"), s("first"), 10, 20, 100);
+    const int count = f.sheet()->edits().size();
+    const int children = f.window()->imagePanel()->children().size();
+    f.window()->Create_CompoEdit(3, s("NOUVEAU"), s("second"), 50, 60, 100);
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{s("ERR:Create_CompoEdit =>Un composant nommé NOUVEAU_3 existe déjà")});
+    QCOMPARE(f.sheet()->edits().size(), count);
+    QCOMPARE(f.window()->imagePanel()->children().size(), children);
+    QCOMPARE(f.sheet()->edit(s("NOUVEAU_3"))->text(), s("first"));
+    QCOMPARE(f.sheet()->edit(s("NOUVEAU_3"))->pos(), QPoint(10, 20));
+}
+
+void TestMainWindow::commandTable()
+{
+    ProgramFixture f;
+    QMenuBar *bar = f.window()->menuBar();
+    QStringList menus;
+    for (QAction *a : bar->actions())
+        menus.append(a->text());
+    QCOMPARE(menus, (QStringList{s("&Fichier"), s("&Acte"), s("&Editer"), s("&Afficher"),
+                                 s("Outils"), s("?"), s("KORVANE_MAJ")}));
+
+    // The "&Fichier" menu in order, separators as "-".
+    QStringList file;
+    for (QAction *a : bar->actions().first()->menu()->actions())
+        file.append(a->isSeparator() ? s("-") : a->objectName());
+    QCOMPARE(file,
+             (QStringList{s("ChargeruneImage1"), s("Configurer1"), s("Editerlimage1"),
+                          s("Enregistrerlaconfiguration1"), s("-"), s("mnu_ToutEffacer"), s("-"),
+                          s("Imprimer1"), s("Apercuavantimpression1"), s("-"), s("Quitter1")}));
+
+    struct Row
+    {
+        const char *name, *caption, *shortcut;
+        bool checkable, visible;
+    };
+    const Row rows[] = {
+        {"Configurer1", "Cadrer l'image", "Ctrl+I", false, true},
+        {"Enregistrerlaconfiguration1", "Enregistrer la configuration", "Ctrl+W", false, true},
+        {"mnu_ToutEffacer", "Tout effacer", "Ctrl+Y", false, true},
+        {"Enregistrerlemodle1", "&Enregistrer le modèle", "Ctrl+S", false, true},
+        {"mnu_VERROU", "Verrouiller/déverrouiller les champs", "", true, true},
+        {"mnu_Oriente_Show", "MT: Remplacer \"envoyé\" par \"orienté\"", "", true, true},
+        {"MAxi1", "Maxi", "", false, false},
+        {"VariablesProgramme1", "Trace Variables", "", false, false},
+        {"mnu_AideEnLigne", "&Manuel en ligne", "Ctrl+F1", false, true},
+        {"Dplacerleschamps1", "Déplacer les champs", "F1", false, true},
+        {"rouverunacte1", "Trouver un acte sur le site AMELI", "", false, true},
+    };
+    for (const Row &row : rows) {
+        QAction *a = f.command(row.name);
+        QVERIFY2(a, row.name);
+        QCOMPARE(a->text(), s(row.caption));
+        QCOMPARE(a->shortcut(), QKeySequence(s(row.shortcut)));
+        QCOMPARE(a->isCheckable(), row.checkable);
+        QCOMPARE(a->isVisible(), row.visible);
+    }
+    QVERIFY(f.command("mnu_POLICE")->font().bold());
+    QCOMPARE(f.window()->commands()->submenu(s("AMELI1"))->actions().size(), 2);
+
+    QStringList hints;
+    for (QAction *a : f.window()->commands()->toolBar()->actions())
+        hints.append(a->toolTip());
+    QCOMPARE(hints,
+             (QStringList{s("Paramètres de présentation"), s("Lancer l'impression (CTRL+P)"),
+                          s("Enregistrer le modèle (CTRL+S)"),
+                          s("Ouvrir un modèle de formulaire (CTRL+O)"), s("Aide en ligne")}));
+    QCOMPARE(f.command("FileExit1")->toolTip(), s("Quitter"));
+    QCOMPARE(f.command("FileExit1")->statusTip(), s("Quitter l'application"));
+    QVERIFY(f.command("mnu_ToutEffacer")->isEnabled());
+    QVERIFY(f.command("Quitter1")->isEnabled());
+}
+
+void TestMainWindow::pasteGoesToTheFocusedField()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QGuiApplication::clipboard()->setText(s("dupont"));
+    f.edit("ADRESSE")->clear();
+    f.edit("ADRESSE")->setFocus();
+    f.command("EditPaste1")->trigger();
+    // Pasted text follows the field's capitals rule too.
+    QCOMPARE(f.edit("ADRESSE")->text(), s("DUPONT"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
