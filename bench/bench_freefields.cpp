@@ -2,7 +2,7 @@
 // grow linearly. The folder lies in memory (/dev/shm) when it can, so that the disk's
 // flushes do not hide the growth; each figure is the fastest of its rounds, the least
 // disturbed by the rest of the machine. Run: build/bench/bench_freefields
-#include "app/consoledialogs.h"
+#include "app/dialogs/consoledialogs.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
 #include "sheet/sheet.h"
