@@ -1,27 +1,15 @@
 #include "app/commands.h"
 
 #include "app/commandtable.h"
+#include "app/icons.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 
 namespace {
-
-QStyle::StandardPixmap standardPixmap(const QString &name)
-{
-    static const QHash<QString, QStyle::StandardPixmap> pixmaps = {
-        {QStringLiteral("SP_FileDialogDetailedView"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("SP_DialogApplyButton"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("SP_DialogSaveButton"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("SP_DialogOpenButton"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("SP_TitleBarContextHelpButton"), QStyle::SP_TitleBarContextHelpButton},
-    };
-    return pixmaps.value(name, QStyle::SP_CustomBase);
-}
 
 void setHint(QAction *action, const QString &hint)
 {
@@ -103,7 +91,7 @@ Commands::Commands(QMainWindow *window) : QObject(window)
     for (const ToolButtonSpec &spec : ToolBarTable()) {
         auto *button = new QAction(spec.caption, window);
         button->setObjectName(spec.name);
-        button->setIcon(window->style()->standardIcon(standardPixmap(spec.icon)));
+        button->setIcon(CommandIcon(spec.icon));
         button->setToolTip(spec.hint);
         button->setEnabled(false);
         m_toolBar->addAction(button);
