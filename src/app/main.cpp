@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
         parser.showVersion();
     if (parser.isSet(pdf)) {
         // Without a window: the layout load runs as at start-up and nothing is saved.
-        Program program(std::make_unique<ConsoleDialogs>());
+        Program program(std::make_unique<ConsoleDialogs>(), ProgramUse::PageOnly);
         MainWindow *window = program.mainWindow();
         return ExportSheetPdf(parser.value(pdf), *window->printCommand(), *window->sheet(),
                               window->windowTitle());

@@ -56,7 +56,7 @@ static void initResources()
     Q_INIT_RESOURCE(sorelane);
 }
 
-MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
+MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     initResources();
@@ -86,7 +86,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
 
     m_panel = new ImagePanel(content);
     m_panel->setGeometry(0, -10, 772, kScrollRange);
-    m_panel->image()->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
+    // The layout load gives the panel its picture: the form file's, or the built-in one.
     m_panel->installEventFilter(this);
     m_sheet = new Sheet(m_panel);
 
@@ -102,6 +102,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     m_context.clientArea = m_client;
     m_context.paths = &m_paths;
     m_context.tools = &m_tools;
+    m_context.use = use;
 
     m_layout = new LayoutStore(m_context);
     bindCommands();

@@ -14,6 +14,15 @@ class OptionsWindow;
 class QScrollArea;
 class Sheet;
 
+// What the program is made for: its window, or only the page of the sheet (--pdf), for
+// which no tool window nor practice database is made and the form picture, which the page
+// does not show, is checked but not decoded.
+enum class ProgramUse
+{
+    Window,
+    PageOnly
+};
+
 // The two tool windows, created after the main window and its parts.
 struct ToolWindows
 {
@@ -34,6 +43,7 @@ struct PartContext
     QScrollArea *clientArea = nullptr;
     PathState *paths = nullptr;
     const ToolWindows *tools = nullptr; // null entries until the tool windows exist
+    ProgramUse use = ProgramUse::Window;
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its
     // bare text when no routine is named, and the program goes on. False after an error.

@@ -10,13 +10,15 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-Program::Program(std::unique_ptr<Dialogs> dialogs)
-    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs))),
-      m_database(new PracticeDatabase(m_mainWindow.get())),
-      m_history(new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels())),
-      m_options(new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),
-                                  m_mainWindow->stampCommands(), m_mainWindow->automateTimer()))
+Program::Program(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
+    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), use))
 {
+    if (use == ProgramUse::PageOnly)
+        return;
+    m_database = new PracticeDatabase(m_mainWindow.get());
+    m_history = new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels());
+    m_options = new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),
+                                  m_mainWindow->stampCommands(), m_mainWindow->automateTimer());
     m_mainWindow->attach(m_database, m_history, m_options);
     QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_options,
                      &OptionsWindow::programEnds);
