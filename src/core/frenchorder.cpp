@@ -28,6 +28,8 @@ int FrenchOrder_Compare(QStringView a, QStringView b)
 
 QStringList FrenchOrder_Sorted(QStringList items)
 {
+    if (items.size() < 2)
+        return items;
     const QCollator &c = collator();
     bool inOrder = true;
     for (qsizetype i = 1; i < items.size() && inOrder; ++i)
