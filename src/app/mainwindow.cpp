@@ -7,6 +7,7 @@
 #include "app/dialogs/dialogs.h"
 #include "app/formimage/formimagecommands.h"
 #include "app/formpos.h"
+#include "app/icons.h"
 #include "app/layoutstore.h"
 #include "app/lists/referencelists.h"
 #include "app/online/onlinecommands.h"
@@ -62,10 +63,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
     initResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorelane"));
-    setWindowIcon(QIcon(QStringLiteral(":/sorelane.png")));
+    if (use == ProgramUse::Window)
+        setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
 
-    m_commands = new Commands(this);
+    m_commands = new Commands(this, use == ProgramUse::Window);
 
     m_client = new QScrollArea(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -120,7 +122,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
     qApp->installEventFilter(this);
 
     // Design place: a client area of 820 x 956 at left 559, top 0.
-    resize(820, 956 + menuBar()->sizeHint().height() + m_commands->toolBar()->sizeHint().height());
+    if (use == ProgramUse::Window)
+        resize(820,
+               956 + menuBar()->sizeHint().height() + m_commands->toolBar()->sizeHint().height());
+    else
+        resize(820, 956);
     move(559, 0);
 
     FormCreate();
