@@ -90,12 +90,19 @@ pid_t spawn(const Command &command)
     return pid;
 }
 
-long reap(pid_t pid, int *status)
+struct Usage
+{
+    long peakKiB = 0;
+    double cpuMs = 0; // user and system, all threads
+};
+
+Usage reap(pid_t pid, int *status)
 {
     rusage usage{};
     while (wait4(pid, status, 0, &usage) < 0 && errno == EINTR) {
     }
-    return usage.ru_maxrss; // KiB
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 struct Run
@@ -105,6 +112,7 @@ struct Run
     double drawnMs = 0;  // start to its first drawing
     double totalMs = 0;  // start to exit (the PDF runs)
     long peakKiB = 0;
+    double cpuMs = 0;
     int width = 0; // of the window followed
 };
 
@@ -185,12 +193,15 @@ public:
         XSync(m_display, False);
         kill(pid, SIGTERM);
         int status = 0;
-        run.peakKiB = reap(pid, &status);
+        const Usage usage = reap(pid, &status);
+        run.peakKiB = usage.peakKiB;
+        run.cpuMs = usage.cpuMs;
         run.ok = doneAt >= 0;
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-            std::fprintf(stderr, "%s: %d wide, mapped %.1f ms, drawn %.1f ms, %ld KiB\n",
+            std::fprintf(stderr,
+                         "%s: %d wide, mapped %.1f ms, drawn %.1f ms, %ld KiB, %.0f ms CPU\n",
                          qPrintable(command.args.join(u' ')), run.width, run.mappedMs, run.drawnMs,
-                         run.peakKiB);
+                         run.peakKiB, run.cpuMs);
         drain();
         return run;
     }
@@ -233,7 +244,9 @@ Run runToExit(const Command &command)
     const double start = nowMs();
     const pid_t pid = spawn(command);
     int status = 0;
-    run.peakKiB = reap(pid, &status);
+    const Usage usage = reap(pid, &status);
+    run.peakKiB = usage.peakKiB;
+    run.cpuMs = usage.cpuMs;
     run.totalMs = nowMs() - start;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -368,7 +381,7 @@ int main(int argc, char **argv)
     runToExit(referencePdf);
     runToExit(programPdf);
 
-    std::vector<double> mapped, drawn, windowPeak, pdfTime, pdfPeak;
+    std::vector<double> mapped, drawn, windowPeak, pdfTime, pdfPeak, windowCpu, pdfCpu;
     std::vector<double> progDrawn, refDrawn, progPdf, refPdf, progPeak, refPeak;
     for (int i = 0; i < pairs; ++i) {
         Run p, r;
@@ -384,6 +397,7 @@ int main(int argc, char **argv)
         mapped.push_back(p.mappedMs / r.mappedMs);
         drawn.push_back(p.drawnMs / r.drawnMs);
         windowPeak.push_back(double(p.peakKiB) / double(r.peakKiB));
+        windowCpu.push_back(p.cpuMs / r.cpuMs);
         progDrawn.push_back(p.drawnMs);
         refDrawn.push_back(r.drawnMs);
         progPeak.push_back(p.peakKiB / 1024.0);
@@ -403,6 +417,7 @@ int main(int argc, char **argv)
             qFatal("a PDF run failed");
         pdfTime.push_back(p.totalMs / r.totalMs);
         pdfPeak.push_back(double(p.peakKiB) / double(r.peakKiB));
+        pdfCpu.push_back(p.cpuMs / r.cpuMs);
         progPdf.push_back(p.totalMs);
         refPdf.push_back(r.totalMs);
         pdfPeakProg.push_back(p.peakKiB / 1024.0);
@@ -445,6 +460,9 @@ int main(int argc, char **argv)
     out << "  peak memory, --pdf         " << spread(pdfPeak, 2, " ×") << "   (program "
         << spread(pdfPeakProg, 1, " MiB") << ", reference " << spread(pdfPeakRef, 1, " MiB")
         << ")\n";
+    out << "Processor time (user and system), less disturbed by a busy machine:\n";
+    out << "  window, to half a second after drawn " << spread(windowCpu, 2, " ×") << "\n";
+    out << "  --pdf                      " << spread(pdfCpu, 2, " ×") << "\n";
     out << "City list of 100 000 lines, added to the start to window drawn:\n";
     out << "  unsorted file              " << spread(unsortedAdds, 3, " s") << "\n";
     out << "  file already in order      " << spread(sortedAdds, 3, " s") << "\n";
