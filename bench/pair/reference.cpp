@@ -1,6 +1,6 @@
 // The floor the program is measured against: a bare Qt program doing the same visible
 // work. Without options, a window with a menu bar and the form picture in a scroll area;
-// with --pdf <file> <picture>, an A4 PDF page with the texts a restored sheet prints.
+// with --pdf <file>, an A4 PDF page with the texts a restored sheet prints.
 
 #include <QApplication>
 #include <QFont>
@@ -26,15 +26,15 @@ struct PageText
     int points;
 };
 
+// What the restored sheet of a fresh folder prints: the name, the two dates, three ticks
+// and the stamp, in the sheet's fonts.
 const PageText kTexts[] = {
     {"TARTAMPION HUGUETTE", 60, 248, "MS Sans Serif", 12},
-    {"01/02/2024", 560, 160, "Verdana", 12},
-    {"01/02/2024", 560, 780, "Verdana", 12},
-    {"CS", 70, 780, "MS Sans Serif", 12},
-    {"25,00", 430, 780, "MS Sans Serif", 12},
-    {"25,00", 430, 960, "MS Sans Serif", 12},
+    {"21/12/2026", 560, 160, "Verdana", 12},
+    {"21/12/2026", 60, 780, "Verdana", 12},
+    {"X", 30, 560, "MS Sans Serif", 12},
     {"X", 330, 560, "MS Sans Serif", 12},
-    {"orienté par le Docteur", 40, 640, "Arial", 8},
+    {"X", 160, 600, "MS Sans Serif", 12},
 };
 
 int pdf(int argc, char *argv[])
@@ -55,14 +55,12 @@ int pdf(int argc, char *argv[])
         painter.setFont(font);
         painter.drawText(t.x, t.y, QString::fromUtf8(t.text));
     }
-    // The stamp, turned.
+    // The stamp.
     QFont stamp(QStringLiteral("Verdana"));
     stamp.setPointSize(14);
     stamp.setBold(true);
     painter.setFont(stamp);
-    painter.translate(600, 1000);
-    painter.rotate(-30);
-    painter.drawText(0, 0, QStringLiteral("Docteur TARTAMPION"));
+    painter.drawText(600, 1000, QStringLiteral("NOTE"));
     return painter.end() ? 0 : 1;
 }
 
