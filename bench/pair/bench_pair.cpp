@@ -113,7 +113,8 @@ struct Run
     double totalMs = 0;  // start to exit (the PDF runs)
     long peakKiB = 0;
     double cpuMs = 0;
-    int width = 0; // of the window followed
+    int width = 0;  // of the window followed
+    int status = 0; // as wait4 gave it
 };
 
 // The main windows are 820 pixels wide; the program's tool windows, shown first, are
@@ -138,9 +139,22 @@ public:
         return true;
     }
 
-    // Starts the command and follows its first top-level window until it is drawn, then
-    // lets it live `settleMs` more before ending it.
-    Run runWindow(const Command &command, double settleMs, double timeoutMs = 30000)
+    // Starts the command and follows its main window until it is drawn, then lets it live
+    // `settleMs` more before ending it. A run that shows nothing (a busy machine can drop a
+    // window manager's event) is tried again, twice at most, and told on the error output.
+    Run runWindow(const Command &command, double settleMs)
+    {
+        for (int attempt = 1;; ++attempt) {
+            const Run run = runWindowOnce(command, settleMs, 30000);
+            if (run.ok || attempt == 3)
+                return run;
+            std::fprintf(stderr, "no window drawn by %s (wait status %d), once more\n",
+                         qPrintable(command.args.join(u' ')), run.status);
+        }
+    }
+
+private:
+    Run runWindowOnce(const Command &command, double settleMs, double timeoutMs)
     {
         Run run;
         drain();
@@ -196,6 +210,7 @@ public:
         const Usage usage = reap(pid, &status);
         run.peakKiB = usage.peakKiB;
         run.cpuMs = usage.cpuMs;
+        run.status = status;
         run.ok = doneAt >= 0;
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
             std::fprintf(stderr,
@@ -206,7 +221,6 @@ public:
         return run;
     }
 
-private:
     long windowPid(Window w)
     {
         Atom type;
