@@ -1,5 +1,6 @@
-// The page of a full sheet as a PDF: how long it takes to make and how big it is.
-// Targets: under 50 ms and under 60 KB.
+// The page of a full sheet as a PDF: how long it takes to make and how big it is, plain,
+// with a printer's correction, and as the proof over the built-in form image.
+// Targets: under 50 ms; under 60 KB, the proof under 400 KB.
 #include "app/dialogs/consoledialogs.h"
 #include "app/mainwindow.h"
 #include "app/print/printcommand.h"
@@ -27,8 +28,9 @@
 
 namespace {
 
-constexpr double kTimeTarget = 50.0; // ms
-constexpr double kSizeTarget = 60.0; // KB
+constexpr double kTimeTarget = 50.0;       // ms
+constexpr double kSizeTarget = 60.0;       // KB
+constexpr double kProofSizeTarget = 400.0; // KB
 constexpr int kRounds = 40;
 
 void fill(MainWindow *window)
@@ -88,12 +90,15 @@ template <typename MakePdf> Figures measure(MakePdf makePdf)
     return {times[times.size() / 2], times.back(), bytes};
 }
 
-void report(const char *what, const Figures &f)
+bool report(const char *what, const Figures &f, double sizeTarget = kSizeTarget)
 {
+    const bool time = f.median < kTimeTarget;
+    const bool size = f.bytes / 1024.0 < sizeTarget;
     std::printf("%-44s median %6.2f ms, worst %6.2f ms (target < %.0f ms: %s); %6.1f KB "
                 "(target < %.0f KB: %s)\n",
-                what, f.median, f.worst, kTimeTarget, f.median < kTimeTarget ? "met" : "MISSED",
-                f.bytes / 1024.0, kSizeTarget, f.bytes / 1024.0 < kSizeTarget ? "met" : "MISSED");
+                what, f.median, f.worst, kTimeTarget, time ? "met" : "MISSED", f.bytes / 1024.0,
+                sizeTarget, size ? "met" : "MISSED");
+    return time && size;
 }
 
 } // namespace
@@ -125,13 +130,34 @@ int main(int argc, char *argv[])
     });
     std::printf("full sheet: %d texts on the page\n",
                 SheetPage::capture(*sheet, client).textCount());
-    report("page of a full sheet as a PDF", page);
+    bool met = report("page of a full sheet as a PDF", page);
+
+    // A printer that needs +1.5 mm / -2.0 mm and 1.010 / 0.990, its origin 18 / 36 pt in.
+    PagePlacement corrected;
+    corrected.origin = QPointF(18, 36);
+    corrected.correction = {15, -20, 1010, 990};
+    const Figures withCorrection = measure([&](QPdfWriter &writer) {
+        PrintLook look(sheet);
+        look.apply();
+        const SheetPage sheetPage = SheetPage::capture(*sheet, client);
+        look.restore();
+        QPainter painter(&writer);
+        sheetPage.paint(painter, corrected);
+    });
+    met = report("the same with a printer's correction", withCorrection) && met;
 
     auto *print = window->findChild<PrintCommand *>();
+    const Figures proof = measure([&](QPdfWriter &writer) {
+        const SheetPage sheetPage = print->pageNow(true);
+        QPainter painter(&writer);
+        sheetPage.paint(painter, corrected);
+    });
+    met = report("the proof over the built-in form image", proof, kProofSizeTarget) && met;
+
     const Figures command =
         measure([&](QPdfWriter &writer) { print->printSheet(writer, QStringLiteral("failed")); });
     report("the print command, window look included", command);
     if (quiet)
         std::fclose(quiet);
-    return page.median < kTimeTarget && page.bytes / 1024.0 < kSizeTarget ? 0 : 1;
+    return met ? 0 : 1;
 }

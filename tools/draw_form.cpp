@@ -1,11 +1,13 @@
 // Draws the built-in blank care sheet and the program icon.
 //
-//   draw_form [form.jpg [icon.png]] [--overlay check.png]
+//   draw_form [form.jpg [icon.png]] [--overlay check.png] [--boxes boxes.txt]
 //
 // The sheet fields are placed in the coordinates of the image panel (772 x 1110), over which
 // the picture (746 x 1096) is stretched, so every box is drawn at the panel place of its field
 // scaled to the picture. --overlay also writes the picture with the fields outlined in red
-// and sample texts in them, to check by eye that each box lies under its field.
+// and sample texts in them, to check by eye that each box lies under its field. --boxes writes
+// every closed frame as drawn, the ground truth of the box detector's test
+// (tests/data/builtin_form_boxes.txt).
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -201,16 +204,30 @@ QFont font(double pixelSize, bool bold = false, bool narrow = false)
     return f;
 }
 
+// A closed frame as drawn: its pixels, and the columns of the dividers of a comb box.
+struct DrawnBox
+{
+    QRect rect;
+    QList<int> dividers;
+    const char *kind;
+    QByteArray name;
+};
+
 class SheetPainter
 {
 public:
     explicit SheetPainter(QPainter &p) : m_p(p) {}
 
+    const QList<DrawnBox> &boxes() const { return m_boxes; }
+    void nameLastBox(const QByteArray &name) { m_boxes.last().name = name; }
+
     void fill(const QRectF &panel, const QColor &colour) { m_p.fillRect(toImage(panel), colour); }
 
     // Thin outline inside the given picture rectangle.
-    void outline(const QRect &r, const QColor &colour = kInk, Qt::PenStyle style = Qt::SolidLine)
+    void outline(const QRect &r, const char *kind, const QColor &colour = kInk,
+                 Qt::PenStyle style = Qt::SolidLine)
     {
+        m_boxes.append({r, {}, kind, {}});
         m_p.save();
         m_p.setRenderHint(QPainter::Antialiasing, false);
         QPen pen(colour, 1, style);
@@ -252,18 +269,18 @@ public:
         return toImage(r);
     }
 
-    void entryBox(const QRectF &field, double bottom = 0)
+    void entryBox(const QRectF &field, double bottom = 0, const char *kind = "entry")
     {
         const QRect ir = boxRect(field, bottom);
         m_p.fillRect(ir, Qt::white);
-        outline(ir);
+        outline(ir, kind);
     }
 
     // Entry box with printed day / month / year dividers where the slashes of the date go;
     // the calendar button at the right end of the editor is left blank.
     void dateBox(const QRectF &field, double bottom = 0)
     {
-        entryBox(field, bottom);
+        entryBox(field, bottom, "date");
         const QRect ir = boxRect(field, bottom);
         m_p.save();
         m_p.setRenderHint(QPainter::Antialiasing, false);
@@ -273,6 +290,7 @@ public:
         for (double offset : {28.0, 56.0}) {
             const int x = qRound(px(field.left() + offset));
             m_p.drawLine(x, tickTop, x, tickBottom);
+            m_boxes.last().dividers.append(x);
         }
         m_p.restore();
     }
@@ -296,7 +314,7 @@ public:
         const double cy = py(field.top() + field.height() / 2);
         const QRect r(qRound(cx - 7), qRound(cy - 7), 14, 14);
         m_p.fillRect(r, Qt::white);
-        outline(r);
+        outline(r, "tick");
     }
 
     static QRect tickSquare(const QRectF &field)
@@ -353,7 +371,9 @@ public:
     {
         const QRect r = toImage(panel);
         m_p.fillRect(r, kHeaderTint);
-        outline(r);
+        outline(r, "heading");
+        m_boxes.last().name =
+            s.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(','), 0, 0).toUtf8();
         m_p.save();
         m_p.setPen(kText);
         m_p.setFont(font(10, true, true));
@@ -365,13 +385,14 @@ public:
     {
         const QRect r = toImage(panel);
         m_p.fillRect(r, QColor(250, 253, 252));
-        outline(r, kInk, Qt::DashLine);
+        outline(r, "dashed", kInk, Qt::DashLine);
     }
 
     QPainter &painter() { return m_p; }
 
 private:
     QPainter &m_p;
+    QList<DrawnBox> m_boxes;
 };
 
 void drawFieldLabel(SheetPainter &s, const Field &f)
@@ -454,6 +475,7 @@ void drawRemarks(SheetPainter &s)
 
     // Free zone for remarks and the stamp.
     s.dashedZone(QRectF(14, 298, 360, 124));
+    s.nameLastBox("mentions");
     s.text(QRectF(22, 302, 340, 13), tr8("Cadre réservé aux mentions particulières"),
            Qt::AlignLeft | Qt::AlignVCenter, font(10, true, true), kInk);
 
@@ -466,13 +488,15 @@ void drawRemarks(SheetPainter &s)
         const double bx = x + 6 + i * 70;
         const QRect sq = SheetPainter::tickSquare(QRectF(bx, 318, 17, 26));
         p.fillRect(sq, Qt::white);
-        s.outline(sq);
+        s.outline(sq, "tick");
+        s.nameLastBox(i == 0 ? "accident_oui" : "accident_non");
         s.label(QRectF(bx + 19, 318, 40, 26),
                 i == 0 ? QStringLiteral("oui") : QStringLiteral("non"),
                 Qt::AlignLeft | Qt::AlignVCenter);
     }
     s.label(QRectF(x, 352, 120, 24), tr8("date de l'accident"), Qt::AlignLeft | Qt::AlignVCenter);
     s.dateBox(QRectF(x + 124, 352, 137, 24));
+    s.nameLastBox("accident_date");
     s.label(QRectF(x, 388, 360, 13), tr8("Nom et adresse du tiers responsable, s'il est connu"),
             Qt::AlignLeft | Qt::AlignVCenter, 9.5);
     s.dottedLine(x, 764, 416);
@@ -519,6 +543,7 @@ void drawActs(SheetPainter &s)
 
     // Right of the table: the fund's own box.
     s.dashedZone(QRectF(578, 744, 186, 164));
+    s.nameLastBox("organisme");
     s.text(QRectF(584, 748, 176, 28), tr8("Cadre réservé à l'organisme\nd'assurance maladie"),
            Qt::AlignLeft | Qt::AlignTop, font(9.5, false, true), kInk);
     s.hline(2, kPanelWidth - 2, 916);
@@ -537,9 +562,11 @@ void drawDoctor(SheetPainter &s)
     const QRectF ident(8, 1000, 470, 88);
     const QRectF sign(490, 1000, 274, 88);
     s.fill(ident, Qt::white);
-    s.outline(toImage(ident));
+    s.outline(toImage(ident), "frame");
+    s.nameLastBox("identification");
     s.fill(sign, Qt::white);
-    s.outline(toImage(sign));
+    s.outline(toImage(sign), "frame");
+    s.nameLastBox("signature");
     s.text(QRectF(14, 1003, 450, 13), tr8("identification du médecin"),
            Qt::AlignLeft | Qt::AlignVCenter, font(10.5, true), kInk);
     s.text(QRectF(14, 1017, 450, 12), tr8("nom, adresse, n° d'identification (cachet)"),
@@ -553,7 +580,7 @@ void drawDoctor(SheetPainter &s)
     s.fill(QRectF(0, kPanelHeight - 3, kPanelWidth, 3), kInk);
 }
 
-QImage drawSheet()
+QImage drawSheet(QList<DrawnBox> *boxes = nullptr)
 {
     QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
@@ -583,8 +610,11 @@ QImage drawSheet()
             s.tickBox(f.rect);
             break;
         }
+        s.nameLastBox(f.name);
         drawFieldLabel(s, f);
     }
+    if (boxes)
+        *boxes = s.boxes();
     return image;
 }
 
@@ -669,6 +699,35 @@ QImage drawIcon(int size)
     return icon;
 }
 
+bool writeBoxes(const QList<DrawnBox> &boxes, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream(stderr) << "cannot write " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    QTextStream out(&file);
+    out << "# The closed frames of resources/feuille_de_soin_medecin.jpg as tools/draw_form draws\n"
+           "# them (draw_form --boxes). One frame a line: left top right bottom, the first and\n"
+           "# last pixel rows and columns of its lines, then after \"|\" the columns of the\n"
+           "# dividers of a comb box, then its kind and name.\n";
+    for (const DrawnBox &box : boxes) {
+        const QRect &r = box.rect;
+        out << r.left() << ' ' << r.top() << ' ' << r.right() << ' ' << r.bottom() << " |";
+        for (int x : box.dividers)
+            out << ' ' << x;
+        out << " | " << box.kind;
+        if (!box.name.isEmpty())
+            out << ' ' << box.name;
+        out << '\n';
+    }
+    if (!file.commit()) {
+        QTextStream(stderr) << "cannot write " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    return true;
+}
+
 bool save(const QImage &image, const QString &path, const QByteArray &format, int quality = -1)
 {
     QImageWriter writer(path, format);
@@ -703,6 +762,10 @@ int main(int argc, char *argv[])
         QStringLiteral("overlay"), QStringLiteral("Also write the fields drawn over the picture."),
         QStringLiteral("png"));
     parser.addOption(overlayOption);
+    const QCommandLineOption boxesOption(QStringLiteral("boxes"),
+                                         QStringLiteral("Also write the frames drawn, one a line."),
+                                         QStringLiteral("txt"));
+    parser.addOption(boxesOption);
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -711,8 +774,11 @@ int main(int argc, char *argv[])
     const QString iconPath =
         args.size() > 1 ? args.at(1) : resources + QStringLiteral("/sorelane.png");
 
-    const QImage sheet = drawSheet();
+    QList<DrawnBox> boxes;
+    const QImage sheet = drawSheet(&boxes);
     bool ok = save(sheet, formPath, "jpeg", kJpegQuality);
+    if (parser.isSet(boxesOption))
+        ok = writeBoxes(boxes, parser.value(boxesOption)) && ok;
     ok = save(drawIcon(64), iconPath, "png") && ok;
     // Checked on the picture as read back, JPEG artefacts and all.
     if (parser.isSet(overlayOption))

@@ -45,6 +45,16 @@ const std::vector<ActionSpec> &ActionTable()
         {s("EditPaste1"), s("Edition"), s("Co&ller"),
          s("Coller|Insérer le contenu du Presse-papiers"), s("Ctrl+V")},
         {s("Calcule_Total"), s("ini"), s("Calcule &Total"), QString(), QString()},
+        {s("btn_EPREUVE"), s("BTN"), s("Épreuve sur le formulaire"),
+         s("Épreuve|Aperçu et impression de la feuille sur l'image du formulaire, pour vérifier "
+           "le cadrage sur papier blanc"),
+         QString()},
+        {s("btn_CALIBRAGE"), s("BTN"), s("Imprimer la page de calibrage"),
+         s("Page de calibrage|Imprimer la page qui mesure le décalage et l'échelle de "
+           "l'imprimante"),
+         QString()},
+        {s("btn_REGLAGE_IMPRIMANTE"), s("BTN"), s("Réglage de l'imprimante…"),
+         s("Réglage de l'imprimante|Décalage et échelle propres à chaque imprimante"), QString()},
     };
     return table;
 }
@@ -71,6 +81,12 @@ const std::vector<MenuEntrySpec> &MenuTable()
             separator(f),
             entry(f, "Imprimer1", "&Imprimer", "Ctrl+P", K::Command, "btn_IMPRIMER"),
             entry(f, "Apercuavantimpression1", "Aperçu avant impression"),
+            entry(f, "Epreuvesurleformulaire1", "Épreuve sur le formulaire", "", K::Command,
+                  "btn_EPREUVE"),
+            entry(f, "Imprimerlapagedecalibrage1", "Imprimer la page de calibrage", "", K::Command,
+                  "btn_CALIBRAGE"),
+            entry(f, "Reglagedelimprimante1", "Réglage de l'imprimante…", "", K::Command,
+                  "btn_REGLAGE_IMPRIMANTE"),
             separator(f),
             entry(f, "Quitter1", "&Quitter", "Ctrl+Q", K::Command, "FileExit1"),
             entry(a, "ChoisirunmodledActe1", "&Choisir un modèle d'Acte pour ce formulaire",

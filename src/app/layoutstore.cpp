@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
+#include "app/formimage/formimagecommands.h"
 #include "app/formpos.h"
 #include "app/lists/listbox.h"
 #include "app/partcontext.h"
@@ -9,10 +10,13 @@
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
+#include "core/bounds.h"
 #include "core/clock.h"
 #include "core/error.h"
+#include "core/filereplacement.h"
 #include "core/formpaths.h"
 #include "core/ini.h"
+#include "core/textfile.h"
 #include "sheet/actvalues.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -26,7 +30,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
-#include <QSaveFile>
 
 namespace {
 
@@ -52,12 +55,23 @@ QColor colourFromInt(int value, const QColor &fallback)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+// Places and sizes as a file may give them, kept to a sane range.
+int readCoordinate(const QString &section, const QString &key, int def, const QString &file)
+{
+    return Bounded_Coordinate(Ini_ReadInteger(section, key, def, file));
+}
+
+int readSize(const QString &section, const QString &key, int def, const QString &file)
+{
+    return Bounded_Size(Ini_ReadInteger(section, key, def, file));
+}
+
 void readPlace(QWidget *widget, const QString &section, const QString &file)
 {
     const QRect g = widget->geometry();
-    const int x = Ini_ReadInteger(section, s("X"), g.x(), file);
-    const int y = Ini_ReadInteger(section, s("Y"), g.y(), file);
-    const int z = Ini_ReadInteger(section, s("Z"), g.width(), file);
+    const int x = readCoordinate(section, s("X"), g.x(), file);
+    const int y = readCoordinate(section, s("Y"), g.y(), file);
+    const int z = readSize(section, s("Z"), g.width(), file);
     widget->setGeometry(x, y, z, g.height());
 }
 
@@ -136,6 +150,8 @@ void LayoutStore::load()
     w.guarded(routine, [w] { Form_LoadPos(w.window); });
     w.guarded(routine, [w] {
         w.window->setWindowTitle(Caption_Line(QString()));
+        if (w.writes == FileWrites::None)
+            return;
         const QString failure = Version_LOG(w.window->windowTitle());
         if (!failure.isEmpty())
             w.dialogs->error(failure);
@@ -146,10 +162,10 @@ void LayoutStore::load()
         const PathState &paths = *w.paths;
         ImagePanel *panel = w.panel;
         const QRect g = panel->geometry();
-        panel->setGeometry(Ini_ReadInteger(s("IMAGE"), s("X"), g.x(), paths.FORM_INI),
-                           Ini_ReadInteger(s("IMAGE"), s("Y"), g.y(), paths.FORM_INI),
-                           Ini_ReadInteger(s("IMAGE"), s("W"), g.width(), paths.FORM_INI),
-                           Ini_ReadInteger(s("IMAGE"), s("H"), g.height(), paths.FORM_INI));
+        panel->setGeometry(readCoordinate(s("IMAGE"), s("X"), g.x(), paths.FORM_INI),
+                           readCoordinate(s("IMAGE"), s("Y"), g.y(), paths.FORM_INI),
+                           readSize(s("IMAGE"), s("W"), g.width(), paths.FORM_INI),
+                           readSize(s("IMAGE"), s("H"), g.height(), paths.FORM_INI));
         panel->image()->show();
         w.window->setWindowTitle(
             QStringLiteral("%1@%2").arg(paths.NOM_MODELES, paths.ACTE_COURANT));
@@ -173,7 +189,7 @@ void LayoutStore::loadPaths()
     paths.ACTE_COURANT = Ini_ReadString(s("ACTE"), paths.DOSSIER_MODELES, s("CS"));
     Q_UNUSED(acte);
 
-    if (!QFileInfo(paths.DOSSIER_MODELES).isDir()) {
+    if (!QFileInfo(paths.DOSSIER_MODELES).isDir() && m_context.writes == FileWrites::Allowed) {
         const QString folder = QDir::toNativeSeparators(paths.DOSSIER_MODELES);
         m_context.dialogs->information(
             QStringLiteral("Création du Dossier des Modèles SORELANE en \"%1\"").arg(folder));
@@ -194,12 +210,18 @@ void LayoutStore::loadImage()
             image->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
     };
     if (QFileInfo::exists(paths.FORM_IMAGE)) {
+        // A pipe or a device would hold the start-up in its open.
+        if (!QFileInfo(paths.FORM_IMAGE).isFile()) {
+            if (m_context.use != ProgramUse::Page)
+                showSomething();
+            throw Error(FormImageCommands::notAFileText(paths.FORM_IMAGE));
+        }
         QString error;
-        const bool read = m_context.use == ProgramUse::PageOnly
+        const bool read = m_context.use == ProgramUse::Page
                               ? canReadPicture(paths.FORM_IMAGE, &error)
                               : readPicture(paths.FORM_IMAGE, image, &error);
         if (!read) {
-            if (m_context.use == ProgramUse::Window)
+            if (m_context.use != ProgramUse::Page)
                 showSomething();
             throw Error(QStringLiteral("Image \"%1\" illisible : %2")
                             .arg(QDir::toNativeSeparators(paths.FORM_IMAGE), error));
@@ -208,14 +230,18 @@ void LayoutStore::loadImage()
     }
     // The configured picture is gone: write out the one shown (at start-up, the built-in
     // blank sheet) at the default place and use it.
-    showSomething();
+    if (m_context.use != ProgramUse::Page)
+        showSomething();
     paths.FORM_IMAGE = App_Folder() + kDefautImage;
-    QSaveFile file(paths.FORM_IMAGE);
+    if (m_context.writes == FileWrites::None)
+        return;
+    showSomething();
+    FileReplacement file(paths.FORM_IMAGE);
     QImageWriter writer(&file, "jpg");
     writer.setQuality(90);
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(image->picture()) || !file.commit()) {
-        throw Error(QStringLiteral("Impossible d'écrire dans %1")
-                        .arg(QDir::toNativeSeparators(paths.FORM_IMAGE)));
+    if (!file.open() || !writer.write(image->picture()) || !file.commit()) {
+        throw Error(file.errorText().isEmpty() ? TextFile_WriteError(paths.FORM_IMAGE)
+                                               : file.errorText());
     }
 }
 
@@ -224,7 +250,8 @@ void LayoutStore::loadEdits()
     const QString &file = m_context.paths->FORM_INI;
     Sheet *sheet = m_context.sheet;
     const QFont nomFont = sheet->edit(s("NOM"))->font();
-    const int size = Ini_ReadInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file);
+    const int size =
+        Bounded_FontSize(Ini_ReadInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file));
     const QString family = Ini_ReadString(s("TEXTES"), s("FONT"), nomFont.family(), file);
     const bool border = Ini_ReadBool(s("TEXTES"), s("ENCADRE"), true, file);
     const bool threeD = Ini_ReadBool(s("TEXTES"), s("3D"), false, file);
@@ -253,9 +280,9 @@ void LayoutStore::loadFreeFields()
         const QString name = Ini_ReadString(s("NOUVEAUX"), QString::number(n), QString(), file);
         if (name.isEmpty())
             break;
-        const int x = Ini_ReadInteger(name, s("X"), 100, file);
-        const int y = Ini_ReadInteger(name, s("Y"), 100, file);
-        const int z = Ini_ReadInteger(name, s("Z"), 100, file);
+        const int x = readCoordinate(name, s("X"), 100, file);
+        const int y = readCoordinate(name, s("Y"), 100, file);
+        const int z = readSize(name, s("Z"), 100, file);
         // A second load in the same run (another form image) finds the fields of the first:
         // they take their recorded place instead of failing as duplicates.
         if (SheetEdit *existing = m_context.sheet->edit(s("NOUVEAU_") + QString::number(n))) {
@@ -283,14 +310,14 @@ void LayoutStore::loadStamp()
     const QString section = s("NOTE");
     note->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
     QRect g = note->geometry();
-    g.moveLeft(Ini_ReadInteger(section, s("X"), g.x(), file));
-    g.moveTop(Ini_ReadInteger(section, s("Y"), g.y(), file));
-    g.setWidth(Ini_ReadInteger(section, s("Z"), g.width(), file));
+    g.moveLeft(readCoordinate(section, s("X"), g.x(), file));
+    g.moveTop(readCoordinate(section, s("Y"), g.y(), file));
+    g.setWidth(readSize(section, s("Z"), g.width(), file));
     note->setGeometry(g);
     note->setText(Ini_ReadString(section, s("TEXTE"), note->text(), file));
     QFont font = note->font();
     addStyles(font, section, true, file);
-    const int size = Ini_ReadInteger(section, s("SIZE"), font.pointSize(), file);
+    const int size = Bounded_FontSize(Ini_ReadInteger(section, s("SIZE"), font.pointSize(), file));
     if (size > 0)
         font.setPointSize(size);
     font.setFamily(Ini_ReadString(section, s("FONT"), font.family(), file));
@@ -307,8 +334,8 @@ void LayoutStore::loadOriente()
     QLabel *oriente = m_context.sheet->oriente();
     const QString section = s("ORIENTE");
     oriente->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
-    oriente->move(Ini_ReadInteger(section, s("X"), oriente->x(), file),
-                  Ini_ReadInteger(section, s("Y"), oriente->y(), file));
+    oriente->move(readCoordinate(section, s("X"), oriente->x(), file),
+                  readCoordinate(section, s("Y"), oriente->y(), file));
     oriente->setText(Ini_ReadString(section, s("TEXTE"), oriente->text(), file));
 }
 

@@ -1,4 +1,6 @@
 #include "app/dialogs/consoledialogs.h"
+#include "app/folderlock.h"
+#include "app/formimage/formimagecommands.h"
 #include "app/mainwindow.h"
 #include "app/print/pdfexport.h"
 #include "app/program.h"
@@ -6,6 +8,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -21,7 +25,8 @@ void chooseHeadlessPlatform(int argc, char *argv[])
         return;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--pdf" || arg.startsWith("--pdf=") || arg == "--help" || arg == "-h" ||
+        if (arg == "--pdf" || arg.startsWith("--pdf=") || arg == "--print" ||
+            arg.startsWith("--print=") || arg == "--proof" || arg == "--help" || arg == "-h" ||
             arg == "--help-all" || arg == "--version" || arg == "-v") {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return;
@@ -38,6 +43,26 @@ void tell(const QString &text)
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
 }
 
+// "--print" takes the printer as the next argument when one follows ("--print NAME"), or
+// as "--print=NAME"; alone, the default printer. The parser only knows the bare option.
+QStringList takePrinterArgument(QStringList arguments, QString *printer)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg.startsWith(QLatin1String("--print="))) {
+            *printer = arg.mid(8);
+            arguments[i] = QStringLiteral("--print");
+            break;
+        }
+        if (arg == QLatin1String("--print")) {
+            if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1Char('-')))
+                *printer = arguments.takeAt(i + 1);
+            break;
+        }
+    }
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -47,6 +72,8 @@ int main(int argc, char *argv[])
     ApplyVisualStyle();
     QApplication::setApplicationName(QStringLiteral("Sorelane"));
     QApplication::setApplicationVersion(File_Version());
+    // Wayland and the task bars find the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(App_Id());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -59,7 +86,21 @@ int main(int argc, char *argv[])
                        "fichier PDF A4 <fichier>, sans ouvrir de fenêtre ni rien enregistrer."),
         QStringLiteral("fichier"));
     parser.addOption(pdf);
-    if (!parser.parse(QCoreApplication::arguments())) {
+    const QCommandLineOption print(
+        QStringLiteral("print"),
+        QStringLiteral("Imprime la feuille, telle qu'elle est restaurée au démarrage, sur "
+                       "l'imprimante nommée après l'option (--print [imprimante]), ou sur "
+                       "l'imprimante par défaut, sans ouvrir de fenêtre ni rien enregistrer. "
+                       "Les textes qui ne s'imprimeront pas en entier sont signalés."));
+    parser.addOption(print);
+    const QCommandLineOption proof(
+        QStringLiteral("proof"),
+        QStringLiteral("Avec --pdf ou --print : l'épreuve, la feuille imprimée sur l'image du "
+                       "formulaire, pour vérifier le cadrage sur papier blanc."));
+    parser.addOption(proof);
+    QString printer;
+    const QStringList commandLine = takePrinterArgument(QCoreApplication::arguments(), &printer);
+    if (!parser.parse(commandLine)) {
         // Options of its own that are wrong stop the program; any other argument is left
         // alone, so that it does not change what the window does.
         if (parser.unknownOptionNames().isEmpty()) {
@@ -71,20 +112,54 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(help))
         parser.showHelp();
+    // Added with the help option, but answered by process() alone; it ends the program.
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process({QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
     if (parser.isSet(version))
         parser.showVersion();
+    if (parser.isSet(proof) && !parser.isSet(pdf) && !parser.isSet(print)) {
+        tell(QStringLiteral("--proof s'emploie avec --pdf ou --print."));
+        return 1;
+    }
+    if (parser.isSet(pdf) && parser.isSet(print)) {
+        tell(QStringLiteral("--pdf et --print ne s'emploient pas ensemble."));
+        return 1;
+    }
     if (parser.isSet(pdf)) {
         // Without a window: the layout load runs as at start-up and nothing is saved.
-        Program program(std::make_unique<ConsoleDialogs>(), ProgramUse::PageOnly);
+        Program program(std::make_unique<ConsoleDialogs>(), FileWrites::None,
+                        parser.isSet(proof) ? ProgramUse::ProofPage : ProgramUse::Page);
         MainWindow *window = program.mainWindow();
         return ExportSheetPdf(parser.value(pdf), *window->printCommand(), *window->sheet(),
-                              window->windowTitle());
+                              window->windowTitle(), parser.isSet(proof));
+    }
+    if (parser.isSet(print)) {
+        Program program(std::make_unique<ConsoleDialogs>());
+        MainWindow *window = program.mainWindow();
+        return PrintSheetTo(printer, *window->printCommand(), *window->sheet(),
+                            window->windowTitle(), parser.isSet(proof));
     }
 
+    // Told before anything is read: declined, the program ends having written nothing.
+    FolderLock lock;
+    {
+        QtDialogs ask(nullptr);
+        if (!lock.claim(ask))
+            return 0;
+    }
     Program program;
     MainWindow *window = program.mainWindow();
     QObject::connect(window, &MainWindow::closed, &app, &QCoreApplication::quit);
     QApplication::setQuitOnLastWindowClosed(false);
     window->show();
+    // A picture handed over by the file manager ("Ouvrir avec") becomes the form image, as
+    // a picture dropped on the window does; any other argument is left alone.
+    const QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty() && QFileInfo(arguments.constFirst()).isFile()) {
+        const QString picture = QFileInfo(arguments.constFirst()).absoluteFilePath();
+        QTimer::singleShot(0, window, [window, picture] {
+            window->guarded(QString(), [&] { window->imageCommands()->changeImage(picture); });
+        });
+    }
     return app.exec();
 }

@@ -13,15 +13,16 @@
 #include "app/online/onlinecommands.h"
 #include "app/placement/freetextfield.h"
 #include "app/placement/placement.h"
+#include "app/practice/practiceimport.h"
 #include "app/print/printcommand.h"
 #include "app/rules/tickrules.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
+#include "core/bounds.h"
 #include "core/error.h"
 #include "core/ini.h"
 #include "core/listfile.h"
-#include "practicedb/practicedatabase.h"
 #include "sheet/dateedit.h"
 #include "sheet/fieldcatalogue.h"
 #include "sheet/imagepanel.h"
@@ -57,7 +58,7 @@ static void initResources()
     Q_INIT_RESOURCE(sorelane);
 }
 
-MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
+MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     initResources();
@@ -104,20 +105,21 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
     m_context.clientArea = m_client;
     m_context.paths = &m_paths;
     m_context.tools = &m_tools;
+    m_context.writes = writes;
     m_context.use = use;
 
-    m_layout = new LayoutStore(m_context);
+    m_layout = addPart(new LayoutStore(m_context));
     bindCommands();
     // Parts of the window
-    new TickRules(m_context);
-    m_actModels = new ActModels(m_context);
-    m_imageCommands = new FormImageCommands(m_context, m_layout);
-    m_placement = new Placement(m_context);
-    m_stampCommands = new StampCommands(m_context); // after Placement: it uses the image's menu
-    new Decorations(m_context);
-    m_printCommand = new PrintCommand(m_context);
-    new OnlineCommands(m_context);
-    new ReferenceLists(m_context, m_placement->mrControl());
+    addPart(new TickRules(m_context));
+    m_actModels = addPart(new ActModels(m_context));
+    m_imageCommands = addPart(new FormImageCommands(m_context, m_layout));
+    m_placement = addPart(new Placement(m_context));
+    m_stampCommands = addPart(new StampCommands(m_context)); // after Placement: its menu
+    addPart(new Decorations(m_context));
+    m_printCommand = addPart(new PrintCommand(m_context));
+    addPart(new OnlineCommands(m_context));
+    addPart(new ReferenceLists(m_context, m_placement->mrControl()));
 
     qApp->installEventFilter(this);
 
@@ -132,9 +134,17 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
     FormCreate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The parts watch the fields and the application's events. They go before the widgets:
+    // a widget being destroyed still sends events (a field losing the focus), on which no
+    // part must act, nor this window, half destroyed by then.
+    qApp->removeEventFilter(this);
+    while (!m_parts.isEmpty())
+        delete m_parts.takeLast();
+}
 
-void MainWindow::attach(PracticeDatabase *database, HistoryWindow *history, OptionsWindow *options)
+void MainWindow::attach(PracticeImport *database, HistoryWindow *history, OptionsWindow *options)
 {
     m_database = database;
     m_tools.history = history;
@@ -210,8 +220,9 @@ void MainWindow::FormShow()
         SetOuterHeight(this, workAreaHeight());
 
     if (m_tools.options) {
-        m_tools.options->move(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0),
-                              Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0));
+        m_tools.options->move(
+            Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0)),
+            Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0)));
         m_tools.options->setVisible(Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
     }
     if (m_tools.history) {
@@ -246,9 +257,12 @@ void MainWindow::FormShow()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // A settings file that cannot be written stops the close: the window stays open so
-    // that nothing of the layout is lost.
-    if (!guarded(QString(), [this] { FormClose(); })) {
+    // A file that cannot be written is told, and the files keep what they held. The user
+    // may stay, to make room and close again, or quit without saving.
+    if (!guarded(QString(), [this] { FormClose(); }) &&
+        !m_dialogs->confirm(QStringLiteral(
+            "La configuration n'a pas pu être enregistrée : les fichiers gardent ce qu'ils "
+            "contenaient avant.\n\nQuitter sans enregistrer ?"))) {
         event->ignore();
         return;
     }
@@ -260,7 +274,7 @@ void MainWindow::FormClose()
 {
     Form_SavePos(this);
     INI_SAVEExecute();
-    // A write-back the database refuses is shown, but must not keep the program open.
+    // A number the database refuses is reported there, with a retry; the window closes.
     if (m_database && m_commands->get(QStringLiteral("mnu_KORVANE"))->isEnabled())
         guarded(QString(), [this] { m_database->KORVANE_SAVEExecute(); });
 }

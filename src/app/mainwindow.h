@@ -17,7 +17,7 @@ class ImagePanel;
 class LayoutStore;
 class OptionsWindow;
 class Placement;
-class PracticeDatabase;
+class PracticeImport;
 class PrintCommand;
 class QScrollArea;
 class QTimer;
@@ -33,11 +33,12 @@ class MainWindow : public QMainWindow
 public:
     // Builds the window and runs the layout load. The dialogs default to the real ones.
     explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr,
+                        FileWrites writes = FileWrites::Allowed,
                         ProgramUse use = ProgramUse::Window);
     ~MainWindow() override;
 
     // The three other long-lived objects, created after the window.
-    void attach(PracticeDatabase *database, HistoryWindow *history, OptionsWindow *options);
+    void attach(PracticeImport *database, HistoryWindow *history, OptionsWindow *options);
 
     Dialogs &dialogs() const { return *m_dialogs; }
     Commands *commands() const { return m_commands; }
@@ -47,7 +48,7 @@ public:
     PathState &paths() { return m_paths; }
     HistoryWindow *history() const { return m_tools.history; }
     OptionsWindow *options() const { return m_tools.options; }
-    PracticeDatabase *practiceDatabase() const { return m_database; }
+    PracticeImport *practiceImport() const { return m_database; }
     QTimer *automateTimer() const { return m_timer; }
     LayoutStore *layoutStore() const { return m_layout; }
     FormImageCommands *imageCommands() const { return m_imageCommands; }
@@ -92,6 +93,11 @@ private:
     void bind(const QString &name, void (MainWindow::*handler)());
     void editPaste();
     int workAreaHeight() const;
+    template <typename Part> Part *addPart(Part *part)
+    {
+        m_parts.append(part);
+        return part;
+    }
 
     std::unique_ptr<Dialogs> m_dialogs;
     PathState m_paths;
@@ -106,8 +112,9 @@ private:
     PrintCommand *m_printCommand = nullptr;
     Placement *m_placement = nullptr;
     QTimer *m_timer = nullptr;
-    PracticeDatabase *m_database = nullptr;
+    PracticeImport *m_database = nullptr;
     ToolWindows m_tools;
     PartContext m_context;
+    QList<QObject *> m_parts; // in their order of creation; destroyed first, last first
     bool m_shown = false;
 };

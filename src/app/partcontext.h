@@ -16,11 +16,20 @@ class Sheet;
 
 // What the program is made for: its window, or only the page of the sheet (--pdf), for
 // which no tool window nor practice database is made and the form picture, which the page
-// does not show, is checked but not decoded.
+// does not show, is checked but not decoded; a proof page shows it under the texts.
 enum class ProgramUse
 {
     Window,
-    PageOnly
+    Page,
+    ProofPage
+};
+
+// Whether the run may write the program's files: a run that only makes a PDF of the sheet
+// writes nothing but the PDF.
+enum class FileWrites
+{
+    Allowed,
+    None
 };
 
 // The two tool windows, created after the main window and its parts.
@@ -44,6 +53,7 @@ struct PartContext
     PathState *paths = nullptr;
     const ToolWindows *tools = nullptr; // null entries until the tool windows exist
     ProgramUse use = ProgramUse::Window;
+    FileWrites writes = FileWrites::Allowed;
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its
     // bare text when no routine is named, and the program goes on. False after an error.

@@ -2,20 +2,20 @@
 
 #include "app/dialogs/dialogs.h"
 #include "app/mainwindow.h"
+#include "app/practice/practiceimport.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
-#include "practicedb/practicedatabase.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
 
-Program::Program(std::unique_ptr<Dialogs> dialogs, ProgramUse use)
-    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), use))
+Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
+    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), writes, use))
 {
-    if (use == ProgramUse::PageOnly)
+    if (use != ProgramUse::Window)
         return;
-    m_database = new PracticeDatabase(m_mainWindow.get());
+    m_database = new PracticeImport(m_mainWindow->partContext());
     m_history = new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels());
     m_options = new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),
                                   m_mainWindow->stampCommands(), m_mainWindow->automateTimer());

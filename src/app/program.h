@@ -9,7 +9,7 @@ class Dialogs;
 class HistoryWindow;
 class MainWindow;
 class OptionsWindow;
-class PracticeDatabase;
+class PracticeImport;
 
 // The four long-lived objects of the program, created in their order: the main window
 // (whose creation runs the layout load), the practice database, the shortcuts window and
@@ -19,19 +19,19 @@ class Program
 {
 public:
     explicit Program(std::unique_ptr<Dialogs> dialogs = nullptr,
-                     ProgramUse use = ProgramUse::Window);
+                     FileWrites writes = FileWrites::Allowed, ProgramUse use = ProgramUse::Window);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
-    PracticeDatabase *database() const { return m_database; }
+    PracticeImport *database() const { return m_database; }
     HistoryWindow *history() const { return m_history; }
     OptionsWindow *options() const { return m_options; }
 
 private:
     std::unique_ptr<MainWindow> m_mainWindow;
-    PracticeDatabase *m_database = nullptr;
+    PracticeImport *m_database = nullptr;
     HistoryWindow *m_history = nullptr;
     OptionsWindow *m_options = nullptr;
 };

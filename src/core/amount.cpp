@@ -1,7 +1,6 @@
 #include "core/amount.h"
 
 #include <QByteArray>
-#include <QLocale>
 
 #include <limits>
 
@@ -12,12 +11,6 @@ constexpr quint64 MaxNegative = MaxPositive + 1; // the magnitude of the lowest 
 constexpr int MaxCountDigits = 19;               // 10^19 is beyond either bound
 // Further exponent digits cannot change the outcome: no text has that many digits.
 constexpr qint64 ExponentCap = qint64(1) << 50;
-
-std::optional<QChar> &pinnedSeparator()
-{
-    static std::optional<QChar> separator;
-    return separator;
-}
 
 bool isDigit(QChar c)
 {
@@ -57,25 +50,8 @@ private:
     quint64 m_low = 0;
 };
 
-} // namespace
-
-QChar Regional_DecimalSeparator()
-{
-    if (const std::optional<QChar> pinned = pinnedSeparator())
-        return *pinned;
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.at(0);
-}
-
-void SetDecimalSeparatorForTests(QChar separator)
-{
-    if (separator.isNull())
-        pinnedSeparator().reset();
-    else
-        pinnedSeparator() = separator;
-}
-
-std::optional<Amount> Amount_FromText(const QString &text, QChar decimalSeparator)
+// `separator` and `other` both read as the decimal separator.
+std::optional<Amount> fromText(const QString &text, QChar separator, QChar other)
 {
     const qsizetype size = text.size();
     qsizetype i = 0;
@@ -103,7 +79,7 @@ std::optional<Amount> Amount_FromText(const QString &text, QChar decimalSeparato
         }
     };
     readDigits(false);
-    if (i < size && text.at(i) == decimalSeparator) {
+    if (i < size && (text.at(i) == separator || text.at(i) == other)) {
         mantissa = true;
         ++i;
         readDigits(true);
@@ -162,7 +138,7 @@ std::optional<Amount> Amount_FromText(const QString &text, QChar decimalSeparato
     return signedAmount(magnitude, negative);
 }
 
-QString Amount_Format(Amount amount, QChar decimalSeparator)
+QString format(Amount amount, QChar decimalSeparator)
 {
     const bool negative = amount.tenThousandths < 0;
     const quint64 bits = quint64(amount.tenThousandths);
@@ -182,13 +158,13 @@ QString Amount_Format(Amount amount, QChar decimalSeparator)
     return text;
 }
 
-TotalResult Total_Compute(const QStringList &tariffs, QChar decimalSeparator)
+TotalResult total(const QStringList &tariffs, QChar separator, QChar other)
 {
     WideSum sum;
     for (const QString &tariff : tariffs) {
         if (tariff.isEmpty())
             continue;
-        const std::optional<Amount> amount = Amount_FromText(tariff, decimalSeparator);
+        const std::optional<Amount> amount = fromText(tariff, separator, other);
         if (!amount) {
             return {false, QString(),
                     QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte.")
@@ -199,5 +175,22 @@ TotalResult Total_Compute(const QStringList &tariffs, QChar decimalSeparator)
     const std::optional<Amount> total = sum.toAmount();
     if (!total)
         return {false, QString(), QStringLiteral("Le total des tarifs est trop grand.")};
-    return {true, Amount_Format(*total, decimalSeparator), QString()};
+    return {true, format(*total, separator), QString()};
+}
+
+} // namespace
+
+std::optional<Amount> Amount_FromText(const QString &text)
+{
+    return fromText(text, QChar(u','), QChar(u'.'));
+}
+
+QString Amount_Format(Amount amount)
+{
+    return format(amount, QChar(u','));
+}
+
+TotalResult Total_Compute(const QStringList &tariffs)
+{
+    return total(tariffs, QChar(u','), QChar(u'.'));
 }

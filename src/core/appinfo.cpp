@@ -1,6 +1,7 @@
 #include "core/appinfo.h"
 
 #include "core/asciicase.h"
+#include "core/bounds.h"
 #include "core/cp1252.h"
 #include "core/error.h"
 #include "core/strtoint.h"
@@ -13,6 +14,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+// The install rules name the desktop entry and where it lies from the installed executable.
+#ifndef SORELANE_APP_ID
+#define SORELANE_APP_ID "sorelane"
+#endif
+#ifndef SORELANE_INSTALLED_MARK
+#define SORELANE_INSTALLED_MARK ""
+#endif
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -61,12 +70,31 @@ QString App_Folder()
         QDir().mkpath(home);
         return withSlash(QDir(QDir::fromNativeSeparators(home)).absolutePath());
     }
-    const QString exeFolder = QFileInfo(executablePath()).absolutePath();
-    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable())
-        return withSlash(exeFolder);
+    return App_FolderFor(QFileInfo(executablePath()).absolutePath());
+}
+
+QString App_FolderFor(const QString &executableFolder)
+{
+    // Installed (under /usr, /opt, a DESTDIR), the executable's folder is never ours, not
+    // even for root, who could write there.
+    const QString mark = Installed_Mark();
+    const bool installed =
+        !mark.isEmpty() && QFileInfo::exists(QDir(executableFolder).filePath(mark));
+    if (!installed && !executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
+        return withSlash(executableFolder);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return withSlash(data);
+}
+
+QString Installed_Mark()
+{
+    return QStringLiteral(SORELANE_INSTALLED_MARK);
+}
+
+QString App_Id()
+{
+    return QStringLiteral(SORELANE_APP_ID);
 }
 
 QString Get_UserName()
@@ -169,6 +197,7 @@ QRect Geometry_Restore(const QString &stored, const QRect &current, const QRect 
     for (int i = 0; i < 4; ++i) {
         if (!StrToInt(parts[i], &v[i]))
             throw Error(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(parts[i]));
+        v[i] = i < 2 ? Bounded_Coordinate(v[i]) : Bounded_Size(v[i]);
     }
     int left = v[0];
     if (left > workArea.width()) // compared before the width is restored

@@ -13,6 +13,14 @@ QString Exe_Date();     // "dd-mm-yy" of the executable, empty when unknown
 QString File_Version(); // "a.b.c.d" from the project version
 QString Caption_Line(const QString &freeText);
 
+// The application folder of an executable lying in `executableFolder`, SORELANE_HOME aside:
+// that folder when it is writable and not an installation, else the per-user data folder.
+QString App_FolderFor(const QString &executableFolder);
+// The file, relative to the executable's folder, that the install rules put there: its
+// presence marks an installation. Empty when the build has no install rules.
+QString Installed_Mark();
+QString App_Id(); // the desktop entry's name, without ".desktop"
+
 // Writes the version file; returns the message to show ("ERR:wk_ini | Version_LOG =>...")
 // when it fails, an empty text otherwise.
 QString Version_LOG(const QString &text, const QString &file = QString());

@@ -1,16 +1,10 @@
 #include "core/listfile.h"
 
 #include "core/cp1252.h"
-#include "core/textfile.h"
 
-#include <QFile>
-
-QStringList ListFile_Read(const QString &path)
+QStringList ListFile_Parse(QByteArrayView bytes, TextEncoding *encoding)
 {
-    QByteArray bytes;
-    if (!TextFile_Read(path, &bytes))
-        return {};
-    const QString text = TextFile_Decode(bytes);
+    const QString text = TextFile_Decode(bytes, encoding);
     QStringList lines;
     const qsizetype n = text.size();
     qsizetype pos = 0;
@@ -26,17 +20,31 @@ QStringList ListFile_Read(const QString &path)
     return lines;
 }
 
-void ListFile_Write(const QString &path, const QStringList &lines)
+QByteArray ListFile_Format(const QStringList &lines, TextEncoding previous)
 {
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-
-    TextEncoding encoding = TextEncoding::Windows1252;
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly))
-        encoding = TextFile_Encoding(old.read(3));
+    TextEncoding encoding = previous;
     if (encoding == TextEncoding::Windows1252 && !Cp1252_CanEncode(text))
         encoding = TextEncoding::Utf8;
-    TextFile_Write(path, TextFile_Encode(text, encoding));
+    return TextFile_Encode(text, encoding);
+}
+
+QStringList ListFile_Read(const QString &path)
+{
+    QByteArray bytes;
+    if (!TextFile_Read(path, &bytes))
+        return {};
+    return ListFile_Parse(bytes);
+}
+
+void ListFile_Write(const QString &path, const QStringList &lines)
+{
+    // Read as the lists are read, so that a pipe of that name cannot hang us.
+    TextEncoding encoding = TextEncoding::Windows1252;
+    QByteArray old;
+    if (TextFile_Read(path, &old))
+        encoding = TextFile_Encoding(old);
+    TextFile_Write(path, ListFile_Format(lines, encoding));
 }

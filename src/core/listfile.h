@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/textfile.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -11,5 +15,11 @@ QStringList ListFile_Read(const QString &path);
 
 // Each entry followed by CR LF, replaced atomically. Keeps the encoding of the byte-order
 // mark of the file being replaced; Windows-1252 otherwise, UTF-8 with a mark when
-// Windows-1252 cannot hold an entry. Throws Error("Impossible d'écrire dans <path>").
+// Windows-1252 cannot hold an entry.
+// Throws Error("Impossible d'écrire dans <path> : <reason>").
 void ListFile_Write(const QString &path, const QStringList &lines);
+
+// The same without the files: the lines of a file's bytes (and the encoding they were in),
+// and the bytes that write lines over a file that was in `previous`.
+QStringList ListFile_Parse(QByteArrayView bytes, TextEncoding *encoding = nullptr);
+QByteArray ListFile_Format(const QStringList &lines, TextEncoding previous);

@@ -2,10 +2,10 @@
 
 #include "core/cp1252.h"
 #include "core/error.h"
+#include "core/filereplacement.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -173,7 +173,10 @@ QString TextFile_DecodeBody(QByteArrayView body, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8:
-        return body.isValidUtf8() ? QString::fromUtf8(body) : decodeUtf8Escaped(body);
+        // QString::fromUtf8() drops a mark at the start of what it decodes: a second mark
+        // after the file's own is part of the text, and written back.
+        return body.isValidUtf8() && !startsWith(body, "\xEF\xBB\xBF", 3) ? QString::fromUtf8(body)
+                                                                          : decodeUtf8Escaped(body);
     case TextEncoding::Utf16LE:
         return decodeUtf16(body, false);
     case TextEncoding::Utf16BE:
@@ -307,20 +310,18 @@ bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
 
 #endif
 
-QString TextFile_WriteError(const QString &path)
+QString TextFile_WriteError(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path));
+    QString text =
+        QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path));
+    if (!reason.isEmpty())
+        text += QStringLiteral(" : ") + reason;
+    return text;
 }
 
 void TextFile_Write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes) == bytes.size();
-    ok = ok && file.commit(); // commit() also reports a failed flush
-    if (!ok) {
-        file.cancelWriting();
-        throw Error(
-            QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)));
-    }
+    FileReplacement file(path);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(file.errorText());
 }

@@ -50,7 +50,8 @@ bool TextFile_Stamp(const QString &path, FileStamp *stamp);
 // it is never newer than they are.
 bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp = nullptr);
 
-// Replaces the file at once or not at all; its folder must exist.
-// Throws Error("Impossible d'écrire dans <native path>").
+// Replaces the file at once or not at all (FileReplacement); its folder must exist.
+// Throws Error("Impossible d'écrire dans <native path> : <reason>").
 void TextFile_Write(const QString &path, const QByteArray &bytes);
-QString TextFile_WriteError(const QString &path);
+// "Impossible d'écrire dans <native path>", followed by " : <reason>" when there is one.
+QString TextFile_WriteError(const QString &path, const QString &reason = QString());

@@ -1,5 +1,6 @@
 #include "practicedb/practicesettings.h"
 
+#include "core/asciicase.h"
 #include "core/ini.h"
 
 #include <QDir>
@@ -25,6 +26,22 @@ QString Korvane_SettingsFile()
     if (folder.isEmpty())
         return QString();
     return QDir(folder).filePath(QStringLiteral("korvane.ini"));
+}
+
+JetAccess Korvane_JetAccess()
+{
+#ifdef Q_OS_WIN
+    const JetAccess usual = JetAccess::Odbc;
+#else
+    const JetAccess usual = JetAccess::MdbTools;
+#endif
+    const QString value =
+        Ascii_Upper(Ini_ReadString(kSection, QStringLiteral("ACCES_JET"), QString()).trimmed());
+    if (value == QLatin1String("ODBC"))
+        return JetAccess::Odbc;
+    if (value == QLatin1String("MDBTOOLS"))
+        return JetAccess::MdbTools;
+    return usual;
 }
 
 QString Korvane_OdbcDriver()

@@ -7,6 +7,16 @@
 // default) means there is no practice program, so the result is empty too.
 QString Korvane_SettingsFile();
 
+// How a Jet file is read: [KORVANE] ACCES_JET of the program settings file, "ODBC" (Qt's
+// ODBC driver, the default on Windows) or "MDBTOOLS" (the MDBTools library, read only, the
+// default elsewhere).
+enum class JetAccess
+{
+    Odbc,
+    MdbTools,
+};
+JetAccess Korvane_JetAccess();
+
 // The ODBC driver that opens a Jet file: [KORVANE] PILOTE_ODBC of the program settings
 // file, by default the usual one of the platform.
 QString Korvane_OdbcDriver();

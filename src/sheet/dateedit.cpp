@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -179,7 +180,9 @@ void DateEdit::openCalendar()
         connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::pickDate);
         connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::pickDate);
     }
-    m_calendar->setLocale(locale());
+    // The sheet is French whatever the machine's locale: French month and day names, the
+    // week from Monday.
+    m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
     m_calendar->setSelectedDate(date());
 
     // Under the field, or above it when the screen ends first.

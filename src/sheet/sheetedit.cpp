@@ -1,5 +1,6 @@
 #include "sheet/sheetedit.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -30,6 +31,35 @@ SheetEdit::SheetEdit(QWidget *parent) : QLineEdit(parent)
     // Values from files are never cut (a line edit keeps 32767 characters by default).
     setMaxLength(std::numeric_limits<int>::max());
     updateMargins();
+    // A field the user is not in shows its text from the start, as it prints.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus() && !m_typing)
+            setCursorPosition(0);
+    });
+}
+
+bool SheetEdit::textOverflows() const
+{
+    // The line of text starts 2 pixels into the text area and shows through all of it.
+    constexpr int kLineMargin = 2;
+    const QString shown = displayText();
+    return !shown.isEmpty() &&
+           fontMetrics().horizontalAdvance(shown) > textArea().width() - kLineMargin;
+}
+
+void SheetEdit::keyPressEvent(QKeyEvent *event)
+{
+    m_typing = true;
+    QLineEdit::keyPressEvent(event);
+    m_typing = false;
+}
+
+void SheetEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A pop-up menu or another window leaves the user in the field.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
 }
 
 void SheetEdit::setUpperCase(bool upper)
@@ -76,9 +106,14 @@ QRect SheetEdit::textArea() const
 void SheetEdit::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    if (textOverflows()) {
+        painter.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        return;
+    }
     if (!m_border)
         return;
-    QPainter painter(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
     if (!m_threeD) {
         painter.setPen(palette().color(QPalette::WindowText));

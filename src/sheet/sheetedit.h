@@ -28,8 +28,14 @@ public:
     // Where the text starts inside the field, as the printed page needs it.
     QRect textArea() const;
 
+    // The text is wider than the field: only its start shows and prints. The field is then
+    // outlined in red, on screen only.
+    bool textOverflows() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateMargins();
@@ -38,4 +44,5 @@ private:
     bool m_upperCase = false;
     bool m_border = true;
     bool m_threeD = false;
+    bool m_typing = false;
 };

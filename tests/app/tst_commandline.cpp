@@ -1,9 +1,13 @@
+#include "app/folderlock.h"
 #include "core/appinfo.h"
+#include "fulldisk.h"
 #include "pdftools.h"
+#include "scripteddialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,9 +69,12 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY2(QFile::exists(program()), qPrintable(program())); }
     void pdfOfTheRestoredSheet();
     void pdfThatCannotBeWritten();
+    void pdfOnAFullDisk();
+    void secondProgramOnTheFolder();
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
     void otherArgumentsLeaveTheWindowAlone();
+    void aPictureArgumentBecomesTheFormImage();
 };
 
 void TestCommandLine::pdfOfTheRestoredSheet()
@@ -84,9 +91,6 @@ void TestCommandLine::pdfOfTheRestoredSheet()
     const Run run = runProgram(home.path(), {s("--pdf"), pdf});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
-    // The message a window would have shown goes to the terminal.
-    QVERIFY2(run.err.contains(s("Création du Dossier des Modèles SORELANE en")),
-             qPrintable(run.err));
 
     const PdfText page = ReadPdfText(pdf);
     QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
@@ -97,10 +101,11 @@ void TestCommandLine::pdfOfTheRestoredSheet()
     QCOMPARE(page.find(s("1850275123456")).size(), 1);
     QCOMPARE(CountPdfImages(pdf), 0);
 
-    // Nothing saved: the settings as they were, no layout file.
+    // Nothing written but the PDF: the settings as they were, no layout file, no built-in
+    // picture, models folder or version file.
     QCOMPARE(readAll(settings), stored);
-    QCOMPARE(QDir(home.path()).entryList({s("*.INI")}, QDir::Files),
-             QStringList{s("sorelane.INI")});
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{s("sheet.pdf"), s("sorelane.INI")}));
 }
 
 void TestCommandLine::pdfThatCannotBeWritten()
@@ -109,9 +114,90 @@ void TestCommandLine::pdfThatCannotBeWritten()
     const QString pdf = home.filePath(s("no-such-folder/sheet.pdf"));
     const Run run = runProgram(home.path(), {s("--pdf"), pdf});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(s("Impossible d'écrire dans ") + QDir::toNativeSeparators(pdf)),
+    QVERIFY2(run.err.contains(s("Impossible d'écrire dans ") + QDir::toNativeSeparators(pdf) +
+                              s(" : le dossier n'existe pas")),
              qPrintable(run.err));
     QVERIFY(!QFile::exists(pdf));
+}
+
+// On a disk without room: exit status 1, the reason, and the PDF that was there before,
+// whole, with nothing beside it.
+void TestCommandLine::pdfOnAFullDisk()
+{
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    QTemporaryDir home;
+    const QString pdf = disk.file(s("sheet.pdf"));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("%PDF-1.4 the old one");
+    old.close();
+    disk.fill();
+    const Run run = runProgram(home.path(), {s("--pdf"), pdf});
+    disk.release();
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(s("Impossible d'écrire dans ") + QDir::toNativeSeparators(pdf) +
+                              disk.reason()),
+             qPrintable(run.err));
+    QCOMPARE(readAll(pdf), QByteArray("%PDF-1.4 the old one"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{s("sheet.pdf")});
+}
+
+// A second program on the same folder is told before it reads anything, and goes on only if
+// the user wants; the lock of a program that was killed is taken over without a word.
+void TestCommandLine::secondProgramOnTheFolder()
+{
+    QTemporaryDir home;
+    const QString settings = home.filePath(s("sorelane.INI"));
+    const QString lockFile = settings + s(".lock");
+    ScriptedDialogs dialogs;
+    const QString question =
+        s("Sorelane est déjà ouvert sur le dossier \"%1\".\n\nSi les deux restent ouverts, le "
+          "dernier fermé enregistre sa mise en page et ses listes à la place de celles de "
+          "l'autre.\n\nContinuer quand même ?")
+            .arg(QDir::toNativeSeparators(home.path()));
+    {
+        FolderLock first(settings);
+        QVERIFY(first.claim(dialogs));
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(QFile::exists(lockFile));
+
+        FolderLock second(settings);
+        dialogs.confirmAnswers = {false, true};
+        QVERIFY(!second.claim(dialogs));
+        QVERIFY(second.claim(dialogs));
+        QCOMPARE(dialogs.messages(), (QStringList{question, question}));
+    }
+    QVERIFY(!QFile::exists(lockFile));
+
+    // The real program holds its folder while its window runs.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("SORELANE_HOME"), home.path());
+    env.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.setWorkingDirectory(home.path());
+    running.start(program(), QStringList());
+    QVERIFY(running.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile), 20000);
+    dialogs.clear();
+    dialogs.confirmAnswers = {false};
+    {
+        FolderLock beside(settings);
+        QVERIFY(!beside.claim(dialogs));
+    }
+    QCOMPARE(dialogs.messages(), QStringList{question});
+
+    // Killed, it leaves its lock; the next program takes it over without a question.
+    running.kill();
+    QVERIFY(running.waitForFinished());
+    QVERIFY(QFile::exists(lockFile));
+    dialogs.clear();
+    FolderLock next(settings);
+    QVERIFY(next.claim(dialogs));
+    QVERIFY(next.isLocked());
+    QVERIFY(dialogs.messages().isEmpty());
 }
 
 void TestCommandLine::answersOnTheTerminal_data()
@@ -121,6 +207,8 @@ void TestCommandLine::answersOnTheTerminal_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("help") << QStringList{s("--help")} << 0 << s("--pdf <fichier>") << QString();
+    QTest::newRow("help with Qt's options")
+        << QStringList{s("--help-all")} << 0 << s("-platform") << QString();
     QTest::newRow("version") << QStringList{s("--version")} << 0
                              << s("Sorelane %1").arg(File_Version()) << QString();
     QTest::newRow("pdf without a file") << QStringList{s("--pdf")} << 1 << QString() << s("pdf");
@@ -159,6 +247,38 @@ void TestCommandLine::otherArgumentsLeaveTheWindowAlone()
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(err.contains(s("Option inconnue ignorée : autre-option")), qPrintable(err));
     QVERIFY2(!err.contains(s("Création du Dossier")), qPrintable(err));
+}
+
+void TestCommandLine::aPictureArgumentBecomesTheFormImage()
+{
+    QTemporaryDir home;
+    // The models folder of the built-in form exists: no first-start message in the way.
+    QVERIFY(QDir(home.path()).mkdir(s("feuille_de_soin_medecin")));
+    QTemporaryDir elsewhere;
+    const QString picture = elsewhere.filePath(s("scan.png"));
+    QImage scan(40, 60, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QVERIFY(scan.save(picture));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("SORELANE_HOME"), home.path());
+    env.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home.path());
+    process.start(program(), {picture});
+    QVERIFY(process.waitForStarted());
+    // As "Ouvrir avec" from a file manager: the picture is the form image at once.
+    const QString settings = home.filePath(s("sorelane.INI"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(settings);
+            return file.open(QIODevice::ReadOnly) &&
+                   file.readAll().contains("IMAGE=" + QFile::encodeName(picture));
+        }(),
+        15000);
+    process.kill();
+    process.waitForFinished();
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -3,11 +3,13 @@
 #include "app/layoutstore.h"
 #include "app/lists/listbox.h"
 #include "app/mainwindow.h"
+#include "app/print/pdfexport.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/ini.h"
+#include "fulldisk.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -23,7 +25,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <climits>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,6 +122,13 @@ QStringList snapshot(const ProgramFixture &f)
     return lines;
 }
 
+// Starts the program (again) on another application folder.
+void startOn(ProgramFixture &f, const QString &folder)
+{
+    qputenv("SORELANE_HOME", QFile::encodeName(folder));
+    f.start();
+}
+
 } // namespace
 
 class TestLayout : public QObject
@@ -143,6 +154,10 @@ private Q_SLOTS:
     void unloadablePictureChangesNothing();
     void editImageAndFrameCommands();
     void killedDuringSaveLeavesAWholeFile();
+    void formImageThatIsNoFile_data();
+    void formImageThatIsNoFile();
+    void coordinatesKeptToASaneRange();
+    void builtInImageOnAFullDisk();
 };
 
 void TestLayout::firstStartWritesImageFolderAndVersion()
@@ -538,6 +553,112 @@ void TestLayout::killedDuringSaveLeavesAWholeFile()
         seen << acte;
     }
     QVERIFY(!seen.isEmpty());
+}
+
+// A pipe where the form image should be must not hold the start-up or a change of image in
+// its open: it is refused, and said so.
+void TestLayout::formImageThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("at start") << s("start");
+    QTest::newRow("dropped") << s("drop");
+    QTest::newRow("chosen") << s("dialog");
+}
+
+void TestLayout::formImageThatIsNoFile()
+{
+    QFETCH(QString, how);
+    ProgramFixture f;
+    const QString pipe = f.home.file(s("scan.jpg"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString refusal =
+        s("Image \"%1\" illisible : ce n'est pas un fichier ordinaire").arg(pipe);
+    if (how == s("start")) {
+        Ini_WriteString(s("DEFAUT"), s("IMAGE"), pipe);
+        f.start();
+        QVERIFY2(f.startMessages.contains(s("ERR:INI_GETExecute => ") + refusal),
+                 qPrintable(f.startMessages.join(u'|')));
+        QCOMPARE(f.window()->paths().FORM_IMAGE, pipe);
+        QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
+        // The rest of the load went on.
+        QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+        return;
+    }
+    if (how == s("drop")) {
+        dropFiles(f, {pipe});
+    } else {
+        f.dialogs->fileAnswers = {pipe};
+        f.command("ChargeruneImage1")->trigger();
+    }
+    QCOMPARE(f.dialogs->messages(), QStringList{refusal});
+    QCOMPARE(f.window()->paths().FORM_IMAGE, f.home.file(s("feuille_de_soin_medecin.jpg")));
+    QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
+}
+
+// Places near the ends of the int range, as a damaged or hand-edited file may give them: they
+// are kept to a sane range when read, so that no sum of them overflows on the way to the
+// screen or the paper (the sanitizer build halts on any).
+void TestLayout::coordinatesKeptToASaneRange()
+{
+    ProgramFixture f;
+    const QString file = layoutFile(f);
+    const QString high = QString::number(INT_MAX);
+    const QString low = QString::number(INT_MIN);
+    for (const char *section : {"NOM", "DATE", "NOTE", "NOUVEAU_1"}) {
+        Ini_WriteString(s(section), s("X"), high, file);
+        Ini_WriteString(s(section), s("Y"), low, file);
+        Ini_WriteString(s(section), s("Z"), high, file);
+    }
+    Ini_WriteString(s("IMAGE"), s("X"), low, file);
+    Ini_WriteString(s("IMAGE"), s("W"), high, file);
+    Ini_WriteString(s("IMAGE"), s("H"), low, file);
+    Ini_WriteString(s("TEXTES"), s("SIZE"), high, file);
+    Ini_WriteString(s("ORIENTE"), s("X"), low, file);
+    Ini_WriteString(s("NOUVEAUX"), s("N"), high, file);
+    Ini_WriteString(s("NOUVEAUX"), s("1"), s("NOUVEAU_1"), file);
+    Ini_WriteString(s("NOUVEAUX"), s("2"), QString(), file);
+    Ini_WriteString(Exe_Name(false), s("Form1"), low + s(":") + low + s(":") + high + s(":") + low);
+    f.start();
+
+    QCOMPARE(f.edit("NOM")->geometry().topLeft(), QPoint(100000, -100000));
+    QCOMPARE(f.edit("NOM")->width(), 100000);
+    QCOMPARE(f.edit("NOUVEAU_1")->geometry().topLeft(), QPoint(100000, -100000));
+    QCOMPARE(f.sheet()->dateEdit(s("DATE"))->x(), 100000);
+    QCOMPARE(f.sheet()->note()->pos(), QPoint(100000, -100000));
+    QCOMPARE(f.sheet()->oriente()->x(), -100000);
+    QCOMPARE(f.window()->imagePanel()->geometry(), QRect(-100000, -10, 100000, 0));
+    QCOMPARE(f.edit("NOM")->font().pointSize(), 1000);
+    QCOMPARE(f.window()->pos().x(), -100000);
+
+    // The page of that sheet, and one more free field after the last number.
+    QTemporaryDir out;
+    QCOMPARE(ExportSheetPdf(out.filePath(s("sheet.pdf")), *f.window()->printCommand(), *f.sheet(),
+                            f.window()->windowTitle()),
+             0);
+    f.command("mnu_Add_CompoEdit")->trigger();
+    QVERIFY(f.edit("NOUVEAU_1"));
+    QCOMPARE(Ini_ReadInteger(s("NOUVEAUX"), s("N"), 0, file), 1);
+    QVERIFY(f.close());
+}
+
+// The built-in picture written out at the first start, on a disk without room: said, and no
+// piece of it left behind.
+void TestLayout::builtInImageOnAFullDisk()
+{
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    ProgramFixture f;
+    disk.fill();
+    startOn(f, disk.path());
+    disk.release();
+    const QString image = disk.file(s("feuille_de_soin_medecin.jpg"));
+    QVERIFY2(f.startMessages.contains(s("ERR:INI_GETExecute => Impossible d'écrire dans ") + image +
+                                      disk.reason()),
+             qPrintable(f.startMessages.join(u'|')));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList());
+    // The rest of the load went on, on the picture held in memory.
+    QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
+    QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
 }
 
 static int saveLoop(int argc, char **argv)

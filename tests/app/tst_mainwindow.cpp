@@ -1,12 +1,13 @@
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "app/practice/practiceimport.h"
 #include "app/program.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/ini.h"
-#include "practicedb/practicedatabase.h"
+#include "fulldisk.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -32,6 +34,24 @@ namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+const QString kQuitUnsaved = QStringLiteral(
+    "La configuration n'a pas pu être enregistrée : les fichiers gardent ce qu'ils contenaient "
+    "avant.\n\nQuitter sans enregistrer ?");
+
+// Every file under `folder`, by its path there, with its bytes.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
 }
 
 } // namespace
@@ -57,6 +77,7 @@ private Q_SLOTS:
     void startupOptionsWrittenAtOnce();
     void windowPositionSurvivesRestart();
     void closeStopsWhenSettingsCannotBeWritten();
+    void fullDiskAtCloseKeepsEveryFile();
     void fitToScreenAndMaxi();
     void configurationShowsPresentationAtCorner();
     void freeTextField();
@@ -361,13 +382,57 @@ void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
     // Replace the settings file by a folder: it can be neither read nor replaced.
     QDir().mkpath(f.home.settingsFile());
     f.dialogs->clear();
+    f.dialogs->confirmAnswers = {false};
     QSignalSpy closed(f.window(), &MainWindow::closed);
     QVERIFY(!f.window()->close());
     QCOMPARE(closed.count(), 0);
     QVERIFY(f.window()->isVisible());
-    const QString message = f.dialogs->messages().value(0);
-    QVERIFY2(message.startsWith(s("Impossible d'écrire dans ")), qPrintable(message));
+    const QStringList messages = f.dialogs->messages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.at(0).startsWith(s("Impossible d'écrire dans ")), qPrintable(messages.at(0)));
+    QCOMPARE(messages.at(1), kQuitUnsaved);
+
+    // Told once more, the user may quit all the same: the program ends.
+    QVERIFY(f.window()->close());
+    QCOMPARE(closed.count(), 1);
     QDir().rmdir(f.home.settingsFile());
+}
+
+// The application folder on a real file system without room: Ctrl+Q writes nothing over
+// any file, tells why, and lets the user stay or quit without saving.
+void TestMainWindow::fullDiskAtCloseKeepsEveryFile()
+{
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    ProgramFixture f;
+    qputenv("SORELANE_HOME", QFile::encodeName(disk.path()));
+    f.start();
+    QVERIFY(f.close()); // with room: every file written
+    const QMap<QString, QByteArray> before = filesIn(disk.path());
+    for (const QString &name : {Exe_Name(false) + s(".INI"), s("VILLES.TXT"), s("CPAMS.TXT"),
+                                s("HISTORIQUE.TXT"), s("feuille_de_soin_medecin.jpg")})
+        QVERIFY2(before.contains(name), qPrintable(name));
+
+    f.start();
+    QVERIFY(f.showAndActivate());
+    f.edit("NOM")->setText(s("MARTIN PAUL"));
+    f.dialogs->clear();
+    f.dialogs->confirmAnswers = {false};
+    QSignalSpy closed(f.window(), &MainWindow::closed);
+    disk.fill();
+    f.command("FileExit1")->trigger();
+    QCOMPARE(f.dialogs->messages(),
+             (QStringList{s("Impossible d'écrire dans ") +
+                              QDir::toNativeSeparators(Ini_FileName()) + disk.reason(),
+                          kQuitUnsaved}));
+    QVERIFY(f.window()->isVisible());
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(filesIn(disk.path()) == before);
+
+    f.command("FileExit1")->trigger(); // and this time, quit
+    QCOMPARE(closed.count(), 1);
+    disk.release();
+    QVERIFY(filesIn(disk.path()) == before);
 }
 
 void TestMainWindow::fitToScreenAndMaxi()
@@ -455,10 +520,11 @@ void TestMainWindow::commandTable()
     QStringList file;
     for (QAction *a : bar->actions().first()->menu()->actions())
         file.append(a->isSeparator() ? s("-") : a->objectName());
-    QCOMPARE(file,
-             (QStringList{s("ChargeruneImage1"), s("Configurer1"), s("Editerlimage1"),
-                          s("Enregistrerlaconfiguration1"), s("-"), s("mnu_ToutEffacer"), s("-"),
-                          s("Imprimer1"), s("Apercuavantimpression1"), s("-"), s("Quitter1")}));
+    QCOMPARE(file, (QStringList{s("ChargeruneImage1"), s("Configurer1"), s("Editerlimage1"),
+                                s("Enregistrerlaconfiguration1"), s("-"), s("mnu_ToutEffacer"),
+                                s("-"), s("Imprimer1"), s("Apercuavantimpression1"),
+                                s("Epreuvesurleformulaire1"), s("Imprimerlapagedecalibrage1"),
+                                s("Reglagedelimprimante1"), s("-"), s("Quitter1")}));
 
     struct Row
     {

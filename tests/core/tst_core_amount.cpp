@@ -1,6 +1,5 @@
 #include "core/amount.h"
 
-#include <QLocale>
 #include <QTest>
 
 #include <limits>
@@ -30,17 +29,14 @@ private Q_SLOTS:
     void format();
     void totalBeyondRange_data();
     void totalBeyondRange();
-    void regionalSeparator();
 };
 
 void TestAmount::total_data()
 {
     QTest::addColumn<QStringList>("tariffs");
-    QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("error");
 
-    const QChar comma(u',');
     const QString none;
     auto tariffs = [](QString a, QString b = {}, QString c = {}, QString d = {}) {
         return QStringList{a, b, c, d};
@@ -48,48 +44,43 @@ void TestAmount::total_data()
 
     QTest::newRow("23, 3 and 2") << tariffs(QStringLiteral("23"), QStringLiteral("3"),
                                             QStringLiteral("2"))
-                                 << comma << QStringLiteral("28,00") << none;
+                                 << QStringLiteral("28,00") << none;
     QTest::newRow("10,5 and 0,25") << tariffs(QStringLiteral("10,5"), QStringLiteral("0,25"))
-                                   << comma << QStringLiteral("10,75") << none;
-    QTest::newRow("12,345") << tariffs(QStringLiteral("12,345")) << comma << QStringLiteral("12,34")
-                            << none;
-    QTest::newRow("12,355") << tariffs(QStringLiteral("12,355")) << comma << QStringLiteral("12,36")
-                            << none;
-    QTest::newRow("-5") << tariffs(QStringLiteral("-5")) << comma << QStringLiteral("-5,00")
-                        << none;
-    QTest::newRow("1E2") << tariffs(QStringLiteral("1E2")) << comma << QStringLiteral("100,00")
-                         << none;
+                                   << QStringLiteral("10,75") << none;
+    QTest::newRow("12,345") << tariffs(QStringLiteral("12,345")) << QStringLiteral("12,34") << none;
+    QTest::newRow("12,355") << tariffs(QStringLiteral("12,355")) << QStringLiteral("12,36") << none;
+    QTest::newRow("-5") << tariffs(QStringLiteral("-5")) << QStringLiteral("-5,00") << none;
+    QTest::newRow("1E2") << tariffs(QStringLiteral("1E2")) << QStringLiteral("100,00") << none;
     QTest::newRow("spaces around 7")
-        << tariffs(QStringLiteral(" 7 ")) << comma << QStringLiteral("7,00") << none;
-    QTest::newRow("comma alone") << tariffs(QStringLiteral(",")) << comma << QStringLiteral("0,00")
-                                 << none;
-    QTest::newRow("10.50 with a point") << tariffs(QStringLiteral("10.50")) << comma << none
-                                        << conversionError(QStringLiteral("10.50"));
+        << tariffs(QStringLiteral(" 7 ")) << QStringLiteral("7,00") << none;
+    QTest::newRow("comma alone") << tariffs(QStringLiteral(",")) << QStringLiteral("0,00") << none;
+    // A point typed is the decimal separator too; the total keeps the comma.
+    QTest::newRow("10.50 with a point")
+        << tariffs(QStringLiteral("10.50")) << QStringLiteral("10,50") << none;
+    QTest::newRow("points and commas mixed")
+        << tariffs(QStringLiteral("10.5"), QStringLiteral("0,25"), QStringLiteral("."))
+        << QStringLiteral("10,75") << none;
 
-    // Beyond the examples: the tariff order, blank texts and a point as the separator.
-    QTest::newRow("all empty") << tariffs({}) << comma << QStringLiteral("0,00") << none;
+    // Beyond the examples: the tariff order and blank texts.
+    QTest::newRow("all empty") << tariffs({}) << QStringLiteral("0,00") << none;
     QTest::newRow("spaces only are not empty")
-        << tariffs(QStringLiteral("5"), QStringLiteral("   ")) << comma << none
+        << tariffs(QStringLiteral("5"), QStringLiteral("   ")) << none
         << conversionError(QStringLiteral("   "));
     QTest::newRow("first bad text is named")
-        << tariffs(QStringLiteral("5"), QStringLiteral("abc"), QStringLiteral("x,y")) << comma
-        << none << conversionError(QStringLiteral("abc"));
-    QTest::newRow("point separator")
-        << tariffs(QStringLiteral("10.5"), QStringLiteral("0.25"), QStringLiteral("."))
-        << QChar(u'.') << QStringLiteral("10.75") << none;
-    QTest::newRow("comma under a point separator")
-        << tariffs(QStringLiteral("10,50")) << QChar(u'.') << none
-        << conversionError(QStringLiteral("10,50"));
+        << tariffs(QStringLiteral("5"), QStringLiteral("abc"), QStringLiteral("x,y")) << none
+        << conversionError(QStringLiteral("abc"));
+    QTest::newRow("a comma and a point in one tariff")
+        << tariffs(QStringLiteral("1.000,50")) << none
+        << conversionError(QStringLiteral("1.000,50"));
 }
 
 void TestAmount::total()
 {
     QFETCH(QStringList, tariffs);
-    QFETCH(QChar, separator);
     QFETCH(QString, total);
     QFETCH(QString, error);
 
-    const TotalResult result = Total_Compute(tariffs, separator);
+    const TotalResult result = Total_Compute(tariffs);
     QCOMPARE(result.ok, error.isEmpty());
     QCOMPARE(result.text, total);
     QCOMPARE(result.error, error);
@@ -98,15 +89,14 @@ void TestAmount::total()
 void TestAmount::fromText_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QChar>("separator");
     QTest::addColumn<bool>("converts");
     QTest::addColumn<qint64>("count");
 
-    auto good = [](const char *name, const char *text, qint64 count, QChar sep = QChar(u',')) {
-        QTest::newRow(name) << QString::fromLatin1(text) << sep << true << count;
+    auto good = [](const char *name, const char *text, qint64 count) {
+        QTest::newRow(name) << QString::fromLatin1(text) << true << count;
     };
-    auto bad = [](const char *name, const char *text, QChar sep = QChar(u',')) {
-        QTest::newRow(name) << QString::fromUtf8(text) << sep << false << qint64(0);
+    auto bad = [](const char *name, const char *text) {
+        QTest::newRow(name) << QString::fromUtf8(text) << false << qint64(0);
     };
 
     good("four decimals", "12,3456", 123456);
@@ -116,7 +106,10 @@ void TestAmount::fromText_data()
     good("signed separator alone", "-,", 0);
     good("many leading zeros", "0000000000000000000000001", 10000);
     good("many trailing zeros", "1,00000000000000000000000", 10000);
-    good("point as separator", "1.5", 15000, QChar(u'.'));
+    good("point as separator", "1.5", 15000);
+    good("a point is never a thousands separator", "1.000", 10000);
+    good("point alone", ".", 0);
+    good("point with an exponent", "-2.5e1", -250000);
 
     good("half at fifth decimal to even 0", "0,00005", 0);
     good("half at fifth decimal to even 2 up", "0,00015", 2);
@@ -143,7 +136,9 @@ void TestAmount::fromText_data()
     bad("sign alone", "-");
     bad("two signs", "+-1");
     bad("thousands separator", "1 000");
-    bad("point under comma", "1.000");
+    bad("point after a comma", "1,2.3");
+    bad("comma after a point", "1.2,3");
+    bad("two points", "1.2.3");
     bad("currency sign", "12€");
     bad("letters", "abc");
     bad("hexadecimal", "0x10");
@@ -167,11 +162,10 @@ void TestAmount::fromText_data()
 void TestAmount::fromText()
 {
     QFETCH(QString, text);
-    QFETCH(QChar, separator);
     QFETCH(bool, converts);
     QFETCH(qint64, count);
 
-    const std::optional<Amount> amount = Amount_FromText(text, separator);
+    const std::optional<Amount> amount = Amount_FromText(text);
     QCOMPARE(amount.has_value(), converts);
     if (amount)
         QCOMPARE(amount->tenThousandths, count);
@@ -180,30 +174,27 @@ void TestAmount::fromText()
 void TestAmount::format_data()
 {
     QTest::addColumn<qint64>("count");
-    QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("text");
 
-    const QChar comma(u',');
-    QTest::newRow("0,125 to even") << qint64(1250) << comma << QStringLiteral("0,12");
-    QTest::newRow("0,135 to even") << qint64(1350) << comma << QStringLiteral("0,14");
-    QTest::newRow("beyond half") << qint64(1251) << comma << QStringLiteral("0,13");
-    QTest::newRow("negative half") << qint64(-1250) << comma << QStringLiteral("-0,12");
-    QTest::newRow("carry into units") << qint64(999950) << comma << QStringLiteral("100,00");
-    QTest::newRow("zero") << qint64(0) << comma << QStringLiteral("0,00");
-    QTest::newRow("negative rounding to zero") << qint64(-50) << comma << QStringLiteral("0,00");
-    QTest::newRow("smallest negative shown") << qint64(-51) << comma << QStringLiteral("-0,01");
-    QTest::newRow("point") << qint64(280000) << QChar(u'.') << QStringLiteral("28.00");
-    QTest::newRow("highest") << Highest << comma << QStringLiteral("922337203685477,58");
-    QTest::newRow("lowest") << Lowest << comma << QStringLiteral("-922337203685477,58");
+    QTest::newRow("0,125 to even") << qint64(1250) << QStringLiteral("0,12");
+    QTest::newRow("0,135 to even") << qint64(1350) << QStringLiteral("0,14");
+    QTest::newRow("beyond half") << qint64(1251) << QStringLiteral("0,13");
+    QTest::newRow("negative half") << qint64(-1250) << QStringLiteral("-0,12");
+    QTest::newRow("carry into units") << qint64(999950) << QStringLiteral("100,00");
+    QTest::newRow("zero") << qint64(0) << QStringLiteral("0,00");
+    QTest::newRow("negative rounding to zero") << qint64(-50) << QStringLiteral("0,00");
+    QTest::newRow("smallest negative shown") << qint64(-51) << QStringLiteral("-0,01");
+    QTest::newRow("no thousands separator") << qint64(12345670000) << QStringLiteral("1234567,00");
+    QTest::newRow("highest") << Highest << QStringLiteral("922337203685477,58");
+    QTest::newRow("lowest") << Lowest << QStringLiteral("-922337203685477,58");
 }
 
 void TestAmount::format()
 {
     QFETCH(qint64, count);
-    QFETCH(QChar, separator);
     QFETCH(QString, text);
 
-    QCOMPARE(Amount_Format(Amount{count}, separator), text);
+    QCOMPARE(Amount_Format(Amount{count}), text);
 }
 
 void TestAmount::totalBeyondRange_data()
@@ -239,21 +230,10 @@ void TestAmount::totalBeyondRange()
     QFETCH(QString, total);
     QFETCH(QString, error);
 
-    const TotalResult result = Total_Compute(tariffs, QChar(u','));
+    const TotalResult result = Total_Compute(tariffs);
     QCOMPARE(result.ok, error.isEmpty());
     QCOMPARE(result.text, total);
     QCOMPARE(result.error, error);
-}
-
-void TestAmount::regionalSeparator()
-{
-    SetDecimalSeparatorForTests(QChar(u','));
-    QCOMPARE(Regional_DecimalSeparator(), QChar(u','));
-    SetDecimalSeparatorForTests(QChar(u'.'));
-    QCOMPARE(Regional_DecimalSeparator(), QChar(u'.'));
-
-    SetDecimalSeparatorForTests(QChar());
-    QCOMPARE(QString(Regional_DecimalSeparator()), QLocale::system().decimalPoint().left(1));
 }
 
 QTEST_GUILESS_MAIN(TestAmount)

@@ -147,6 +147,47 @@ private Q_SLOTS:
         QCOMPARE(App_Folder(), QCoreApplication::applicationDirPath() + u'/');
     }
 
+    // Where an executable lying in a folder keeps its files, SORELANE_HOME aside.
+    void appFolderOfAnExecutable_data()
+    {
+        QTest::addColumn<QString>("layout"); // "portable", "installed" or "read-only"
+        QTest::addColumn<bool>("ownFolder");
+        QTest::newRow("portable folder") << "portable" << true;
+        QTest::newRow("installed, writable") << "installed" << false;
+        QTest::newRow("read-only folder") << "read-only" << false;
+    }
+    void appFolderOfAnExecutable()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, ownFolder);
+        QVERIFY2(!Installed_Mark().isEmpty(), "the build has its install rules");
+        const QString bin = m_home->path() + QStringLiteral("/prefix/bin");
+        QVERIFY(QDir().mkpath(bin));
+        if (layout == QLatin1String("installed")) {
+            const QString mark = QDir::cleanPath(bin + u'/' + Installed_Mark());
+            QVERIFY(mark.startsWith(m_home->path() + QStringLiteral("/prefix/")));
+            QVERIFY(QDir().mkpath(QFileInfo(mark).absolutePath()));
+            QFile entry(mark);
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+        }
+        if (layout == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+        if (layout == QLatin1String("read-only") && QFileInfo(bin).isWritable())
+            QSKIP("root writes into read-only folders");
+
+        const QString data = m_home->path() + QStringLiteral("/data");
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qunsetenv("SORELANE_HOME");
+        const QString folder = App_FolderFor(bin);
+        qputenv("XDG_DATA_HOME", savedData);
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QString perUser = data + u'/' + QCoreApplication::applicationName() + u'/';
+        QCOMPARE(folder, ownFolder ? bin + u'/' : perUser);
+        QCOMPARE(QFileInfo(perUser).isDir(), !ownFolder); // made on first use
+    }
+
     void userName_data()
     {
         QTest::addColumn<QByteArray>("user");
@@ -195,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.readAll(), File_Version().toLatin1() + "\r\n");
         QCOMPARE(failed, QStringLiteral("ERR:wk_ini | Version_LOG =>Impossible d'écrire dans ") +
-                             QDir::toNativeSeparators(missing));
+                             QDir::toNativeSeparators(missing) +
+                             QStringLiteral(" : le dossier n'existe pas"));
     }
 
     // The same line again leaves the file alone; another line replaces it.

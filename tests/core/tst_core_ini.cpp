@@ -479,13 +479,18 @@ private Q_SLOTS:
     void writeFailure_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing folder") << QStringLiteral("none/a.ini");
-        QTest::newRow("parent is a file") << QStringLiteral("plain/a.ini");
-        QTest::newRow("target is a folder") << QStringLiteral("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder")
+            << QStringLiteral("none/a.ini") << QStringLiteral(" : le dossier n'existe pas");
+        QTest::newRow("parent is a file")
+            << QStringLiteral("plain/a.ini")
+            << QStringLiteral(" : un élément du chemin n'est pas un dossier");
+        QTest::newRow("target is a folder") << QStringLiteral("folder") << QString();
     }
     void writeFailure()
     {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         WriteBytes(path(QStringLiteral("plain")), "x");
         QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("folder")));
         const QString file = path(name);
@@ -493,7 +498,8 @@ private Q_SLOTS:
                      Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"),
                                      file);
                  }),
-                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file) +
+                     reason);
         QCOMPARE(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("folder"), QStringLiteral("plain")}));
     }
@@ -555,8 +561,9 @@ private Q_SLOTS:
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, previousHandler);
 
-        QCOMPARE(error,
-                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        QCOMPARE(error, QStringLiteral("Impossible d'écrire dans ") +
+                            QDir::toNativeSeparators(file) +
+                            QStringLiteral(" : le fichier dépasse la taille permise"));
         QCOMPARE(ReadBytes(file), old);
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
     }
@@ -700,7 +707,8 @@ private Q_SLOTS:
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), bad);
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), good);
         QCOMPARE(errorOf([&] { batch.commit(); }),
-                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(bad));
+                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(bad) +
+                     QStringLiteral(" : le dossier n'existe pas"));
         QCOMPARE(batch.filesWritten(), 1);
         QCOMPARE(ReadBytes(good), QByteArray("[S]\r\nk=2\r\n"));
     }

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 class TstCoreListFile : public QObject
 {
     Q_OBJECT
@@ -81,6 +85,17 @@ private Q_SLOTS:
         QCOMPARE(ListFile_Read(file), lines);
     }
 
+#ifdef Q_OS_UNIX
+    // A pipe where a list file belongs is replaced, not waited on.
+    void writeOverAPipe()
+    {
+        const QString file = m_home->file(QStringLiteral("VILLES.TXT"));
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        ListFile_Write(file, {QStringLiteral("Agen")});
+        QCOMPARE(ReadBytes(file), QByteArray("Agen\r\n"));
+    }
+#endif
+
     void writeFailure()
     {
         const QString file = m_home->file(QStringLiteral("none/TAMPONS.TXT"));
@@ -90,8 +105,9 @@ private Q_SLOTS:
         } catch (const Error &e) {
             text = e.text();
         }
-        QCOMPARE(text,
-                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        QCOMPARE(text, QStringLiteral("Impossible d'écrire dans ") +
+                           QDir::toNativeSeparators(file) +
+                           QStringLiteral(" : le dossier n'existe pas"));
     }
 };
 

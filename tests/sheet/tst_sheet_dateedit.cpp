@@ -230,6 +230,9 @@ void TestDateEdit::calendarPicksDate()
     QCalendarWidget *calendar = m_date->calendar();
     QCOMPARE(calendar->windowTitle(), QStringLiteral("Date des actes"));
     QCOMPARE(calendar->selectedDate(), QDate(2024, 1, 31));
+    // French whatever the process locale: January in French, weeks from Monday.
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(calendar->locale().monthName(1), QStringLiteral("janvier"));
     auto *view = calendar->findChild<QTableView *>();
     QVERIFY(view);
     QTest::keyClick(view, Qt::Key_Right);

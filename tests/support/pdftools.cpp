@@ -99,3 +99,41 @@ QRect InkBox(const QImage &image, const QRect &region, int threshold)
     }
     return box;
 }
+
+QPointF InkCentre(const QImage &image, const QRect &region)
+{
+    const QRect area = region & image.rect();
+    double weight = 0, x = 0, y = 0;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        const uchar *line = image.constScanLine(row);
+        for (int col = area.left(); col <= area.right(); ++col) {
+            const int ink = 255 - line[col];
+            if (ink <= 8)
+                continue;
+            weight += ink;
+            x += ink * (col + 0.5);
+            y += ink * (row + 0.5);
+        }
+    }
+    return weight > 0 ? QPointF(x / weight, y / weight) : QPointF();
+}
+
+QImage RenderPdfArea(const QString &pdf, int dpi, const QRectF &area)
+{
+    if (area.isEmpty())
+        return RenderPdfPage(pdf, dpi);
+    QTemporaryDir dir;
+    QString error;
+    const QString base = dir.filePath(QStringLiteral("area"));
+    const QRect pixels =
+        QRectF(area.topLeft() * dpi / 72.0, area.size() * dpi / 72.0).toAlignedRect();
+    if (!run(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+              QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),
+              QString::number(pixels.x()), QStringLiteral("-y"), QString::number(pixels.y()),
+              QStringLiteral("-W"), QString::number(pixels.width()), QStringLiteral("-H"),
+              QString::number(pixels.height()), pdf, base},
+             nullptr, &error))
+        return QImage();
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -32,3 +33,9 @@ int CountPdfImages(const QString &pdf);
 QImage RenderPdfPage(const QString &pdf, int dpi);
 // The smallest rectangle of dark pixels inside `region`, empty when there are none.
 QRect InkBox(const QImage &image, const QRect &region, int threshold = 128);
+// The centre of the ink inside `region`, each pixel weighed by its darkness, in pixels; a
+// null point when there is none.
+QPointF InkCentre(const QImage &image, const QRect &region);
+// The first page rendered in grey at `dpi`, only the part `area` (in points from the
+// page's top-left corner) when it is not empty.
+QImage RenderPdfArea(const QString &pdf, int dpi, const QRectF &area);

@@ -7,7 +7,7 @@ QStringList ScriptedDialogs::messages() const
     QStringList texts;
     for (const Shown &s : shown) {
         if (s.kind == QLatin1String("information") || s.kind == QLatin1String("error") ||
-            s.kind == QLatin1String("confirm"))
+            s.kind == QLatin1String("confirm") || s.kind == QLatin1String("choose"))
             texts.append(s.text);
     }
     return texts;
@@ -27,6 +27,16 @@ bool ScriptedDialogs::confirm(const QString &text)
 {
     shown.append({QStringLiteral("confirm"), text, QString()});
     return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
+}
+
+int ScriptedDialogs::choose(const QString &text, const QStringList &buttons)
+{
+    shown.append({QStringLiteral("choose"), text, buttons.join(QLatin1Char('\n'))});
+    if (whileChoosing)
+        whileChoosing();
+    if (buttons.isEmpty())
+        return -1;
+    return choiceAnswers.isEmpty() ? int(buttons.size()) - 1 : choiceAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::openFileName(const QString &title, const QString &folder,

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Dialogs that never block: each call records its text and takes the next scripted answer.
@@ -15,26 +16,30 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind;   // "information", "error", "confirm", "open", "save", "font", "input",
-                        // "print", "open-url"
+        QString kind;   // "information", "error", "confirm", "choose", "open", "save", "font",
+                        // "input", "print", "open-url"
         QString text;   // the message, or the dialog's title
-        QString detail; // folder, proposed path or filter of a file dialog
+        QString detail; // folder, proposed path or filter of a file dialog; the buttons of a
+                        // choice, one a line
     };
 
     QList<Shown> shown;
     QList<bool> confirmAnswers;
-    QStringList fileAnswers; // open and save dialogs; empty text = cancel
+    QList<int> choiceAnswers;            // without one, the last button (as a closed box)
+    std::function<void()> whileChoosing; // runs while a choice is asked, before its answer
+    QStringList fileAnswers;             // open and save dialogs; empty text = cancel
     QList<std::optional<QFont>> fontAnswers;
     QList<QColor> colourAnswers; // taken by an accepted font dialog that offers the colour
     QList<std::optional<QString>> inputAnswers;
     QList<bool> printAnswers;
 
-    QStringList messages() const; // information, error and confirmation texts, in order
+    QStringList messages() const; // information, error, confirmation and choice texts, in order
     void clear() { shown.clear(); }
 
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
+    int choose(const QString &text, const QStringList &buttons) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

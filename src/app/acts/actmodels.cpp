@@ -6,6 +6,7 @@
 #include "app/partcontext.h"
 #include "app/toolwindows/historywindow.h"
 #include "core/asciicase.h"
+#include "core/bounds.h"
 #include "core/formpaths.h"
 #include "core/ini.h"
 #include "sheet/actvalues.h"
@@ -131,6 +132,6 @@ void ActModels::readModel(const QString &path)
     const QString section = s("NOTE");
     note->setVisible(Ini_ReadBool(section, s("VISIBLE"), false, path));
     note->setText(Ini_ReadString(section, s("TEXTE"), s("DUPLICATA"), path));
-    note->move(note->x(), Ini_ReadInteger(section, s("TOP"), note->y(), path));
-    note->move(Ini_ReadInteger(section, s("LEFT"), note->x(), path), note->y());
+    note->move(note->x(), Bounded_Coordinate(Ini_ReadInteger(section, s("TOP"), note->y(), path)));
+    note->move(Bounded_Coordinate(Ini_ReadInteger(section, s("LEFT"), note->x(), path)), note->y());
 }

@@ -35,6 +35,15 @@ bool ConsoleDialogs::confirm(const QString &text)
     return false;
 }
 
+int ConsoleDialogs::choose(const QString &text, const QStringList &buttons)
+{
+    write(text);
+    if (buttons.isEmpty())
+        return -1;
+    write(QStringLiteral("Réponse : %1 (pas de fenêtre)").arg(buttons.constLast()));
+    return int(buttons.size()) - 1;
+}
+
 QString ConsoleDialogs::openFileName(const QString &title, const QString &, const QString &)
 {
     cancelled(title);

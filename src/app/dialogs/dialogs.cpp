@@ -10,17 +10,22 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
+
+// The program's texts break lines with carriage returns, as the Windows boxes read them.
+QString boxLines(const QString &text)
+{
+    QString lines = text;
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 
 QMessageBox::StandardButton showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                     QMessageBox::StandardButtons buttons)
 {
-    // The program's texts break lines with carriage returns, as the Windows boxes read them.
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon, QCoreApplication::applicationName(), lines, buttons, parent);
+    QMessageBox box(icon, QCoreApplication::applicationName(), boxLines(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -41,6 +46,23 @@ bool QtDialogs::confirm(const QString &text)
 {
     return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
+}
+
+int QtDialogs::choose(const QString &text, const QStringList &buttons)
+{
+    if (buttons.isEmpty())
+        return -1;
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), boxLines(text),
+                    QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::AcceptRole));
+    box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+    box.setEscapeButton(added.constLast());
+    box.exec();
+    const int chosen = int(added.indexOf(box.clickedButton()));
+    return chosen < 0 ? int(buttons.size()) - 1 : chosen;
 }
 
 QString QtDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)

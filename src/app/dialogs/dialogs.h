@@ -20,6 +20,10 @@ public:
     virtual void error(const QString &text) = 0;
     // OK and Cancel; only OK counts as consent.
     virtual bool confirm(const QString &text) = 0;
+    // A warning answered by one of `buttons`: the index of the one chosen. The last button
+    // is the answer when the box is closed otherwise (Esc, the window's close button); -1
+    // when nothing could be asked.
+    virtual int choose(const QString &text, const QStringList &buttons) = 0;
 
     // Empty result when the user cancels.
     virtual QString openFileName(const QString &title, const QString &folder,
@@ -46,6 +50,7 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
+    int choose(const QString &text, const QStringList &buttons) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

@@ -43,6 +43,12 @@ QString FormImageCommands::pictureFilter()
                           "Métafichiers (*.wmf)");
 }
 
+QString FormImageCommands::notAFileText(const QString &path)
+{
+    return QStringLiteral("Image \"%1\" illisible : ce n'est pas un fichier ordinaire")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void FormImageCommands::form_OPENExecute()
 {
     const QString path = m_context.dialogs->openFileName(QStringLiteral("Choisir une IMAGE JPG"),
@@ -74,6 +80,10 @@ void FormImageCommands::changeImage(const QString &path)
     if (!QImageReader::supportedImageFormats().contains(format)) {
         m_context.dialogs->error(
             QStringLiteral("Extension de fichier image inconnue (.%1)").arg(suffix));
+        return;
+    }
+    if (!QFileInfo(path).isFile()) { // a pipe would hang the open
+        m_context.dialogs->error(notAFileText(path));
         return;
     }
     QImageReader reader(path, format);

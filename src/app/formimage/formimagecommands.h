@@ -27,6 +27,9 @@ public:
 
     // The picture dialog's filter list.
     static QString pictureFilter();
+    // What is said of a form image that is no regular file (a pipe, a device, a folder):
+    // it is refused before it is opened, as its open could wait for ever.
+    static QString notAFileText(const QString &path);
 
 private:
     const PartContext m_context;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <climits>
 
 Placement::Placement(const PartContext &context) : QObject(context.window), m_context(context)
 {
@@ -91,7 +92,10 @@ void Placement::mnu_Add_CompoEditClick()
     m_context.guarded(QString(), [this] {
         const QString &file = m_context.paths->FORM_INI;
         const QString section = QStringLiteral("NOUVEAUX");
-        const int number = Ini_ReadInteger(section, QStringLiteral("N"), 0, file) + 1;
+        // The next number, whatever the file holds: a count at the end of the int range
+        // starts again rather than overflow.
+        const int stored = Ini_ReadInteger(section, QStringLiteral("N"), 0, file);
+        const int number = stored >= 0 && stored < INT_MAX ? stored + 1 : 1;
         const QRect outer = m_context.window->frameGeometry();
         // Reports a taken name itself and makes nothing; the number is used up all the same.
         Create_CompoEdit(m_context, number, QStringLiteral("NOUVEAU"),

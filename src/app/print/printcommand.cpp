@@ -4,8 +4,12 @@
 #include "app/dialogs/dialogs.h"
 #include "app/formpos.h"
 #include "app/partcontext.h"
+#include "app/print/calibrationpage.h"
+#include "app/print/printersetupdialog.h"
 #include "app/print/printlook.h"
-#include "app/print/sheetpage.h"
+#include "app/print/printorigin.h"
+#include "app/print/printqueue.h"
+#include "app/print/printwarnings.h"
 #include "core/error.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -17,6 +21,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <exception>
 
@@ -25,17 +30,45 @@ namespace {
 // The outer height of the window while it prints: the whole sheet.
 constexpr int kPrintHeight = 1110;
 
-void paintPage(QPagedPaintDevice &device, const SheetPage &page, const QString &failure)
+void endPage(QPainter &painter, const QPaintDevice &device, const QString &failure)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw Error(failure);
-    page.paint(painter);
     if (!painter.end())
         throw Error(failure);
     const auto *printer = dynamic_cast<const QPrinter *>(&device);
     if (printer && printer->printerState() == QPrinter::Error)
         throw Error(failure);
+}
+
+void paintPage(QPagedPaintDevice &device, const SheetPage &page, const PagePlacement &placement,
+               const QString &failure)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error(failure);
+    page.paint(painter, placement);
+    endPage(painter, device, failure);
+}
+
+bool isQueue(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat;
+}
+
+// A queue that refuses jobs is told before anything is made.
+void checkQueueTakesJobs(const QPrinter &printer, const QString &failure)
+{
+    if (!isQueue(printer))
+        return;
+    const QString refused = PrintQueueCheck::refusal(printer.printerName());
+    if (!refused.isEmpty())
+        throw Error(QStringLiteral("%1 : %2").arg(failure, refused));
+}
+
+void checkJobArrived(const PrintQueueCheck &check, const QString &failure)
+{
+    const QString lost = check.failure();
+    if (!lost.isEmpty())
+        throw Error(QStringLiteral("%1 : %2").arg(failure, lost));
 }
 
 } // namespace
@@ -46,6 +79,10 @@ PrintCommand::PrintCommand(const PartContext &context) : QObject(context.window)
     context.bindGuarded(QStringLiteral("btn_IMPRIMER"), [this] { btn_IMPRIMERExecute(); });
     context.bindGuarded(QStringLiteral("Apercuavantimpression1"),
                         [this] { Apercuavantimpression1Click(); });
+    context.bindGuarded(QStringLiteral("btn_EPREUVE"), [this] { btn_EPREUVEExecute(); });
+    context.bindGuarded(QStringLiteral("btn_CALIBRAGE"), [this] { btn_CALIBRAGEExecute(); });
+    context.bindGuarded(QStringLiteral("btn_REGLAGE_IMPRIMANTE"),
+                        [this] { btn_REGLAGE_IMPRIMANTEExecute(); });
 }
 
 PrintCommand::~PrintCommand() = default;
@@ -71,15 +108,70 @@ QString PrintCommand::failureText(const QPrinter &printer)
     return QStringLiteral("Impossible d'imprimer sur %1").arg(printer.printerName());
 }
 
+QString PrintCommand::targetName(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return QDir::toNativeSeparators(printer.outputFileName());
+    return printer.printerName();
+}
+
+PagePlacement PrintCommand::prepareJob(QPrinter &printer)
+{
+    const QMarginsF margins = ApplyPrintOrigin(printer);
+    PagePlacement placement;
+    placement.origin = QPointF(margins.left(), margins.top());
+    if (isQueue(printer))
+        placement.correction = PrinterCorrection::load(printer.printerName());
+    return placement;
+}
+
 void PrintCommand::btn_IMPRIMERExecute()
 {
     QPrinter *target = printer();
     if (!m_context.dialogs->printDialog(*target))
         return;
-    printSheet(*target, failureText(*target));
+    printOn(*target, Warnings::Ask);
 }
 
-void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure)
+bool PrintCommand::printOn(QPrinter &printer, Warnings warnings, bool proof)
+{
+    const PagePlacement placement = prepareJob(printer);
+    const QString failure = failureText(printer);
+    checkQueueTakesJobs(printer, failure);
+    if (!proof) {
+        const PrintWarnings found = FindPrintWarnings(
+            pageNow(false), &printer, printer.pageRect(QPrinter::DevicePixel).size(), placement);
+        if (!found.isEmpty()) {
+            const QString text = found.text(targetName(printer));
+            if (warnings == Warnings::Tell) {
+                m_context.dialogs->information(text);
+            } else if (m_context.dialogs->choose(text + QStringLiteral("\n\nImprimer quand même ?"),
+                                                 {QStringLiteral("Imprimer quand même"),
+                                                  QStringLiteral("Annuler")}) != 0) {
+                return false;
+            }
+        }
+    }
+    const PrintQueueCheck check(isQueue(printer) ? printer.printerName() : QString());
+    printSheet(printer, failure, placement, proof);
+    checkJobArrived(check, failure);
+    return true;
+}
+
+SheetPage PrintCommand::pageNow(bool proof) const
+{
+    Sheet *sheet = m_context.sheet;
+    PrintLook look(sheet);
+    look.apply();
+    SheetPage page = SheetPage::capture(*sheet, m_context.clientArea->widget());
+    look.restore();
+    if (proof)
+        page.addFormImage(m_context.panel->image(), m_context.clientArea->widget());
+    return page;
+}
+
+void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure,
+                              const PagePlacement &placement, bool proof)
 {
     Sheet *sheet = m_context.sheet;
     ImagePanel *panel = m_context.panel;
@@ -92,7 +184,10 @@ void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure)
     std::exception_ptr printing;
     try {
         PrintLook(sheet).apply();
-        paintPage(device, SheetPage::capture(*sheet, m_context.clientArea->widget()), failure);
+        SheetPage page = SheetPage::capture(*sheet, m_context.clientArea->widget());
+        if (proof)
+            page.addFormImage(panel->image(), m_context.clientArea->widget());
+        paintPage(device, page, placement, failure);
     } catch (...) {
         printing = std::current_exception();
     }
@@ -138,20 +233,78 @@ void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure)
 
 void PrintCommand::Apercuavantimpression1Click()
 {
-    // The page is taken in the printing look, which is then given back as it was: a
-    // preview leaves the window alone.
-    Sheet *sheet = m_context.sheet;
-    PrintLook look(sheet);
-    look.apply();
-    const SheetPage page = SheetPage::capture(*sheet, m_context.clientArea->widget());
-    look.restore();
+    openPreview(false);
+}
 
-    auto *preview = new QPrintPreviewDialog(printer(), m_context.window);
-    preview->setObjectName(QStringLiteral("PrintPreview"));
-    preview->setWindowTitle(QStringLiteral("Aperçu avant impression"));
+void PrintCommand::btn_EPREUVEExecute()
+{
+    openPreview(true);
+}
+
+void PrintCommand::openPreview(bool proof)
+{
+    // The page is taken in the printing look, which is then given back as it was: a
+    // preview leaves the window alone. It shows the page as the chosen printer gets it,
+    // its origin and its correction included.
+    const SheetPage page = pageNow(proof);
+    QPrinter *target = printer();
+    prepareJob(*target);
+
+    auto *preview = new QPrintPreviewDialog(target, m_context.window);
+    preview->setObjectName(proof ? QStringLiteral("ProofPreview") : QStringLiteral("PrintPreview"));
+    preview->setWindowTitle(proof ? QStringLiteral("Épreuve sur le formulaire")
+                                  : QStringLiteral("Aperçu avant impression"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this, page](QPrinter *target) {
-        m_context.guarded(QString(), [&] { paintPage(*target, page, failureText(*target)); });
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this, page](QPrinter *to) {
+        m_context.guarded(QString(),
+                          [&] { paintPage(*to, page, prepareJob(*to), failureText(*to)); });
     });
     preview->open();
+}
+
+void PrintCommand::btn_CALIBRAGEExecute()
+{
+    QPrinter *target = printer();
+    if (!m_context.dialogs->printDialog(*target))
+        return;
+    printCalibrationPage(*target);
+}
+
+void PrintCommand::printCalibrationPage(QPrinter &printer)
+{
+    // The printer's own error is what the page measures: no correction.
+    const PagePlacement placement = prepareJob(printer);
+    const QString failure = failureText(printer);
+    checkQueueTakesJobs(printer, failure);
+    const PrintQueueCheck check(isQueue(printer) ? printer.printerName() : QString());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(failure);
+    Calibration::PaintPage(painter, placement.origin,
+                           printer.pageLayout().fullRect(QPageLayout::Millimeter).size(),
+                           isQueue(printer) ? printer.printerName() : QString());
+    endPage(painter, printer, failure);
+    checkJobArrived(check, failure);
+}
+
+void PrintCommand::btn_REGLAGE_IMPRIMANTEExecute()
+{
+    if (!m_setup) {
+        m_setup = new PrinterSetupDialog(m_context.window);
+        connect(m_setup, &PrinterSetupDialog::calibrationPageRequested, this,
+                [this](const QString &name) {
+                    m_context.guarded(QString(), [&] {
+                        QPrinter target(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+                        target.setDocName(QStringLiteral("Sorelane calibrage"));
+                        printCalibrationPage(target);
+                    });
+                });
+        connect(m_setup, &PrinterSetupDialog::saveFailed, this,
+                [this](const QString &text) { m_context.dialogs->error(text); });
+    }
+    const QPrinter *current = printer();
+    m_setup->choosePrinter(isQueue(*current) ? current->printerName() : QString());
+    m_setup->show();
+    m_setup->raise();
+    m_setup->activateWindow();
 }

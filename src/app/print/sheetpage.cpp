@@ -1,25 +1,29 @@
 #include "app/print/sheetpage.h"
 
 #include "sheet/dateedit.h"
+#include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
 
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QtMath>
 
 namespace {
 
 constexpr qreal kWindowDpi = 96.0;
 
-// QLineEdit keeps these margins between its text area and the line of text.
+// QLineEdit keeps these margins between its text area and the line of text, and one pixel
+// for the cursor beside a right-aligned text.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
+constexpr int kCursorWidth = 1;
 
 // The part of `rect` (in `widget`'s coordinates) that shows through every parent up to
 // `client`, in `client`'s coordinates: a field beyond the image panel's edge is cut as on
@@ -43,45 +47,51 @@ QPoint offsetIn(const QWidget *widget, const QWidget *client)
     return widget->mapTo(client, QPoint(0, 0));
 }
 
-// A font given in points prints at that size: the painter works in window pixels, so the
-// size is divided by the device's own scale. Pixel sizes are window pixels already.
-QFont deviceFont(QFont font, const QPaintDevice *device)
+// The font at its size on paper, in points, so that the device resolves it at its own
+// resolution: a window pixel is 1/96 inch.
+QFont paperFont(QFont font)
 {
-    if (font.pixelSize() <= 0 && device && device->logicalDpiY() > 0)
-        font.setPointSizeF(font.pointSizeF() * kWindowDpi / device->logicalDpiY());
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / kWindowDpi);
     return font;
 }
 
-// Where QLineEdit puts the start of a line of text inside its text area, in the edit's
-// coordinates, baseline included.
-QPoint lineEditOrigin(const QLineEdit *edit, const QRect &line, const QString &text)
+qreal dpiX(const QPaintDevice *device)
 {
-    const QFontMetrics metrics = edit->fontMetrics();
-    const Qt::Alignment alignment =
-        QStyle::visualAlignment(edit->layoutDirection(), edit->alignment());
-    const int used = metrics.horizontalAdvance(text) + 1;
-    int x = line.x();
-    if (used <= line.width()) {
-        if (alignment & Qt::AlignRight)
-            x = line.x() + line.width() - used - 1;
-        else if (alignment & Qt::AlignHCenter)
-            x = line.x() - (used - line.width()) / 2;
-    }
-    return QPoint(x, line.y() + metrics.ascent());
+    return device && device->logicalDpiX() > 0 ? device->logicalDpiX() : kWindowDpi;
 }
 
-// The line of text of a sheet field inside its text area, as QLineEdit lays it out.
-QRect sheetEditLine(const SheetEdit *edit, const QString &text)
+qreal dpiY(const QPaintDevice *device)
 {
-    const QRect area = edit->textArea();
-    const QFontMetrics metrics = edit->fontMetrics();
-    const int height = qMax(metrics.height(), metrics.boundingRect(text).height());
-    int top = area.y() + (area.height() - height + 1) / 2;
-    if (edit->alignment() & Qt::AlignTop)
-        top = area.y() + kVerticalMargin;
-    else if (edit->alignment() & Qt::AlignBottom)
-        top = area.y() + area.height() - height - kVerticalMargin;
-    return QRect(area.x() + kHorizontalMargin, top, area.width() - 2 * kHorizontalMargin, height);
+    return device && device->logicalDpiY() > 0 ? device->logicalDpiY() : kWindowDpi;
+}
+
+QRectF toDevice(const QRectF &r, qreal kx, qreal ky)
+{
+    return QRectF(r.x() * kx, r.y() * ky, r.width() * kx, r.height() * ky);
+}
+
+// The text area of a line edit without frame or text margins: the date editors'.
+QRect lineEditContents(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = 0;
+    option.midLineWidth = 0;
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+}
+
+// Only what fits its box can print, so that a huge value (10 MB pasted into a field) costs
+// no more than a full box to lay out. A glyph that shows takes a quarter of a pixel at the
+// least, even in the smallest font: a text is cut after four characters a pixel of its box,
+// a few more to spare, and never inside a surrogate pair.
+QString fittingPart(const QString &text, int boxWidth)
+{
+    const qsizetype keep = qsizetype(qMax(boxWidth, 0)) * 4 + 16;
+    if (text.size() <= keep)
+        return text;
+    return text.left(text.at(keep - 1).isHighSurrogate() ? keep + 1 : keep);
 }
 
 } // namespace
@@ -92,20 +102,22 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
     for (const SheetEdit *edit : sheet.edits()) {
         if (!edit->isVisibleTo(client))
             continue;
-        const QString text = edit->displayText();
-        page.addText(text, edit->font(), edit->palette().color(QPalette::Active, QPalette::Text),
-                     offsetIn(edit, client) + lineEditOrigin(edit, sheetEditLine(edit, text), text),
-                     visibleRect(edit, edit->textArea(), client));
+        const QRect area = edit->textArea();
+        page.addText({edit->objectName(), edit->displayText(), edit->font(),
+                      edit->palette().color(QPalette::Active, QPalette::Text),
+                      area.translated(offsetIn(edit, client)),
+                      QStyle::visualAlignment(edit->layoutDirection(), edit->alignment()),
+                      visibleRect(edit, area, client), true});
     }
     for (const DateEdit *date : sheet.dateEdits()) {
         if (!date->isVisibleTo(client))
             continue;
         const QLineEdit *edit = date->lineEdit();
-        const QString text = date->text();
-        const QRect line = date->textRect().translated(-edit->pos());
-        page.addText(text, edit->font(), edit->palette().color(QPalette::Active, QPalette::Text),
-                     offsetIn(edit, client) + lineEditOrigin(edit, line, text),
-                     visibleRect(edit, edit->rect(), client));
+        page.addText({date->objectName(), date->text(), edit->font(),
+                      edit->palette().color(QPalette::Active, QPalette::Text),
+                      lineEditContents(edit).translated(offsetIn(edit, client)),
+                      QStyle::visualAlignment(edit->layoutDirection(), edit->alignment()),
+                      visibleRect(edit, edit->rect(), client), true});
     }
     if (const QLabel *oriente = sheet.oriente(); oriente && oriente->isVisibleTo(client))
         page.addLabel(oriente, client);
@@ -113,6 +125,7 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
         const QRect clip = visibleRect(note, note->rect(), client);
         if (!clip.isEmpty() && !note->text().isEmpty()) {
             Drawing drawing;
+            drawing.field = note->objectName();
             QPainter recorder(&drawing.picture);
             note->paintStamp(recorder, true);
             recorder.end();
@@ -124,63 +137,160 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
     return page;
 }
 
+void SheetPage::addFormImage(const FormImage *image, const QWidget *client)
+{
+    if (!image || image->picture().isNull())
+        return;
+    m_form = image->picture();
+    m_formRect = QRect(offsetIn(image, client), image->size());
+    m_formClip = visibleRect(image, image->rect(), client);
+    // A panel that was never shown (the command line) has not laid its picture out yet:
+    // the picture fills it, as it will once shown.
+    const QWidget *panel = image->parentWidget();
+    if (panel && panel->testAttribute(Qt::WA_PendingResizeEvent)) {
+        m_formRect = QRect(offsetIn(panel, client), panel->size());
+        m_formClip = visibleRect(panel, panel->rect(), client);
+    }
+}
+
 void SheetPage::addLabel(const QLabel *label, const QWidget *client)
 {
-    const QString text = label->text();
     QRect area = label->contentsRect();
     area.adjust(label->margin(), label->margin(), -label->margin(), -label->margin());
-    const QFontMetricsF metrics(label->font());
-    const Qt::Alignment alignment =
-        QStyle::visualAlignment(label->layoutDirection(), label->alignment());
-    const qreal width = metrics.horizontalAdvance(text);
-    qreal x = area.x();
-    if (alignment & Qt::AlignRight)
-        x = area.x() + area.width() - width;
-    else if (alignment & Qt::AlignHCenter)
-        x = area.x() + (area.width() - width) / 2;
-    qreal top = area.y() + (area.height() - metrics.height()) / 2;
-    if (alignment & Qt::AlignTop)
-        top = area.y();
-    else if (alignment & Qt::AlignBottom)
-        top = area.y() + area.height() - metrics.height();
-    const QPoint origin(qRound(x), qRound(top + metrics.ascent()));
-    addText(text, label->font(), label->palette().color(QPalette::Active, label->foregroundRole()),
-            offsetIn(label, client) + origin, visibleRect(label, area, client));
+    addText({label->objectName(), label->text(), label->font(),
+             label->palette().color(QPalette::Active, label->foregroundRole()),
+             area.translated(offsetIn(label, client)),
+             QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+             visibleRect(label, area, client), false});
 }
 
-void SheetPage::addText(const QString &text, const QFont &font, const QColor &color,
-                        const QPoint &origin, const QRect &clip)
+void SheetPage::addText(const Text &text)
 {
-    if (text.isEmpty() || clip.isEmpty())
+    if (text.text.isEmpty() || text.clip.isEmpty())
         return;
-    m_texts.append({text, font, color, QPointF(origin), clip});
+    m_texts.append(text);
+    m_texts.last().text = fittingPart(text.text, text.area.width());
 }
 
-void SheetPage::paint(QPainter &painter) const
+SheetPage::Laid SheetPage::layOut(const Text &t, const QPaintDevice *device)
+{
+    const qreal kx = dpiX(device) / kWindowDpi;
+    const qreal ky = dpiY(device) / kWindowDpi;
+    const QFontMetricsF metrics(paperFont(t.font), const_cast<QPaintDevice *>(device));
+    const qreal advance = metrics.horizontalAdvance(t.text) / kx; // window pixels
+    Laid laid;
+    laid.width = advance * kx;
+    laid.ascent = metrics.ascent();
+    laid.descent = metrics.descent();
+    laid.clip = toDevice(t.clip, kx, ky);
+
+    if (t.lineEdit) {
+        // QLineEdit's own layout, in whole window pixels as a screen at 96 per inch has it,
+        // from the paper font's measures.
+        const int ascent = qRound(metrics.ascent() / ky);
+        const int descent = qRound(metrics.descent() / ky);
+        const int height =
+            qMax(ascent + descent, qRound(metrics.boundingRect(t.text).height() / ky));
+        const QRect &area = t.area;
+        int top = area.y() + (area.height() - height + 1) / 2;
+        if (t.alignment & Qt::AlignTop)
+            top = area.y() + kVerticalMargin;
+        else if (t.alignment & Qt::AlignBottom)
+            top = area.y() + area.height() - height - kVerticalMargin;
+        const QRect line(area.x() + kHorizontalMargin, top, area.width() - 2 * kHorizontalMargin,
+                         height);
+        const int used = qRound(advance) + kCursorWidth;
+        int x = line.x();
+        if (used <= line.width()) {
+            if (t.alignment & Qt::AlignRight)
+                x = line.x() + line.width() - used - kCursorWidth;
+            else if (t.alignment & Qt::AlignHCenter)
+                x = line.x() - (used - line.width()) / 2;
+        }
+        // Cut when the glyphs run past the text area, through which the line edit shows.
+        laid.cut = x + advance > area.x() + area.width();
+        laid.baseline = QPointF(x * kx, (top + ascent) * ky);
+        return laid;
+    }
+
+    // QLabel's layout, unrounded.
+    const QRectF area = t.area;
+    const qreal height = metrics.height() / ky;
+    qreal x = area.x();
+    if (t.alignment & Qt::AlignRight)
+        x = area.x() + area.width() - advance;
+    else if (t.alignment & Qt::AlignHCenter)
+        x = area.x() + (area.width() - advance) / 2;
+    qreal top = area.y() + (area.height() - height) / 2;
+    if (t.alignment & Qt::AlignTop)
+        top = area.y();
+    else if (t.alignment & Qt::AlignBottom)
+        top = area.y() + area.height() - height;
+    laid.cut = advance > area.width();
+    laid.baseline = QPointF(x * kx, top * ky + metrics.ascent());
+    return laid;
+}
+
+void SheetPage::paint(QPainter &painter, const PagePlacement &placement) const
 {
     const QPaintDevice *device = painter.device();
+    const qreal kx = dpiX(device) / kWindowDpi;
+    const qreal ky = dpiY(device) / kWindowDpi;
     painter.save();
-    if (device)
-        painter.scale(device->logicalDpiX() / kWindowDpi, device->logicalDpiY() / kWindowDpi);
+    const QPointF origin(placement.origin.x() * dpiX(device) / 72.0,
+                         placement.origin.y() * dpiY(device) / 72.0);
+    painter.setTransform(placement.correction.transform(origin, dpiX(device), dpiY(device)), true);
+
+    if (!m_form.isNull()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipRect(toDevice(m_formClip, kx, ky));
+        painter.drawImage(toDevice(m_formRect, kx, ky), m_form);
+        painter.restore();
+    }
     for (const Text &t : m_texts) {
+        const Laid laid = layOut(t, device);
         // The printer's glyphs are not hinted as the screen's are: the clip keeps a text
         // that fills its field from spilling over the next one.
-        painter.setClipRect(t.clip);
-        painter.setFont(deviceFont(t.font, device));
+        painter.setClipRect(laid.clip);
+        painter.setFont(paperFont(t.font));
         painter.setPen(t.color);
-        painter.drawText(t.origin, t.text);
+        painter.drawText(laid.baseline, t.text);
     }
+    painter.setClipping(false);
     for (const Drawing &d : m_drawings) {
-        painter.setClipRect(d.clip);
         painter.save();
+        painter.scale(kx, ky);
+        painter.setClipRect(d.clip);
         painter.translate(d.at);
         // A picture plays itself scaled from its own resolution to the device's: undo that,
         // the painter is in window pixels already.
-        if (device)
-            painter.scale(qreal(d.picture.logicalDpiX()) / device->logicalDpiX(),
-                          qreal(d.picture.logicalDpiY()) / device->logicalDpiY());
+        painter.scale(qreal(d.picture.logicalDpiX()) / dpiX(device),
+                      qreal(d.picture.logicalDpiY()) / dpiY(device));
         painter.drawPicture(0, 0, d.picture);
         painter.restore();
     }
     painter.restore();
+}
+
+QList<SheetPage::PlacedText> SheetPage::placedTexts(const QPaintDevice *device,
+                                                    const PagePlacement &placement) const
+{
+    const qreal kx = dpiX(device) / kWindowDpi;
+    const qreal ky = dpiY(device) / kWindowDpi;
+    const QPointF origin(placement.origin.x() * dpiX(device) / 72.0,
+                         placement.origin.y() * dpiY(device) / 72.0);
+    const QTransform correction =
+        placement.correction.transform(origin, dpiX(device), dpiY(device));
+    QList<PlacedText> placed;
+    for (const Text &t : m_texts) {
+        const Laid laid = layOut(t, device);
+        const QRectF ink = QRectF(laid.baseline.x(), laid.baseline.y() - laid.ascent, laid.width,
+                                  laid.ascent + laid.descent) &
+                           laid.clip;
+        placed.append({t.field, t.text, laid.cut, correction.mapRect(ink)});
+    }
+    for (const Drawing &d : m_drawings)
+        placed.append({d.field, QString(), false, correction.mapRect(toDevice(d.clip, kx, ky))});
+    return placed;
 }

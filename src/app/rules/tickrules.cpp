@@ -83,25 +83,41 @@ SheetEdit *TickRules::field(const char *name) const
     return edit;
 }
 
+namespace {
+
+// The field of `list` that `watched` is, found by address: a field being destroyed is no
+// SheetEdit any more, and must not be cast to one.
+SheetEdit *fieldOf(const QList<SheetEdit *> &list, const QObject *watched)
+{
+    for (SheetEdit *edit : list) {
+        if (static_cast<const QObject *>(edit) == watched)
+            return edit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool TickRules::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *edit = static_cast<SheetEdit *>(watched);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && m_ticks.contains(edit)) {
-            toggle(edit);
+        if (SheetEdit *tick = fieldOf(m_ticks, watched);
+            tick && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+            toggle(tick);
             return true; // no space goes into the box
         }
         break;
     case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_ticks.contains(edit))
-            toggle(edit);
+        if (SheetEdit *tick = fieldOf(m_ticks, watched);
+            tick && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            toggle(tick);
         break;
     case QEvent::FocusOut: {
         // Only a move of the focus within the window leaves the field: switching to another
         // window, opening a menu or a pop-up does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_tariffs.contains(edit) && reason != Qt::ActiveWindowFocusReason &&
+        if (fieldOf(m_tariffs, watched) && reason != Qt::ActiveWindowFocusReason &&
             reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
             m_context.guarded(QString(), [this] { Calcule_TotalExecute(); });
         }
@@ -179,7 +195,7 @@ void TickRules::Calcule_TotalExecute()
     QStringList tariffs;
     for (const SheetEdit *tariff : std::as_const(m_tariffs))
         tariffs.append(tariff->text());
-    const TotalResult total = Total_Compute(tariffs, Regional_DecimalSeparator());
+    const TotalResult total = Total_Compute(tariffs);
     if (!total.ok) {
         m_context.dialogs->error(total.error);
         return;

@@ -9,6 +9,7 @@
 #include "app/partcontext.h"
 #include "app/toolwindows/ledindicator.h"
 #include "core/appinfo.h"
+#include "core/bounds.h"
 #include "core/error.h"
 #include "core/ini.h"
 #include "sheet/imagepanel.h"
@@ -22,9 +23,12 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -32,6 +36,22 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A small printer, drawn: the style has none.
+QIcon printerIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x30, 0x38, 0x40));
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 1, 7, 5); // the sheet going in
+    painter.setBrush(QColor(0x8a, 0x94, 0x9f));
+    painter.drawRect(1, 6, 13, 6); // the body
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 10, 7, 5); // the sheet coming out
+    return QIcon(pixmap);
+}
 
 QString s(const char *text)
 {
@@ -92,6 +112,13 @@ OptionsWindow::OptionsWindow(const PartContext &context, LayoutStore *layout, St
     m_context.guarded(QString(), [this] { INI_GETExecute(); });
 }
 
+OptionsWindow::~OptionsWindow()
+{
+    // Hiding and destroying the children moves the focus still: the application's signal
+    // must not reach this window once it is no OptionsWindow any more.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void OptionsWindow::build()
 {
     auto *layout = new QVBoxLayout(this);
@@ -113,6 +140,21 @@ void OptionsWindow::build()
     auto *bottom = new QHBoxLayout(footer);
     bottom->setContentsMargins(3, 3, 3, 3);
     bottom->addWidget(m_save);
+    // The printer's own correction, beside the calibration of the image: a small button
+    // that leaves the save button its whole caption.
+    auto *printer = new QPushButton(footer);
+    printer->setObjectName(QStringLiteral("btn_ReglageImprimante"));
+    printer->setIcon(printerIcon());
+    printer->setToolTip(QStringLiteral("Réglage de l'imprimante"));
+    printer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    printer->setFixedWidth(28);
+    if (QAction *setup = m_context.commands->get(QStringLiteral("btn_REGLAGE_IMPRIMANTE"))) {
+        printer->setStatusTip(setup->statusTip());
+        connect(printer, &QPushButton::clicked, setup, &QAction::trigger);
+    } else {
+        printer->setEnabled(false);
+    }
+    bottom->addWidget(printer);
     layout->addWidget(footer, 1);
 
     // Floats over the window under the stamp text box, hidden until the box is entered.
@@ -127,6 +169,7 @@ void OptionsWindow::build()
     m_list->setSortingEnabled(false); // kept in order, without case, by ListBox_*
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
+    m_watchedListView = m_list->viewport();
     connect(m_list, &QListWidget::itemActivated, this, &OptionsWindow::Liste_NOTESClick);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &OptionsWindow::Liste_NOTESDblClick);
 }
@@ -189,6 +232,7 @@ QWidget *OptionsWindow::buildImagePanel()
     grid->addWidget(m_naturalSize, 2, 0, 1, 2);
 
     m_context.panel->image()->installEventFilter(this);
+    m_watchedImage = m_context.panel->image();
     return panel;
 }
 
@@ -300,8 +344,8 @@ QWidget *OptionsWindow::buildScreenPanel()
 void OptionsWindow::INI_GETExecute()
 {
     const QString options = QStringLiteral("OPTIONS");
-    move(Ini_ReadInteger(options, QStringLiteral("X"), 0),
-         Ini_ReadInteger(options, QStringLiteral("Y"), 0));
+    move(Bounded_Coordinate(Ini_ReadInteger(options, QStringLiteral("X"), 0)),
+         Bounded_Coordinate(Ini_ReadInteger(options, QStringLiteral("Y"), 0)));
     m_automate->setChecked(Ini_ReadBool(options, QStringLiteral("AUTO"), false));
     chk_AUTOClick();
 
@@ -366,15 +410,16 @@ void OptionsWindow::programEnds()
 bool OptionsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_context.panel->image()) {
+    if (watched == m_watchedImage) {
         // The panel stretches the picture over itself whenever it changes.
         if ((type == QEvent::Resize || type == QEvent::Move) && m_naturalSize->isChecked())
             placeImage();
-    } else if (m_list && watched == m_list->viewport()) {
+    } else if (watched == m_watchedListView) {
         // An entry is chosen at the press: leaving the text box for the list may show a
         // message first, which takes the release.
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint())) {
                 m_list->setCurrentItem(item);
                 Liste_NOTESClick();

@@ -32,6 +32,7 @@ public:
     // of `layout`. The stamp's angle goes through `stamp`; Automate runs on `automateTimer`.
     OptionsWindow(const PartContext &context, LayoutStore *layout, StampCommands *stamp,
                   QTimer *automateTimer);
+    ~OptionsWindow() override;
 
     QListWidget *stampList() const { return m_list; }
 
@@ -104,6 +105,10 @@ private:
     QPushButton *m_quit = nullptr;
     QPushButton *m_save = nullptr;
     QListWidget *m_list = nullptr;
+    // What the event filter watches, known by address only: their events come on while
+    // they are being destroyed, when no call on them is safe any more.
+    const QObject *m_watchedImage = nullptr;
+    const QObject *m_watchedListView = nullptr;
     QPointer<QWidget> m_activeControl; // the control of this window that has or had the focus
     bool m_listChanged = false;        // entries added since the list was read or written
     bool m_refocusing = false;         // focus given back to the text box, not entered by the user

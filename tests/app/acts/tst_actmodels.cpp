@@ -332,20 +332,22 @@ void TestActModels::loadedValues()
 void TestActModels::modelThatCannotBeWritten_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing folder") << s("absent/CS.TXT");
-    QTest::newRow("a folder") << s("DOSSIER");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << s("absent/CS.TXT") << s(" : le dossier n'existe pas");
+    QTest::newRow("a folder") << s("DOSSIER") << QString();
 }
 
 void TestActModels::modelThatCannotBeWritten()
 {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
     ProgramFixture f;
     QDir(modelsFolder(f)).mkdir(s("DOSSIER"));
     const QString path = modelsFolder(f) + name;
     f.dialogs->fileAnswers = {path};
     f.window()->commands()->run(s("SAVE_MODELE"));
     QCOMPARE(f.dialogs->messages(),
-             QStringList{s("Impossible d'écrire dans ") + QDir::toNativeSeparators(path)});
+             QStringList{s("Impossible d'écrire dans ") + QDir::toNativeSeparators(path) + reason});
     QVERIFY(!QFileInfo(path).isFile());
     QCOMPARE(QDir(modelsFolder(f)).entryList(QDir::Files), QStringList());
 }

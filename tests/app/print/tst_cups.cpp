@@ -1,7 +1,12 @@
+// Printing through real CUPS queues (scripts/start-cups): every job takes its own printer's
+// origin, whatever printer was chosen before, and the printer's correction moves and
+// stretches its page only.
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "app/print/printercorrection.h"
 #include "app/program.h"
 #include "pdftools.h"
+#include "programprocess.h"
 #include "scripteddialogs.h"
 #include "sheet/dateedit.h"
 #include "sheet/sheet.h"
@@ -15,6 +20,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QScrollArea>
 #include <QTest>
 #include <functional>
@@ -26,21 +32,24 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The PDF queue that scripts/start-cups sets up (Debian's cups-pdf).
-const QString kQueue = QStringLiteral("SorelanePDF");
-constexpr int kDpi = 144; // two pixels a point
-constexpr qreal kMillimetre = 72.0 / 25.4;
+// The queues of scripts/start-cups and the margins their drivers declare, in points.
+const QString kPlain = QStringLiteral("SorelaneSansMarges");
+const QString kMargins = QStringLiteral("SorelaneMarges");
+const QString kRefusing = QStringLiteral("SorelaneRefus");
+const QMarginsF kDeclared(18, 36, 30, 24);
+constexpr int kDpi = 288; // four pixels a point
+constexpr qreal kPixel = 72.0 / kDpi;
 
 class PrintingDialogs : public ScriptedDialogs
 {
 public:
-    std::function<void(QPrinter &)> choose;
+    std::function<void(QPrinter &)> setUpPrinter;
 
     bool printDialog(QPrinter &printer) override
     {
         const bool ok = ScriptedDialogs::printDialog(printer);
-        if (ok && choose)
-            choose(printer);
+        if (ok && setUpPrinter)
+            setUpPrinter(printer);
         return ok;
     }
 };
@@ -65,24 +74,163 @@ QString cupsPdfFolder()
     return folder;
 }
 
-// The file the queue made of the job titled `title`, once it is complete.
-QString waitForJob(const QString &folder, const QString &title, int seconds)
+// A complete PDF that the queue wrote since `since` whose name holds `title` (any name
+// when it is empty), once it is complete.
+QString waitForJob(const QString &title, const QDateTime &since, int seconds = 90)
 {
-    QDateTime deadline = QDateTime::currentDateTime().addSecs(seconds);
+    const QString folder = cupsPdfFolder();
+    const QDateTime deadline = QDateTime::currentDateTime().addSecs(seconds);
     qint64 lastSize = -1;
     while (QDateTime::currentDateTime() < deadline) {
-        const QFileInfoList files =
-            QDir(folder).entryInfoList({QStringLiteral("*%1*.pdf").arg(title)}, QDir::Files);
-        if (!files.isEmpty()) {
-            const qint64 size = files.first().size();
-            if (size > 0 && size == lastSize &&
-                ReadPdfText(files.first().filePath()).error.isEmpty())
-                return files.first().filePath();
-            lastSize = size;
+        const QString pattern =
+            title.isEmpty() ? QStringLiteral("*.pdf") : QStringLiteral("*%1*.pdf").arg(title);
+        for (const QFileInfo &file :
+             QDir(folder).entryInfoList({pattern}, QDir::Files, QDir::Time)) {
+            if (file.lastModified() < since.addSecs(-1))
+                break;
+            if (file.size() > 0 && file.size() == lastSize &&
+                ReadPdfText(file.filePath()).error.isEmpty())
+                return file.filePath();
+            lastSize = file.size();
+            break;
         }
         QTest::qWait(250);
     }
     return QString();
+}
+
+bool haveQueues(QString *why)
+{
+    for (const QString &queue : {kPlain, kMargins}) {
+        if (QPrinterInfo::printerInfo(queue).isNull()) {
+            *why =
+                QStringLiteral("no CUPS print queue %1: scripts/start-cups sets it up").arg(queue);
+            return false;
+        }
+    }
+    return true;
+}
+
+#define REQUIRE_QUEUES()                                                                           \
+    do {                                                                                           \
+        QString why;                                                                               \
+        if (!haveQueues(&why)) {                                                                   \
+            if (qEnvironmentVariableIsSet("SORELANE_REQUIRE_CUPS"))                                \
+                QFAIL(qPrintable(why));                                                            \
+            QSKIP(qPrintable(why));                                                                \
+        }                                                                                          \
+    } while (false)
+
+// One text of the page: where its ink lies, in points from the paper's corner.
+struct Ink
+{
+    QString field;
+    QPointF centre;
+    QRectF box;
+};
+
+// The ink of each text looked for around where `where` has it, `slack` points on every side.
+QList<Ink> inkOf(const QImage &page, const QList<Ink> &where, qreal slack = 4)
+{
+    QList<Ink> found;
+    for (const Ink &ref : where) {
+        const QRectF area = ref.box.adjusted(-slack, -slack, slack, slack);
+        const QRect pixels = QRectF(area.topLeft() / kPixel, area.size() / kPixel).toAlignedRect();
+        const QRect box = InkBox(page, pixels);
+        const QPointF centre = InkCentre(page, pixels);
+        found.append({ref.field, centre * kPixel,
+                      QRectF(QPointF(box.left(), box.top()) * kPixel,
+                             QSizeF(box.width(), box.height()) * kPixel)});
+    }
+    return found;
+}
+
+// The ink of every field that prints, on the reference page.
+QList<Ink> referenceInk(const QImage &page, const QList<QRect> &fields, const QStringList &names)
+{
+    QList<Ink> ink;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QRect pixels(fields.at(i).topLeft() * kDpi / 96, fields.at(i).size() * kDpi / 96);
+        const QRect box = InkBox(page, pixels);
+        if (box.isEmpty())
+            continue;
+        ink.append({names.at(i), InkCentre(page, pixels) * kPixel,
+                    QRectF(QPointF(box.left(), box.top()) * kPixel,
+                           QSizeF(box.width(), box.height()) * kPixel)});
+    }
+    return ink;
+}
+
+// What was shown besides the print dialog and the warnings before printing (the date at
+// the top right lies beyond the right margin of SorelaneMarges: that is told).
+QStringList errors(const ScriptedDialogs *dialogs)
+{
+    QStringList texts;
+    for (const ScriptedDialogs::Shown &shown : dialogs->shown) {
+        if (shown.kind != QLatin1String("print") && shown.kind != QLatin1String("choose"))
+            texts.append(shown.text);
+    }
+    return texts;
+}
+
+QString describe(const QPointF &p)
+{
+    return QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2);
+}
+
+// Every text of `got` where `expected` says, within `tolerance` points: its centre, and its
+// box when `boxes`.
+bool sameInk(const QList<Ink> &got, const QList<Ink> &expected, qreal tolerance, QString *why)
+{
+    if (got.size() != expected.size()) {
+        *why = QStringLiteral("%1 texts, %2 expected").arg(got.size()).arg(expected.size());
+        return false;
+    }
+    for (int i = 0; i < got.size(); ++i) {
+        const Ink &g = got.at(i);
+        const Ink &e = expected.at(i);
+        const QPointF d = g.centre - e.centre;
+        const qreal edges =
+            qMax(qMax(qAbs(g.box.left() - e.box.left()), qAbs(g.box.right() - e.box.right())),
+                 qMax(qAbs(g.box.top() - e.box.top()), qAbs(g.box.bottom() - e.box.bottom())));
+        if (qEnvironmentVariableIsSet("SORELANE_TEST_VERBOSE"))
+            qInfo("%s: centre off by %.2f, %.2f; box edges by %.2f", qPrintable(g.field), d.x(),
+                  d.y(), edges);
+        // The box is found to a pixel; the centre far finer.
+        if (qAbs(d.x()) > tolerance || qAbs(d.y()) > tolerance || edges > tolerance + kPixel) {
+            *why = QStringLiteral("%1: ink centre %2 box %3 %4x%5, expected %6 box %7 %8x%9")
+                       .arg(g.field, describe(g.centre), describe(g.box.topLeft()))
+                       .arg(g.box.width(), 0, 'f', 2)
+                       .arg(g.box.height(), 0, 'f', 2)
+                       .arg(describe(e.centre), describe(e.box.topLeft()))
+                       .arg(e.box.width(), 0, 'f', 2)
+                       .arg(e.box.height(), 0, 'f', 2);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The reference moved to a printer's origin: what lies at P on the reference page lands
+// at origin + P.
+QList<Ink> atOrigin(const QList<Ink> &reference, const QPointF &origin)
+{
+    QList<Ink> moved;
+    for (const Ink &ink : reference)
+        moved.append({ink.field, ink.centre + origin, ink.box.translated(origin)});
+    return moved;
+}
+
+// A page corrected by `c`: what lay at P on the paper lands at o + s P.
+QList<Ink> corrected(const QList<Ink> &page, const PrinterCorrection &c)
+{
+    QTransform t;
+    t.translate(c.offsetX / 10.0 * 72 / 25.4, c.offsetY / 10.0 * 72 / 25.4);
+    t.scale(c.scaleX / 1000.0, c.scaleY / 1000.0);
+    QList<Ink> moved;
+    for (const Ink &ink : page)
+        moved.append({ink.field, t.map(ink.centre), t.mapRect(ink.box)});
+    return moved;
 }
 
 } // namespace
@@ -92,110 +240,239 @@ class TestCups : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void queueGetsThePageThePdfPathMakes();
+    void initTestCase();
+    void init();
+    void cleanup();
+    void everyJobTakesItsPrintersOrigin();
+    void commandLinePrintTakesThePrintersOrigin();
+    void correctionMovesThatPrinterOnly();
+    void refusedJobIsTold();
+
+private:
+    QString title(const char *what) const;
+    void fillSheet();
+    QList<Ink> reference(const QImage &page) const;
+    QString printTo(const QString &queue, bool staleMargins = false);
+
+    std::unique_ptr<TestHome> m_home;
+    PrintingDialogs *m_dialogs = nullptr;
+    std::unique_ptr<Program> m_program;
+    QString m_referencePdf;
+    QImage m_referencePage;
+    QList<Ink> m_reference;
 };
 
-void TestCups::queueGetsThePageThePdfPathMakes()
+void TestCups::initTestCase()
 {
-    if (QPrinterInfo::printerInfo(kQueue).isNull()) {
-        const QString why =
-            QStringLiteral("no CUPS print queue %1: scripts/start-cups sets one up").arg(kQueue);
-        if (qEnvironmentVariableIsSet("SORELANE_REQUIRE_CUPS"))
-            QFAIL(qPrintable(why));
-        QSKIP(qPrintable(why));
-    }
+    QVERIFY2(QFile::exists(SorelaneExecutable()), qPrintable(SorelaneExecutable()));
+}
 
-    TestHome home;
+void TestCups::init()
+{
+    REQUIRE_QUEUES();
+    m_home = std::make_unique<TestHome>();
     auto scripted = std::make_unique<PrintingDialogs>();
-    PrintingDialogs *dialogs = scripted.get();
-    Program program(std::move(scripted));
-    MainWindow *window = program.mainWindow();
+    m_dialogs = scripted.get();
+    m_program = std::make_unique<Program>(std::move(scripted));
+    fillSheet();
+    m_dialogs->clear();
+
+    // The reference: what "sorelane --pdf" makes of the same sheet, stored as the window
+    // would store it.
+    m_program->mainWindow()->INI_SAVEExecute();
+    QFile::remove(m_home->file(s("sorelane.INI")));
+    QVERIFY(QFile::copy(m_home->settingsFile(), m_home->file(s("sorelane.INI"))));
+    m_referencePdf = m_home->file(s("reference.pdf"));
+    const ProgramRun run = RunSorelane(m_home->path(), {s("--pdf"), m_referencePdf});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    m_referencePage = RenderPdfPage(m_referencePdf, kDpi);
+    QVERIFY(!m_referencePage.isNull());
+    m_reference = reference(m_referencePage);
+    QVERIFY(m_reference.size() >= 9);
+}
+
+void TestCups::cleanup()
+{
+    m_program.reset();
+    m_home.reset();
+}
+
+QString TestCups::title(const char *what) const
+{
+    return QStringLiteral("sorelane%1%2x%3")
+        .arg(s(what))
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+void TestCups::fillSheet()
+{
+    MainWindow *window = m_program->mainWindow();
     Sheet *sheet = window->sheet();
     window->Create_CompoEdit(1, s("NOUVEAU"), s("LIBRE"), 300, 400, 120);
     const char *const filled[][2] = {
         {"NOM", "DURAND ÉLISE"}, {"MATRICULE", "2850275123456"}, {"ADRESSE", "12 RUE DES LILAS"},
-        {"ACTE_1", "G"},         {"TARIF_1", "26,50"},           {"MONTANT_TOTAL", "26,50"}};
+        {"ACTE_1", "G"},         {"TARIF_1", "26,50"},           {"MONTANT_TOTAL", "26,50"},
+        {"COCHE_MALADIE", "X"}};
     for (const auto &field : filled)
         sheet->edit(s(field[0]))->setText(s(field[1]));
     sheet->dateEdit(s("DDN"))->setText(s("02/05/1985"));
     sheet->note()->setText(s("DUPLICATA"));
-    dialogs->clear();
+    sheet->note()->show();
+}
 
-    // Margins that a paper printer would impose: the page must take them once.
-    const QMarginsF margins(10, 12, 8, 12);
-    const QString title = QStringLiteral("sorelanecups%1x%2")
-                              .arg(QCoreApplication::applicationPid())
-                              .arg(QDateTime::currentMSecsSinceEpoch());
-    dialogs->printAnswers = {true, true};
-    dialogs->choose = [&](QPrinter &printer) {
-        printer.setPrinterName(kQueue);
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setDocName(title);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(margins, QPageLayout::Millimeter);
-    };
-    window->commands()->get(s("btn_IMPRIMER"))->trigger();
-    QCOMPARE(dialogs->messages(), QStringList());
-
-    const QString direct = home.file(s("direct.pdf"));
-    dialogs->choose = [&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(direct);
-        printer.setPageMargins(margins, QPageLayout::Millimeter);
-    };
-    window->commands()->get(s("btn_IMPRIMER"))->trigger();
-    QCOMPARE(dialogs->messages(), QStringList());
-
-    const QString folder = cupsPdfFolder();
-    const QString queued = waitForJob(folder, title, 90);
-    QVERIFY2(!queued.isEmpty(), qPrintable(QStringLiteral("no job %1 in %2").arg(title, folder)));
-    const PdfText text = ReadPdfText(queued);
-    QCOMPARE(text.pageCount, 1);
-    QVERIFY(qAbs(text.pageSize.width() - 595.3) < 1.5 &&
-            qAbs(text.pageSize.height() - 841.9) < 1.5);
-
-    // The queue may turn the glyphs into pictures of its own: compare where the ink lies.
-    const QImage fromQueue = RenderPdfPage(queued, kDpi);
-    const QImage fromPdf = RenderPdfPage(direct, kDpi);
-    QVERIFY(!fromQueue.isNull() && !fromPdf.isNull());
-    QCOMPARE(fromQueue.size(), fromPdf.size());
-    const QWidget *client = window->clientArea()->widget();
-    const QPointF origin(margins.left() * kMillimetre, margins.top() * kMillimetre);
-    auto onPage = [&](const QWidget *field) {
-        const QRectF inWindow(field->mapTo(client, QPoint(0, 0)), field->size());
-        const qreal scale = kDpi / 96.0;
-        return QRectF(origin * kDpi / 72.0 + inWindow.topLeft() * scale, inWindow.size() * scale)
-            .toAlignedRect();
-    };
+QList<Ink> TestCups::reference(const QImage &page) const
+{
+    Sheet *sheet = m_program->mainWindow()->sheet();
+    const QWidget *client = m_program->mainWindow()->clientArea()->widget();
+    QList<QRect> rects;
+    QStringList names;
     QList<const QWidget *> fields = {sheet->note(), sheet->dateEdit(s("DDN"))};
-    for (const auto &field : filled)
-        fields.append(sheet->edit(s(field[0])));
-    fields.append(sheet->edit(s("NOUVEAU_1")));
+    for (const char *name : {"NOM", "MATRICULE", "ADRESSE", "ACTE_1", "TARIF_1", "MONTANT_TOTAL",
+                             "COCHE_MALADIE", "NOUVEAU_1"})
+        fields.append(sheet->edit(s(name)));
     for (const QWidget *field : fields) {
-        const QRect region = onPage(field);
-        const QRect expected = InkBox(fromPdf, region);
-        const QRect got = InkBox(fromQueue, region);
-        const QString name = field->objectName();
-        QVERIFY2(!expected.isEmpty(), qPrintable(name));
-        QVERIFY2(qAbs(got.left() - expected.left()) <= 2 && qAbs(got.top() - expected.top()) <= 2 &&
-                     qAbs(got.right() - expected.right()) <= 2 &&
-                     qAbs(got.bottom() - expected.bottom()) <= 2,
-                 qPrintable(QStringLiteral("%1: queue %2,%3 %4x%5, PDF %6,%7 %8x%9")
-                                .arg(name)
-                                .arg(got.left())
-                                .arg(got.top())
-                                .arg(got.width())
-                                .arg(got.height())
-                                .arg(expected.left())
-                                .arg(expected.top())
-                                .arg(expected.width())
-                                .arg(expected.height())));
+        rects.append(QRect(field->mapTo(client, QPoint(0, 0)), field->size()));
+        names.append(field->objectName());
     }
-    // And the text is where the window puts it, the margin taken once.
-    const SheetEdit *nom = sheet->edit(s("NOM"));
-    const qreal nomLeft = (origin.x() + (nom->mapTo(client, QPoint(0, 0)).x() + 2) * 0.75) * 2;
-    QVERIFY(qAbs(InkBox(fromQueue, onPage(nom)).left() - nomLeft) <= 4);
-    QFile::remove(queued);
+    return referenceInk(page, rects, names);
+}
+
+// "&Imprimer" with the print dialog answered by choosing `queue`, as the dialog does; with
+// `staleMargins`, margins are left in the printer as a page set-up would leave them.
+QString TestCups::printTo(const QString &queue, bool staleMargins)
+{
+    const QString name = title("job");
+    m_dialogs->printAnswers = {true};
+    m_dialogs->choiceAnswers = {0}; // "Imprimer quand même"
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(queue);
+        printer.setDocName(name);
+        if (staleMargins)
+            printer.setPageMargins(QMarginsF(10, 12, 8, 12), QPageLayout::Millimeter);
+    };
+    m_program->mainWindow()->commands()->get(s("btn_IMPRIMER"))->trigger();
+    return name;
+}
+
+void TestCups::everyJobTakesItsPrintersOrigin()
+{
+    // In one run: no margins, then margins of its own, then no margins again, then a file.
+    const QDateTime start = QDateTime::currentDateTime();
+    struct Job
+    {
+        QString queue;
+        bool stale;
+        QString title;
+    };
+    QList<Job> jobs = {
+        {kPlain, false, {}}, {kMargins, false, {}}, {kPlain, true, {}}, {kMargins, true, {}}};
+    for (Job &job : jobs) {
+        job.title = printTo(job.queue, job.stale);
+        QVERIFY2(errors(m_dialogs).isEmpty(),
+                 qPrintable(errors(m_dialogs).join(QLatin1Char('\n'))));
+    }
+    const QString file = m_home->file(s("file.pdf"));
+    m_dialogs->printAnswers = {true};
+    m_dialogs->choiceAnswers = {0};
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    };
+    m_program->mainWindow()->commands()->get(s("btn_IMPRIMER"))->trigger();
+    QVERIFY(errors(m_dialogs).isEmpty());
+
+    QString why;
+    for (const Job &job : jobs) {
+        const QString queued = waitForJob(job.title, start);
+        QVERIFY2(!queued.isEmpty(), qPrintable(job.title));
+        const PdfText text = ReadPdfText(queued);
+        QCOMPARE(text.pageCount, 1);
+        QVERIFY(qAbs(text.pageSize.width() - 595.3) < 1.5 &&
+                qAbs(text.pageSize.height() - 841.9) < 1.5);
+        const QPointF origin =
+            job.queue == kMargins ? QPointF(kDeclared.left(), kDeclared.top()) : QPointF();
+        const QImage page = RenderPdfPage(queued, kDpi);
+        const QList<Ink> expected = atOrigin(m_reference, origin);
+        QVERIFY2(sameInk(inkOf(page, expected), expected, 0.5, &why),
+                 qPrintable(job.queue + s(": ") + why));
+        QFile::remove(queued);
+    }
+    QVERIFY2(sameInk(inkOf(RenderPdfPage(file, kDpi), m_reference), m_reference, 0.1, &why),
+             qPrintable(s("print to file: ") + why));
+}
+
+void TestCups::commandLinePrintTakesThePrintersOrigin()
+{
+    for (const QString &queue : {kMargins, kPlain}) {
+        const QDateTime start = QDateTime::currentDateTime();
+        QTest::qWait(1100); // a file of an earlier job is older than this one's
+        const ProgramRun run = RunSorelane(m_home->path(), {s("--print"), queue});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString queued = waitForJob(QString(), start.addSecs(1));
+        QVERIFY2(!queued.isEmpty(), qPrintable(queue));
+        const QPointF origin =
+            queue == kMargins ? QPointF(kDeclared.left(), kDeclared.top()) : QPointF();
+        QString why;
+        const QList<Ink> expected = atOrigin(m_reference, origin);
+        QVERIFY2(sameInk(inkOf(RenderPdfPage(queued, kDpi), expected), expected, 0.5, &why),
+                 qPrintable(queue + s(": ") + why));
+        QFile::remove(queued);
+    }
+    const ProgramRun unknown =
+        RunSorelane(m_home->path(), {s("--print"), s("PasDeTelleImprimante")});
+    QCOMPARE(unknown.exitCode, 1);
+    QVERIFY2(unknown.err.contains(s("Imprimante inconnue : PasDeTelleImprimante")),
+             qPrintable(unknown.err));
+    QVERIFY2(unknown.err.contains(kMargins), qPrintable(unknown.err));
+}
+
+void TestCups::correctionMovesThatPrinterOnly()
+{
+    // The queue's filters place glyphs to a few tenths of a point of their own: the page
+    // corrected is compared with the same printer's page without the correction.
+    const QDateTime start = QDateTime::currentDateTime();
+    const QString before = printTo(kMargins);
+    PrinterCorrection c;
+    c.offsetX = 15;
+    c.offsetY = -20;
+    c.scaleX = 1010;
+    c.scaleY = 990;
+    c.save(kMargins);
+    const QString after = printTo(kMargins);
+    const QString plain = printTo(kPlain);
+    QVERIFY(errors(m_dialogs).isEmpty());
+
+    const QPointF origin(kDeclared.left(), kDeclared.top());
+    const QString base = waitForJob(before, start);
+    const QString moved = waitForJob(after, start);
+    const QString other = waitForJob(plain, start);
+    QVERIFY(!base.isEmpty() && !moved.isEmpty() && !other.isEmpty());
+    const QList<Ink> uncorrected = inkOf(RenderPdfPage(base, kDpi), atOrigin(m_reference, origin));
+    const QList<Ink> expected = corrected(uncorrected, c);
+    QString why;
+    QVERIFY2(sameInk(inkOf(RenderPdfPage(moved, kDpi), expected), expected, 0.3, &why),
+             qPrintable(why));
+    QVERIFY2(sameInk(inkOf(RenderPdfPage(other, kDpi), m_reference), m_reference, 0.5, &why),
+             qPrintable(s("the other printer: ") + why));
+    for (const QString &file : {base, moved, other})
+        QFile::remove(file);
+}
+
+void TestCups::refusedJobIsTold()
+{
+    if (QPrinterInfo::printerInfo(kRefusing).isNull())
+        QSKIP("no queue SorelaneRefus: scripts/start-cups sets it up");
+    const QString name = printTo(kRefusing);
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{s("Impossible d'imprimer sur %1 : l'imprimante %1 n'accepte pas de "
+                           "travaux")
+                             .arg(kRefusing)});
+    Q_UNUSED(name);
+    const ProgramRun run = RunSorelane(m_home->path(), {s("--print"), kRefusing});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(s("n'accepte pas de travaux")), qPrintable(run.err));
 }
 
 QTEST_MAIN(TestCups)

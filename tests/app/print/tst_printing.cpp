@@ -14,6 +14,7 @@
 #include "testhome.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -36,20 +37,19 @@ QString s(const char *text)
 }
 
 constexpr qreal kPointsPerPixel = 72.0 / 96.0;
-constexpr qreal kMillimetre = 72.0 / 25.4; // points
 
 // The print dialog as the user answers it: OK or Cancel, and on OK the printer set up as
 // chosen there (here a PDF file, as the dialog's "print to file" does).
 class PrintingDialogs : public ScriptedDialogs
 {
 public:
-    std::function<void(QPrinter &)> choose;
+    std::function<void(QPrinter &)> setUpPrinter;
 
     bool printDialog(QPrinter &printer) override
     {
         const bool ok = ScriptedDialogs::printDialog(printer);
-        if (ok && choose)
-            choose(printer);
+        if (ok && setUpPrinter)
+            setUpPrinter(printer);
         return ok;
     }
 };
@@ -85,7 +85,10 @@ struct Fixture
     {
         const QString path = home.file(name);
         dialogs->printAnswers.append(true);
-        dialogs->choose = [path, margins](QPrinter &printer) { choosePdf(printer, path, margins); };
+        dialogs->choiceAnswers = {0}; // "Imprimer quand même", should anything be told
+        dialogs->setUpPrinter = [path, margins](QPrinter &printer) {
+            choosePdf(printer, path, margins);
+        };
         command("btn_IMPRIMER")->trigger();
         return path;
     }
@@ -201,6 +204,7 @@ private Q_SLOTS:
     void labelsPrintWhenTheyShow_data();
     void labelsPrintWhenTheyShow();
     void fieldBeyondThePanelEdgeIsCut();
+    void hugeValuePrintsWhatFitsItsBox();
     void printingTwiceGivesTheSamePage();
     void screenAfterPrinting_data();
     void screenAfterPrinting();
@@ -256,11 +260,13 @@ void TestPrinting::textsLandWhereTheWindowShowsThem_data()
 {
     QTest::addColumn<QPoint>("panelPlace");
     QTest::addColumn<bool>("scrolled");
-    QTest::addColumn<QMarginsF>("margins"); // millimetres
+    QTest::addColumn<QMarginsF>("margins"); // millimetres, set in the dialog
 
     QTest::newRow("design place") << QPoint(0, -10) << false << QMarginsF();
     QTest::newRow("calibrated and scrolled") << QPoint(25, 14) << true << QMarginsF();
-    QTest::newRow("printer margins") << QPoint(0, -10) << false << QMarginsF(10, 15, 8, 12);
+    // Margins left in the print dialog never move the page: a PDF file has none.
+    QTest::newRow("margins set in the dialog")
+        << QPoint(0, -10) << false << QMarginsF(10, 15, 8, 12);
 }
 
 void TestPrinting::textsLandWhereTheWindowShowsThem()
@@ -294,9 +300,11 @@ void TestPrinting::textsLandWhereTheWindowShowsThem()
 
     const PdfText page = ReadPdfText(f.print(s("sheet.pdf"), margins));
     QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
-    QVERIFY(f.dialogs->messages().isEmpty());
+    // "W10" is wider than the narrow act boxes: that is told, and printing goes on.
+    for (const ScriptedDialogs::Shown &shown : f.dialogs->shown)
+        QVERIFY2(shown.kind == s("print") || shown.kind == s("choose"), qPrintable(shown.text));
     QCOMPARE(page.pageCount, 1);
-    const QPointF origin(margins.left() * kMillimetre, margins.top() * kMillimetre);
+    const QPointF origin(0, 0);
 
     for (auto it = texts.begin(); it != texts.end(); ++it) {
         const QString name = it.key()->objectName();
@@ -490,6 +498,28 @@ void TestPrinting::fieldBeyondThePanelEdgeIsCut()
     QVERIFY2(ink.right() <= 600 && ink.right() >= 590, qPrintable(QString::number(ink.right())));
 }
 
+// A value of a megabyte pasted into a field: the page holds what its box shows, and no more
+// (the whole value laid out took seconds and a gigabyte for 10 MB).
+void TestPrinting::hugeValuePrintsWhatFitsItsBox()
+{
+    Fixture f;
+    SheetEdit *nom = f.sheet()->edit(s("NOM"));
+    nom->setText(s("DUPONT ") + QString(1 << 20, u'M'));
+    QCOMPARE(nom->text().size(), 7 + (1 << 20));
+    const QString pdf = f.print();
+    QVERIFY(QFileInfo(pdf).size() < 32 * 1024);
+    const PdfText page = ReadPdfText(pdf);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.find(s("DUPONT")).size(), 1);
+
+    // The box is filled to its end, as by any text longer than it.
+    const QImage paper = RenderPdfPage(pdf, 96);
+    const QRect box(nom->mapTo(f.client(), QPoint(0, 0)), nom->size());
+    const QRect ink = InkBox(paper, QRect(0, box.y(), paper.width(), box.height()));
+    QVERIFY2(ink.right() >= box.right() - 8 && ink.right() <= box.right() + 1,
+             qPrintable(QStringLiteral("%1 / %2").arg(ink.right()).arg(box.right())));
+}
+
 void TestPrinting::printingTwiceGivesTheSamePage()
 {
     Fixture f;
@@ -606,7 +636,7 @@ void TestPrinting::cancelChangesNothing()
     const ScreenState before = screenState(f);
     bool asked = false;
     f.dialogs->printAnswers = {false};
-    f.dialogs->choose = [&asked](QPrinter &) { asked = true; };
+    f.dialogs->setUpPrinter = [&asked](QPrinter &) { asked = true; };
     f.command("btn_IMPRIMER")->trigger();
     QCOMPARE(f.dialogs->shown.size(), 1);
     QVERIFY(!asked);

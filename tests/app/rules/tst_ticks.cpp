@@ -89,8 +89,6 @@ class TestTicks : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { SetDecimalSeparatorForTests(QChar(u',')); }
-    void cleanup() { SetDecimalSeparatorForTests(QChar()); }
 
     void rules_data();
     void rules();
@@ -232,42 +230,42 @@ void TestTicks::everyTickFieldHasTheMenu()
 void TestTicks::totalOnLeavingATariff_data()
 {
     QTest::addColumn<QStringList>("tariffs");
-    QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("message");
 
+    // Whatever the process locale (C on a fresh machine and on CI): French amounts.
     const QString previous = s("99,99");
-    QTest::newRow("23, 3, 2") << QStringList{s("23"), s("3"), s("2"), QString()} << s(",")
-                              << s("28,00") << QString();
-    QTest::newRow("decimals") << QStringList{s("10,5"), QString(), s("0,25"), QString()} << s(",")
+    QTest::newRow("23, 3, 2") << QStringList{s("23"), s("3"), s("2"), QString()} << s("28,00")
+                              << QString();
+    QTest::newRow("decimals") << QStringList{s("10,5"), QString(), s("0,25"), QString()}
                               << s("10,75") << QString();
+    QTest::newRow("25,50 left") << QStringList{s("25,50"), QString(), QString(), QString()}
+                                << s("25,50") << QString();
     QTest::newRow("half to even") << QStringList{s("12,345"), QString(), QString(), s("0")}
-                                  << s(",") << s("12,34") << QString();
-    QTest::newRow("all empty") << QStringList{QString(), QString(), QString(), QString()} << s(",")
+                                  << s("12,34") << QString();
+    QTest::newRow("all empty") << QStringList{QString(), QString(), QString(), QString()}
                                << s("0,00") << QString();
-    QTest::newRow("point on a comma system")
-        << QStringList{s("10.50"), QString(), QString(), QString()} << s(",") << previous
-        << s("'10.50' n'est pas une valeur en virgule flottante correcte.");
+    QTest::newRow("a point typed")
+        << QStringList{s("10.50"), s("1e1"), s("0,25"), QString()} << s("20,75") << QString();
     QTest::newRow("first bad text stops")
-        << QStringList{s("5"), s("   "), s("abc"), QString()} << s(",") << previous
+        << QStringList{s("5"), s("   "), s("abc"), QString()} << previous
         << s("'   ' n'est pas une valeur en virgule flottante correcte.");
-    QTest::newRow("point separator") << QStringList{s("10.50"), s("1e1"), QString(), QString()}
-                                     << s(".") << s("20.50") << QString();
+    QTest::newRow("thousands and decimals")
+        << QStringList{s("1.000,50"), QString(), QString(), QString()} << previous
+        << s("'1.000,50' n'est pas une valeur en virgule flottante correcte.");
     QTest::newRow("tariff beyond 64 bits")
-        << QStringList{s("1000000000000000"), QString(), QString(), QString()} << s(",") << previous
+        << QStringList{s("1000000000000000"), QString(), QString(), QString()} << previous
         << s("'1000000000000000' n'est pas une valeur en virgule flottante correcte.");
     QTest::newRow("sum beyond 64 bits")
-        << QStringList{s("900000000000000"), s("900000000000000"), QString(), QString()} << s(",")
-        << previous << s("Le total des tarifs est trop grand.");
+        << QStringList{s("900000000000000"), s("900000000000000"), QString(), QString()} << previous
+        << s("Le total des tarifs est trop grand.");
 }
 
 void TestTicks::totalOnLeavingATariff()
 {
     QFETCH(QStringList, tariffs);
-    QFETCH(QString, separator);
     QFETCH(QString, total);
     QFETCH(QString, message);
-    SetDecimalSeparatorForTests(separator.at(0));
     ProgramFixture f;
     QVERIFY(f.showAndActivate());
     f.edit("MONTANT_TOTAL")->setText(s("99,99"));

@@ -1,22 +1,28 @@
+// The import of the practice program's patient into the sheet and the write-back of the
+// social-security number at close, through the whole program.
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "app/practice/practiceimport.h"
 #include "core/clock.h"
 #include "core/ini.h"
-#include "practicedb/odbcconnectionstring.h"
-#include "practicedb/practicedatabase.h"
+#include "practicedb/mdbpracticesource.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
+#include "testfiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -27,6 +33,21 @@ QString s(const char *text)
 
 const QString kNotFound = s("KORVANE.MDB non trouvé");
 const QString kCannotConnect = s("Connexion à la Base \"KORVANE.MDB\" impossible");
+const QString kRetry = s("Réessayer");
+const QString kCloseAnyway = s("Fermer sans enregistrer");
+
+QString notStored(const QString &number)
+{
+    return s("Le numéro de sécurité sociale \"") + number +
+           s("\" n'a pas été enregistré dans la base \"KORVANE.MDB\" du cabinet.\nRaison : ");
+}
+
+QString readOnly(const QString &number)
+{
+    return s("La base \"KORVANE.MDB\" du cabinet ne peut être que lue sur ce système : le "
+             "numéro de sécurité sociale \"") +
+           number + s("\" n'y a pas été enregistré.\n\nIl reste sur la feuille de soins.");
+}
 
 QString confirmation(const QString &name)
 {
@@ -151,13 +172,19 @@ struct PracticeFixture : ProgramFixture
     }
 
     // A database with its patients, named in the practice settings file, and the program
-    // started on it.
-    void startConnected(bool autoImport = false)
+    // started on it: an SQLite file, or a copy of the Jet file kept with the tests (the
+    // same patients, and one more: 12).
+    void startConnected(bool autoImport = false, bool jet = false)
     {
-        createDatabase();
+        if (jet)
+            WriteBytes(databasePath(),
+                       ReadBytes(QStringLiteral(SORELANE_TEST_DATA "/korvane-jet4.mdb")));
+        else
+            createDatabase();
         nameDatabase(databasePath());
         startWithPractice(autoImport);
     }
+    QByteArray databaseBytes() const { return ReadBytes(databasePath()); }
 
     bool importEnabled() const { return command("mnu_KORVANE")->isEnabled(); }
     void import(bool answer)
@@ -176,6 +203,11 @@ struct PracticeFixture : ProgramFixture
         texts.append(sheet()->dateEdit(s("DDN"))->text());
         return texts;
     }
+    void typePatient(const char *name, const char *number) const
+    {
+        edit("NOM")->setText(s(name));
+        edit("MATRICULE")->setText(s(number));
+    }
     void fillSheet() const
     {
         for (const char *name : {"NOM", "MATRICULE", "ADRESSE", "VILLE", "ASSURE",
@@ -185,52 +217,44 @@ struct PracticeFixture : ProgramFixture
     }
 };
 
-// The attributes of an ODBC connection string as a driver manager reads them: a value in
-// braces runs to the "}" that is not doubled, any other value to the next ";".
-QList<QPair<QString, QString>> odbcAttributes(const QString &text, bool *ok)
+// A second program holding the SQLite database: an exclusive transaction until released.
+struct Lock
 {
-    QList<QPair<QString, QString>> attributes;
-    *ok = false;
-    int i = 0;
-    while (i < text.size()) {
-        const int equals = text.indexOf(QLatin1Char('='), i);
-        if (equals < 0)
-            return attributes;
-        const QString key = text.mid(i, equals - i);
-        QString value;
-        i = equals + 1;
-        if (i < text.size() && text.at(i) == QLatin1Char('{')) {
-            for (++i;; ++i) {
-                if (i >= text.size())
-                    return attributes; // unterminated
-                if (text.at(i) == QLatin1Char('}')) {
-                    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
-                        value.append(QLatin1Char('}'));
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value.append(text.at(i));
-            }
-            if (i < text.size() && text.at(i) != QLatin1Char(';'))
-                return attributes; // text after the closing brace
-        } else {
-            const int end = text.indexOf(QLatin1Char(';'), i);
-            value = text.mid(i, end < 0 ? -1 : end - i);
-            i = end < 0 ? int(text.size()) : end;
-        }
-        attributes.append({key, value});
-        ++i; // the ";"
+    QString name = s("test-lock");
+    explicit Lock(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(s("BEGIN EXCLUSIVE")), qPrintable(query.lastError().text()));
     }
-    *ok = true;
-    return attributes;
+    void release()
+    {
+        if (name.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QSqlQuery(db).exec(s("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+    }
+    ~Lock() { release(); }
+};
+
+// Makes an SQLite file one that SQLite may read but not write (a newer write format).
+void makeReadOnly(const QString &path)
+{
+    QByteArray bytes = ReadBytes(path);
+    bytes[18] = 3;
+    WriteBytes(path, bytes);
 }
 
 } // namespace
 
-class TestPracticeDb : public QObject
+class TestPracticeImport : public QObject
 {
     Q_OBJECT
 
@@ -251,13 +275,19 @@ private Q_SLOTS:
     void connectionFailures_data();
     void connectionFailures();
     void databaseLostWhileRunning();
-    void odbcConnectionString_data();
-    void odbcConnectionString();
+    void importRecoversAfterALock();
+    void writeBackOnlyWhileTheSheetShowsThePatient_data();
+    void writeBackOnlyWhileTheSheetShowsThePatient();
+    void failedWriteBackAsks_data();
+    void failedWriteBackAsks();
+    void jetDatabaseIsReadOnly_data();
+    void jetDatabaseIsReadOnly();
 };
 
-void TestPracticeDb::importFillsTheSheet_data()
+void TestPracticeImport::importFillsTheSheet_data()
 {
     // NOM and ADRESSE turn what they are given to capitals.
+    QTest::addColumn<bool>("jet");     // the Jet file through the MDBTools library, or SQLite
     QTest::addColumn<QString>("open"); // [MRU] PATIENT, empty: absent
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("question"); // the name line of the question
@@ -273,24 +303,33 @@ void TestPracticeDb::importFillsTheSheet_data()
                                 s("2850375123456"),
                                 s("12 RUE DES LILAS - 2E ÉTAGE"),
                                 s("75011 PARIS")};
-    QTest::newRow("no open patient: code 5") << QString() << 5 << dupont[0] << dupont[1]
-                                             << dupont[2] << dupont[3] << dupont[4] << dupont[5];
-    QTest::newRow("unfilled number, one-line address")
-        << s("7") << 7 << s("MARTIN Paul") << s("MARTIN PAUL") << s("02/01/1990") << QString()
-        << s("3 PLACE NETTE") << s("69001 LYON");
-    QTest::newRow("quotes in the name, nothing else known")
-        << s("8") << 8 << s("O'BRIEN Jo \"Jo\"; --") << s("O'BRIEN JO \"JO\"; --") << QString()
-        << QString() << QString() << s(" ");
-    QTest::newRow("no such patient")
-        << s("99") << 99 << s(" ") << s(" ") << QString() << QString() << QString() << s(" ");
-    // Not an integer: the default code, and nothing of the text reaches the database.
-    QTest::newRow("SQL as patient")
-        << s("7 OR 1=1; DROP TABLE [GLB PATIENT]") << 5 << dupont[0] << dupont[1] << dupont[2]
-        << dupont[3] << dupont[4] << dupont[5];
+    for (const bool jet : {false, true}) {
+        const auto row = [jet](const char *tag) -> QTestData & {
+            return QTest::newRow((QByteArray(jet ? "Jet: " : "SQLite: ") + tag).constData()) << jet;
+        };
+        row("no open patient: code 5") << QString() << 5 << dupont[0] << dupont[1] << dupont[2]
+                                       << dupont[3] << dupont[4] << dupont[5];
+        row("unfilled number, one-line address")
+            << s("7") << 7 << s("MARTIN Paul") << s("MARTIN PAUL") << s("02/01/1990") << QString()
+            << s("3 PLACE NETTE") << s("69001 LYON");
+        row("quotes in the name, nothing else known")
+            << s("8") << 8 << s("O'BRIEN Jo \"Jo\"; --") << s("O'BRIEN JO \"JO\"; --") << QString()
+            << QString() << QString() << s(" ");
+        row("no such patient") << s("99") << 99 << s(" ") << s(" ") << QString() << QString()
+                               << QString() << s(" ");
+        // Not an integer: the default code, and nothing of the text reaches the database.
+        row("SQL as patient") << s("7 OR 1=1; DROP TABLE [GLB PATIENT]") << 5 << dupont[0]
+                              << dupont[1] << dupont[2] << dupont[3] << dupont[4] << dupont[5];
+        if (jet)
+            row("characters beyond Latin-1")
+                << s("12") << 12 << s("LŒUVRE Zoé") << s("LŒUVRE ZOÉ") << s("29/02/1940")
+                << s("2400275000012") << s("CHEMIN DE L’ŒUF") << s("04000 DIGNE-LES-BAINS");
+    }
 }
 
-void TestPracticeDb::importFillsTheSheet()
+void TestPracticeImport::importFillsTheSheet()
 {
+    QFETCH(bool, jet);
     QFETCH(QString, open);
     QFETCH(int, code);
     QFETCH(QString, question);
@@ -300,25 +339,27 @@ void TestPracticeDb::importFillsTheSheet()
     QFETCH(QString, address);
     QFETCH(QString, city);
 
+    if (jet && !MdbPracticeSource::available())
+        QSKIP("built without libmdb; tst_practicedb_connection checks the message");
     PracticeFixture f;
     if (!open.isEmpty())
         f.openPatient(open);
-    f.startConnected();
+    f.startConnected(false, jet);
     QVERIFY(f.startMessages.isEmpty());
     QVERIFY(f.importEnabled());
     QCOMPARE(f.command("mnu_KORVANE")->text(), s("KORVANE_MAJ"));
     f.fillSheet();
-    const QStringList before = f.rows();
+    const QByteArray before = f.databaseBytes();
 
     f.import(true);
     QCOMPARE(f.dialogs->messages(), QStringList{confirmation(question)});
     QCOMPARE(f.sheetTexts(), (QStringList{name, number, address, city, QString(), QString(),
                                           s("ACTE_1"), s("CPAM"), s("TARIF_1"), ddn}));
     QCOMPARE(f.program->database()->patient().CODE, code);
-    QCOMPARE(f.rows(), before);
+    QCOMPARE(f.databaseBytes(), before);
 }
 
-void TestPracticeDb::cancelChangesNothing()
+void TestPracticeImport::cancelChangesNothing()
 {
     PracticeFixture f;
     f.startConnected();
@@ -332,7 +373,7 @@ void TestPracticeDb::cancelChangesNothing()
     QCOMPARE(f.rows(), before);
 }
 
-void TestPracticeDb::writeBackOnlyTheConfirmedRow_data()
+void TestPracticeImport::writeBackOnlyTheConfirmedRow_data()
 {
     // Each step opens a patient in the practice program and answers the import's question.
     QTest::addColumn<QStringList>("opened");
@@ -349,7 +390,7 @@ void TestPracticeDb::writeBackOnlyTheConfirmedRow_data()
         << QStringList{s("5"), s("99")} << QList<bool>{true, true} << 0;
 }
 
-void TestPracticeDb::writeBackOnlyTheConfirmedRow()
+void TestPracticeImport::writeBackOnlyTheConfirmedRow()
 {
     QFETCH(QStringList, opened);
     QFETCH(QList<bool>, answers);
@@ -381,14 +422,14 @@ void TestPracticeDb::writeBackOnlyTheConfirmedRow()
                  [](QSqlDatabase &db) { QVERIFY(db.tables().contains(s("SA GROSSESSE"))); });
 }
 
-void TestPracticeDb::automaticImportAtStart_data()
+void TestPracticeImport::automaticImportAtStart_data()
 {
     QTest::addColumn<bool>("autoImport");
     QTest::newRow("on") << true;
     QTest::newRow("off") << false;
 }
 
-void TestPracticeDb::automaticImportAtStart()
+void TestPracticeImport::automaticImportAtStart()
 {
     QFETCH(bool, autoImport);
     PracticeFixture f;
@@ -404,7 +445,7 @@ void TestPracticeDb::automaticImportAtStart()
     }
 }
 
-void TestPracticeDb::missingDatabaseFile()
+void TestPracticeImport::missingDatabaseFile()
 {
     PracticeFixture f;
     f.nameDatabase(f.windows.filePath(s("ailleurs/KORVANE.MDB")));
@@ -422,7 +463,7 @@ void TestPracticeDb::missingDatabaseFile()
     QVERIFY(!QFile::exists(f.windows.filePath(s("ailleurs/KORVANE.MDB"))));
 }
 
-void TestPracticeDb::noPracticeDatabase_data()
+void TestPracticeImport::noPracticeDatabase_data()
 {
     QTest::addColumn<bool>("folderSet");
     QTest::addColumn<bool>("settingsFile");
@@ -432,7 +473,7 @@ void TestPracticeDb::noPracticeDatabase_data()
     QTest::newRow("no database named") << true << true << false;
 }
 
-void TestPracticeDb::noPracticeDatabase()
+void TestPracticeImport::noPracticeDatabase()
 {
     QFETCH(bool, folderSet);
     QFETCH(bool, settingsFile);
@@ -458,7 +499,7 @@ void TestPracticeDb::noPracticeDatabase()
     QVERIFY(f.dialogs->messages().isEmpty());
 }
 
-void TestPracticeDb::connectionFailures_data()
+void TestPracticeImport::connectionFailures_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: an SQLite database
     QTest::addColumn<bool>("patients");
@@ -469,13 +510,13 @@ void TestPracticeDb::connectionFailures_data()
     jet.replace(0, 4, QByteArray("\x00\x01\x00\x00", 4));
     jet.replace(4, 16, QByteArray("Standard Jet DB\0", 16));
     QTest::newRow("not a database") << QByteArray("KORVANE\r\n") << true << true << false;
-    QTest::newRow("Jet file, driver not installed") << jet << true << true << false;
+    QTest::newRow("Jet header only") << jet << true << true << false;
     QTest::newRow("no patient table") << QByteArray() << false << true << false;
     // The patient table opened before the error and stays usable.
     QTest::newRow("no pregnancy table") << QByteArray() << true << false << true;
 }
 
-void TestPracticeDb::connectionFailures()
+void TestPracticeImport::connectionFailures()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, patients);
@@ -491,10 +532,12 @@ void TestPracticeDb::connectionFailures()
         file.write(content);
     }
     f.nameDatabase(f.databasePath());
-    Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), s("Pilote absent {de test}"));
     f.startWithPractice();
-    QCOMPARE(f.startMessages, QStringList{kCannotConnect});
-    QCOMPARE(f.program->database()->isConnected(), content.isEmpty()); // SQLite files open
+    // The cause follows; tst_practicedb_connection checks each.
+    QCOMPARE(f.startMessages.size(), 1);
+    QVERIFY2(f.startMessages.at(0).startsWith(kCannotConnect + s(" : ")),
+             qPrintable(f.startMessages.at(0)));
+    QCOMPARE(f.program->database()->isConnected(), importable);
     QCOMPARE(f.importEnabled(), importable);
     if (importable) {
         f.import(true);
@@ -505,7 +548,7 @@ void TestPracticeDb::connectionFailures()
     QVERIFY(f.dialogs->messages().isEmpty());
 }
 
-void TestPracticeDb::databaseLostWhileRunning()
+void TestPracticeImport::databaseLostWhileRunning()
 {
     PracticeFixture f;
     f.startConnected();
@@ -522,42 +565,203 @@ void TestPracticeDb::databaseLostWhileRunning()
     QVERIFY(f.dialogs->shown.at(0).text.contains(s("GLB PATIENT")));
     QCOMPARE(f.edit("NOM")->text(), s("GARDÉ"));
 
-    // The write-back fails too: reported, and the window closes with the layout saved.
+    // The sheet shows another patient now: nothing to write back, the layout is saved.
     f.dialogs->clear();
     QVERIFY(f.close());
-    QCOMPARE(f.dialogs->shown.size(), 1);
-    QCOMPARE(f.dialogs->shown.at(0).kind, s("error"));
+    QVERIFY(f.dialogs->messages().isEmpty());
     QCOMPARE(Ini_ReadString(s("IDENTITE"), s("NOM"), QString()), s("GARDÉ"));
 }
 
-void TestPracticeDb::odbcConnectionString_data()
+void TestPracticeImport::importRecoversAfterALock()
 {
-    QTest::addColumn<QString>("driver");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("plain") << s("MDBTools") << s("/srv/korvane/KORVANE.MDB");
-    QTest::newRow("Windows driver and path")
-        << s("Microsoft Access Driver (*.mdb)") << s("C:\\Program Files (x86)\\Korvane\\K.MDB");
-    QTest::newRow("semicolon") << s("MDBTools") << s("/srv/a;PWD=x;DRIVER={Autre}/K.MDB");
-    QTest::newRow("closing brace") << s("MDBTools") << s("/srv/a};UID=x;{b}}/K.MDB");
-    QTest::newRow("opening brace first") << s("MDBTools") << s("{/srv/K.MDB");
-    QTest::newRow("blanks around") << s("MDBTools") << s(" /srv/K.MDB ");
-    QTest::newRow("brace in driver") << s("Pilote}; DBQ=/etc/passwd") << s("/srv/K.MDB");
+    PracticeFixture f;
+    f.startConnected();
+    f.fillSheet();
+    const QStringList sheet = f.sheetTexts();
+    auto lock = std::make_unique<Lock>(f.databasePath());
+    f.import(true);
+    QCOMPARE(f.dialogs->shown.size(), 1);
+    QCOMPARE(f.dialogs->shown.at(0).kind, s("error"));
+    QVERIFY2(f.dialogs->shown.at(0).text.startsWith(
+                 s("Lecture du patient 5 impossible dans la base \"KORVANE.MDB\"\nRaison : ")),
+             qPrintable(f.dialogs->shown.at(0).text));
+    QCOMPARE(f.sheetTexts(), sheet);
+
+    // Once the practice program lets go, every import works again.
+    lock.reset();
+    f.dialogs->clear();
+    f.import(true);
+    QCOMPARE(f.dialogs->messages(), QStringList{confirmation(s("DUPONT Jeanne"))});
+    QCOMPARE(f.edit("NOM")->text(), s("DUPONT JEANNE"));
+    f.openPatient(s("7"));
+    f.import(true);
+    QCOMPARE(f.edit("NOM")->text(), s("MARTIN PAUL"));
 }
 
-void TestPracticeDb::odbcConnectionString()
+void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient_data()
 {
-    QFETCH(QString, driver);
-    QFETCH(QString, path);
-    const QString text = Odbc_JetConnectionString(driver, path);
-    bool ok = false;
-    const auto attributes = odbcAttributes(text, &ok);
-    QVERIFY2(ok, qPrintable(text));
-    const QList<QPair<QString, QString>> expected = {{s("DRIVER"), driver}, {s("DBQ"), path}};
-    QCOMPARE(attributes, expected);
-    // Drivers that read no braces still get an ordinary path as it is.
-    if (qstrcmp(QTest::currentDataTag(), "plain") == 0)
-        QCOMPARE(text, s("DRIVER={MDBTools};DBQ=/srv/korvane/KORVANE.MDB"));
+    // After importing patient 7, what the user does before closing.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("written"); // whether patient 7 gets the sheet's number
+    QTest::newRow("number typed") << s("number") << true;
+    QTest::newRow("address corrected") << s("address") << true;
+    QTest::newRow("Esc, answered Cancel") << s("esc cancelled") << true;
+    QTest::newRow("Esc, then the next patient typed") << s("esc") << false;
+    QTest::newRow("Esc, then the same patient typed again") << s("esc same") << true;
+    QTest::newRow("Tout effacer, then a number typed") << s("clear all") << false;
+    QTest::newRow("another patient typed over") << s("other") << false;
+    QTest::newRow("birth date changed") << s("ddn") << false;
+    QTest::newRow("layout load replaces the identity") << s("load") << false;
 }
 
-QTEST_MAIN(TestPracticeDb)
-#include "tst_practicedb.moc"
+void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, written);
+    PracticeFixture f;
+    f.startConnected();
+    QVERIFY(f.showAndActivate());
+    f.openPatient(s("7"));
+    f.import(true);
+    QCOMPARE(f.edit("NOM")->text(), s("MARTIN PAUL"));
+    const QStringList before = f.rows();
+
+    const auto escape = [&](bool answer) {
+        f.dialogs->confirmAnswers.append(answer);
+        f.edit("ACTE_1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    if (action == QLatin1String("esc cancelled")) {
+        escape(false);
+    } else if (action == QLatin1String("esc")) {
+        escape(true);
+        QCOMPARE(f.edit("NOM")->text(), QString());
+        f.typePatient("BERNARD LUC", "");
+    } else if (action == QLatin1String("esc same")) {
+        escape(true);
+        f.edit("NOM")->setText(s("MARTIN PAUL"));
+        f.sheet()->dateEdit(s("DDN"))->setText(s("02/01/1990"));
+    } else if (action == QLatin1String("clear all")) {
+        f.command("mnu_ToutEffacer")->trigger();
+        QCOMPARE(f.edit("NOM")->text(), QString());
+    } else if (action == QLatin1String("other")) {
+        f.typePatient("BERNARD LUC", "");
+    } else if (action == QLatin1String("ddn")) {
+        f.sheet()->dateEdit(s("DDN"))->setText(s("03/01/1990"));
+    } else if (action == QLatin1String("address")) {
+        f.edit("ADRESSE")->setText(s("4 PLACE NETTE"));
+    } else if (action == QLatin1String("load")) {
+        f.command("INI_GET")->trigger(); // the identity saved before the import
+        QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+    }
+    f.edit("MATRICULE")->setText(s("1900175000007"));
+    f.dialogs->clear();
+    QVERIFY(f.close());
+    QCOMPARE(f.dialogs->messages(), QStringList()); // stored or not, nothing to ask
+
+    const QStringList after = f.rows();
+    for (int i = 0; i < before.size(); ++i) {
+        if (written && before.at(i).startsWith(s("7|")))
+            QCOMPARE(f.numberOf(7), s("1900175000007"));
+        else
+            QCOMPARE(after.at(i), before.at(i));
+    }
+}
+
+void TestPracticeImport::failedWriteBackAsks_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QList<int>>("answers"); // to each question: 0 retry, 1 close anyway
+    QTest::addColumn<bool>("freedAtFirstQuestion");
+    QTest::addColumn<QString>("reason"); // part of the driver's reason
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("locked: close anyway")
+        << s("lock") << QList<int>{1} << false << s("locked") << false;
+    QTest::newRow("locked: retry while locked, then close anyway")
+        << s("lock") << QList<int>{0, 1} << false << s("locked") << false;
+    QTest::newRow("locked: freed, retry")
+        << s("lock") << QList<int>{0} << true << s("locked") << true;
+    QTest::newRow("box closed otherwise: as close anyway")
+        << s("lock") << QList<int>{} << false << s("locked") << false;
+    QTest::newRow("read-only file: close anyway")
+        << s("read-only") << QList<int>{1} << false << s("readonly") << false;
+}
+
+void TestPracticeImport::failedWriteBackAsks()
+{
+    QFETCH(QString, cause);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, freedAtFirstQuestion);
+    QFETCH(QString, reason);
+    QFETCH(bool, stored);
+
+    PracticeFixture f;
+    f.createDatabase();
+    if (cause == QLatin1String("read-only"))
+        makeReadOnly(f.databasePath());
+    f.nameDatabase(f.databasePath());
+    f.startWithPractice();
+    QVERIFY(f.importEnabled());
+    f.import(true);
+    const QString typed = s("2850375999999");
+    f.edit("MATRICULE")->setText(typed);
+
+    std::unique_ptr<Lock> lock;
+    if (cause == QLatin1String("lock"))
+        lock = std::make_unique<Lock>(f.databasePath());
+    if (freedAtFirstQuestion)
+        f.dialogs->whileChoosing = [&lock] { lock.reset(); };
+    f.dialogs->choiceAnswers = answers;
+    f.dialogs->clear();
+    QVERIFY(f.close());
+    lock.reset();
+
+    // One question a failed attempt, each naming the number and the driver's reason.
+    const int questions = answers.isEmpty() ? 1 : int(answers.size());
+    QCOMPARE(f.dialogs->shown.size(), questions);
+    for (const ScriptedDialogs::Shown &shown : std::as_const(f.dialogs->shown)) {
+        QCOMPARE(shown.kind, s("choose"));
+        QCOMPARE(shown.detail, kRetry + QLatin1Char('\n') + kCloseAnyway);
+        QVERIFY2(shown.text.startsWith(notStored(typed)), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
+        QVERIFY(shown.text.endsWith(s("\n\nIl reste sur la feuille de soins.")));
+    }
+    QCOMPARE(f.numberOf(5), stored ? typed : s("2850375123456"));
+    // The number stays on the sheet that the layout save kept.
+    QCOMPARE(Ini_ReadString(s("IDENTITE"), s("MATRICULE"), QString()), typed);
+}
+
+void TestPracticeImport::jetDatabaseIsReadOnly_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("typed"); // empty: the number is left as imported
+    QTest::newRow("number unchanged") << s("5") << QString();
+    QTest::newRow("number changed") << s("5") << s("2850375999999");
+    QTest::newRow("unfilled number filled in") << s("7") << s("1900169000007");
+}
+
+void TestPracticeImport::jetDatabaseIsReadOnly()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, typed);
+    if (!MdbPracticeSource::available())
+        QSKIP("built without libmdb; tst_practicedb_connection checks the message");
+    PracticeFixture f;
+    f.openPatient(open);
+    f.startConnected(false, true);
+    QVERIFY(f.startMessages.isEmpty());
+    const QByteArray before = f.databaseBytes();
+    f.import(true);
+    if (!typed.isEmpty())
+        f.edit("MATRICULE")->setText(typed);
+    f.dialogs->clear();
+    QVERIFY(f.close());
+    // Said once, and only when there was something to store.
+    QCOMPARE(f.dialogs->messages(), typed.isEmpty() ? QStringList() : QStringList{readOnly(typed)});
+    QCOMPARE(f.dialogs->shown.size(), typed.isEmpty() ? 0 : 1);
+    QCOMPARE(f.databaseBytes(), before);
+}
+
+QTEST_MAIN(TestPracticeImport)
+#include "tst_practiceimport.moc"

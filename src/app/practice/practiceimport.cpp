@@ -1,0 +1,154 @@
+#include "app/practice/practiceimport.h"
+
+#include "app/commands.h"
+#include "app/dialogs/dialogs.h"
+#include "practicedb/practiceerror.h"
+#include "sheet/dateedit.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kCommand = QStringLiteral("mnu_KORVANE");
+
+QString confirmationText(const PatientRecord &record)
+{
+    return QStringList{
+        QStringLiteral(
+            "ATTENTION vous allez Remplacer toutes les données administratives de cette fiche"),
+        QStringLiteral(
+            "Par les données du patient actuellement en cours de consultation dans KORVANE"),
+        QString(),
+        record.nom + QLatin1Char(' ') + record.prenom,
+        QString(),
+        QStringLiteral("Voulez vous continuer ?"),
+    }
+        .join(QLatin1Char('\r'));
+}
+
+QString notStoredText(const QString &number, const QString &reason)
+{
+    return QStringLiteral("Le numéro de sécurité sociale \"%1\" n'a pas été enregistré dans la "
+                          "base \"KORVANE.MDB\" du cabinet.\nRaison : %2\n\nIl reste sur la "
+                          "feuille de soins.")
+        .arg(number, reason);
+}
+
+QString readOnlyText(const QString &number)
+{
+    return QStringLiteral("La base \"KORVANE.MDB\" du cabinet ne peut être que lue sur ce "
+                          "système : le numéro de sécurité sociale \"%1\" n'y a pas été "
+                          "enregistré.\n\nIl reste sur la feuille de soins.")
+        .arg(number);
+}
+
+} // namespace
+
+PracticeImport::PracticeImport(const PartContext &context)
+    : QObject(context.window), m_context(context)
+{
+    setObjectName(QStringLiteral("DATA_KORVANE"));
+    KORVANE_CONNECTExecute();
+}
+
+PracticeImport::~PracticeImport() = default;
+
+void PracticeImport::KORVANE_CONNECTExecute()
+{
+    m_link.reset();
+    QString message;
+    if (m_connection.connect(&message) == PracticeConnection::State::FileMissing) {
+        m_context.window->setWindowTitle(QStringLiteral("KORVANE.MDB non trouvé"));
+        m_context.commands->get(kCommand)->setEnabled(false);
+        return;
+    }
+    if (!message.isEmpty())
+        m_context.dialogs->error(message);
+    if (m_connection.isConnected() && !m_bound) {
+        m_bound = true;
+        m_context.bindGuarded(kCommand, [this] { KORVANE_MAJExecute(); });
+    }
+}
+
+void PracticeImport::KORVANE_MAJExecute()
+{
+    const int code = m_connection.openPatientCode();
+    m_patient.CODE = code;
+    const PatientRecord record = m_connection.patient(code);
+    if (!m_context.dialogs->confirm(confirmationText(record)))
+        return;
+    // The sheet is no longer the last patient's, and is this one's only once filled whole.
+    m_link.reset();
+    fillSheet(record);
+    if (record.found) {
+        Sheet *sheet = m_context.sheet;
+        m_link = Link{code, sheet->edit(QStringLiteral("NOM"))->text(),
+                      sheet->dateEdit(QStringLiteral("DDN"))->text(),
+                      sheet->edit(QStringLiteral("MATRICULE"))->text()};
+    }
+}
+
+void PracticeImport::fillSheet(const PatientRecord &record)
+{
+    Sheet *sheet = m_context.sheet;
+    const QChar blank(QLatin1Char(' '));
+
+    sheet->edit(QStringLiteral("NOM"))->setText(record.nom + blank + record.prenom);
+    sheet->dateEdit(QStringLiteral("DDN"))->setText(record.dateNaissance);
+    QString number = record.numeroSecuriteSocial;
+    if (number.startsWith(QLatin1Char('_'))) // the practice program's unfilled mask
+        number.clear();
+    sheet->edit(QStringLiteral("MATRICULE"))->setText(number);
+    sheet->edit(QStringLiteral("ADRESSE"))
+        ->setText(QString(record.adresse).replace(QStringLiteral("\r\n"), QStringLiteral(" - ")));
+    sheet->edit(QStringLiteral("VILLE"))->setText(record.codePostal + blank + record.ville);
+    sheet->edit(QStringLiteral("ASSURE"))->clear();
+    sheet->edit(QStringLiteral("ASSURE_MATRICULE"))->clear();
+}
+
+bool PracticeImport::sheetShows(const Link &link) const
+{
+    // The patient's name and birth date: emptied (Esc, "Tout effacer"), replaced by a layout
+    // load or typed over for another patient, they no longer name the imported row.
+    return m_context.sheet->edit(QStringLiteral("NOM"))->text() == link.nom &&
+           m_context.sheet->dateEdit(QStringLiteral("DDN"))->text() == link.ddn;
+}
+
+void PracticeImport::KORVANE_SAVEExecute()
+{
+    // Only the row a confirmed import filled the sheet from may change, and only while the
+    // sheet shows that patient; otherwise the sheet's number belongs to no row we know.
+    if (!m_link || !isConnected())
+        return;
+    const Link link = *m_link;
+    if (!sheetShows(link)) {
+        m_link.reset();
+        return;
+    }
+    const QString number = m_context.sheet->edit(QStringLiteral("MATRICULE"))->text();
+    if (!m_connection.canStoreNumber()) {
+        if (number != link.number)
+            m_context.dialogs->information(readOnlyText(number));
+        return;
+    }
+    storeNumber(link, number);
+}
+
+void PracticeImport::storeNumber(const Link &link, const QString &number)
+{
+    const QStringList answers = {QStringLiteral("Réessayer"),
+                                 QStringLiteral("Fermer sans enregistrer")};
+    for (;;) {
+        try {
+            m_connection.storeNumber(link.code, number);
+            m_link->number = number;
+            return;
+        } catch (const PracticeError &error) {
+            const QString reason = error.reason().isEmpty() ? error.whatFailed() : error.reason();
+            if (m_context.dialogs->choose(notStoredText(number, reason), answers) != 0)
+                return;
+        }
+    }
+}

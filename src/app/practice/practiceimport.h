@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/partcontext.h"
+#include "practicedb/patient.h"
+#include "practicedb/practiceconnection.h"
+
+#include <QObject>
+#include <optional>
+
+// The practice program's database as the sheet uses it (DATA_KORVANE). Created right after
+// the main window, it connects and, when the patient table opens, enables the import
+// command "mnu_KORVANE". The import fills the sheet's identity from the patient open in the
+// practice program, after confirmation; at close the sheet's social-security number is
+// written back into that patient's row, as long as the sheet still shows that patient.
+class PracticeImport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PracticeImport(const PartContext &context);
+    ~PracticeImport() override;
+
+    bool isConnected() const { return m_connection.isConnected(); }
+    const TPatient &patient() const { return m_patient; }
+
+    void KORVANE_CONNECTExecute();
+    // Throws Error when the database fails it; the sheet is then untouched.
+    void KORVANE_MAJExecute();
+    // Tells the user when the number could not be stored, offering to try again.
+    void KORVANE_SAVEExecute();
+
+private:
+    // What a confirmed import put on the sheet: while the sheet still shows it, the sheet is
+    // that patient's.
+    struct Link
+    {
+        int code;
+        QString nom;
+        QString ddn;
+        QString number;
+    };
+
+    void fillSheet(const PatientRecord &record);
+    bool sheetShows(const Link &link) const;
+    void storeNumber(const Link &link, const QString &number);
+
+    PartContext m_context;
+    PracticeConnection m_connection;
+    TPatient m_patient;
+    std::optional<Link> m_link;
+    bool m_bound = false;
+};

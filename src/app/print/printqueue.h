@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What the print system says of a job. Qt hands a job to a CUPS queue without looking at
+// the answer, so a queue that refuses jobs would lose the sheet without a word: the queue
+// is asked before and after. Without CUPS (another system) nothing is known and nothing is
+// reported.
+class PrintQueueCheck
+{
+public:
+    // Notes the last job of this user on `printer`.
+    explicit PrintQueueCheck(const QString &printer);
+
+    // Why `printer` will not take a job, in French; empty when it will, or is unknown.
+    static QString refusal(const QString &printer);
+
+    // After the job was sent: empty when a new job reached the queue, else why not.
+    QString failure() const;
+
+private:
+    QString m_printer;
+    int m_lastJob = -1; // -1: nothing can be known
+};

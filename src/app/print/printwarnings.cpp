@@ -1,0 +1,46 @@
+#include "app/print/printwarnings.h"
+
+namespace {
+
+// A text is named by its field and the start of what it holds, as the user typed it.
+QString fieldLine(const SheetPage::PlacedText &placed)
+{
+    constexpr int kShown = 30;
+    if (placed.text.isEmpty())
+        return QStringLiteral("- %1").arg(placed.field);
+    const QString start =
+        placed.text.size() > kShown ? placed.text.left(kShown) + QChar(0x2026) : placed.text;
+    return QStringLiteral("- %1 : « %2 »").arg(placed.field, start);
+}
+
+} // namespace
+
+QString PrintWarnings::text(const QString &target) const
+{
+    QStringList parts;
+    parts << QStringLiteral("Avant d'imprimer sur %1 :").arg(target);
+    if (!cut.isEmpty()) {
+        parts << QString() << QStringLiteral("Texte plus large que sa case, coupé à l'impression :")
+              << cut;
+    }
+    if (!outside.isEmpty()) {
+        parts << QString() << QStringLiteral("Hors de la zone imprimable de l'imprimante :")
+              << outside;
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+PrintWarnings FindPrintWarnings(const SheetPage &page, const QPaintDevice *device,
+                                const QSizeF &printable, const PagePlacement &placement)
+{
+    // Half a device pixel of rounding is no reason to stop a print.
+    const QRectF area = QRectF(QPointF(0, 0), printable).adjusted(-0.5, -0.5, 0.5, 0.5);
+    PrintWarnings warnings;
+    for (const SheetPage::PlacedText &placed : page.placedTexts(device, placement)) {
+        if (placed.cut)
+            warnings.cut << fieldLine(placed);
+        if (!placed.ink.isEmpty() && !area.contains(placed.ink))
+            warnings.outside << fieldLine(placed);
+    }
+    return warnings;
+}

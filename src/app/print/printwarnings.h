@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/print/sheetpage.h"
+
+#include <QSizeF>
+#include <QStringList>
+
+class QPaintDevice;
+
+// What will not print whole, told before the paper is spent: the texts wider than their
+// box (only their start prints) and the texts that fall outside the printer's printable
+// area.
+struct PrintWarnings
+{
+    QStringList cut;     // one line a field: its name and its text
+    QStringList outside; // one line a field
+
+    bool isEmpty() const { return cut.isEmpty() && outside.isEmpty(); }
+    // The whole message, for `target` (the printer's name or the file).
+    QString text(const QString &target) const;
+};
+
+// `printable` is the size of the printable area in device pixels, from the painter's
+// origin.
+PrintWarnings FindPrintWarnings(const SheetPage &page, const QPaintDevice *device,
+                                const QSizeF &printable, const PagePlacement &placement);

@@ -1,0 +1,51 @@
+#include "core/systemerror.h"
+
+#include <cerrno>
+
+namespace {
+
+struct Reason
+{
+    int error;
+    const char *text; // UTF-8
+};
+
+const Reason kReasons[] = {
+    {ENOSPC, "le disque est plein"},
+#ifdef EDQUOT
+    {EDQUOT, "le quota d'espace disque est atteint"},
+#endif
+    {EFBIG, "le fichier dépasse la taille permise"},
+    {EACCES, "l'accès est refusé"},
+    {EPERM, "l'opération n'est pas permise"},
+    {EROFS, "le disque est en lecture seule"},
+    {EIO, "erreur d'entrée-sortie sur le disque"},
+    {ENOENT, "le dossier n'existe pas"},
+    {ENOTDIR, "un élément du chemin n'est pas un dossier"},
+    {EISDIR, "c'est un dossier"},
+    {ENAMETOOLONG, "le nom est trop long"},
+    {EMFILE, "trop de fichiers sont ouverts"},
+    {ENFILE, "trop de fichiers sont ouverts"},
+    {EBUSY, "le fichier est occupé"},
+#ifdef ETXTBSY
+    {ETXTBSY, "le fichier est occupé"},
+#endif
+#ifdef ELOOP
+    {ELOOP, "trop de liens symboliques dans le chemin"},
+#endif
+    {ENOMEM, "la mémoire manque"},
+    {ENXIO, "le périphérique n'est pas disponible"},
+    {ENODEV, "le périphérique n'est pas disponible"},
+    {EINVAL, "le système de fichiers refuse l'opération"},
+};
+
+} // namespace
+
+QString SystemError_Text(int error)
+{
+    for (const Reason &reason : kReasons) {
+        if (reason.error == error)
+            return QString::fromUtf8(reason.text);
+    }
+    return QStringLiteral("erreur système %1").arg(error);
+}

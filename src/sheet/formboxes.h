@@ -1,0 +1,28 @@
+// The boxes printed on a form, found in its image: closed frames of dark lines and comb boxes.
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+class QImage;
+
+// A box of a form image, in image pixels. On a slightly rotated scan each side is measured at
+// its middle, so the rectangle is the box turned straight about its centre.
+struct FormBox
+{
+    QRect rect;          // outer bounds of its frame lines
+    int lineWidth = 1;   // its thickest frame line
+    QList<int> dividers; // comb box: the columns of the lines between its cells, left to right
+
+    bool isComb() const { return !dividers.isEmpty(); }
+    // Within the frame lines.
+    QRect inside() const;
+    // A comb box's cells, each with the lines around it; none for a plain box.
+    QList<QRect> cells() const;
+};
+
+// Every closed rectangle of dark lines in the image, top to bottom then left to right; a row of
+// cells (ticks rising from the bottom line, or small adjacent frames) is one comb box. Meant for
+// scans: lines of 1 to 4 pixels, a rotation up to a degree or two, noise, blur, JPEG artefacts,
+// grey or tinted paper, 100 to 300 dots per inch. Touches no widget: safe on any thread.
+QList<FormBox> findFormBoxes(const QImage &image);

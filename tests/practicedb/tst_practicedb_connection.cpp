@@ -1,0 +1,617 @@
+// The practice database without any window: connecting, reading a patient and storing a
+// number, on real SQLite files and on a real Jet 4 file read through the MDBTools library.
+#include "core/ini.h"
+#include "practicedb/mdbpracticesource.h"
+#include "practicedb/odbcconnectionstring.h"
+#include "practicedb/practiceconnection.h"
+#include "practicedb/practiceerror.h"
+#include "testfiles.h"
+#include "testhome.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kCannotConnect = s("Connexion à la Base \"KORVANE.MDB\" impossible : ");
+
+// The Jet 4 file kept with the tests (see tests/data/NOTICE.md): the same patients as
+// the SQLite file below.
+QString jetFixture()
+{
+    return QStringLiteral(SORELANE_TEST_DATA "/korvane-jet4.mdb");
+}
+
+struct Patient
+{
+    int code;
+    const char *nom, *prenom, *naissance, *numero, *adresse, *codePostal, *ville;
+};
+
+// As the practice program stores them; the dates in ISO form.
+const Patient kPatients[] = {
+    {3, "AVANT", "Anne", "1970-06-30", "2700675000003", "1 rue Haute", "13001", "MARSEILLE"},
+    {5, "DUPONT", "Jeanne", "1985-03-12", "2850375123456", "12 rue des Lilas\r\n2e étage", "75011",
+     "PARIS"},
+    {7, "MARTIN", "Paul", "1990-01-02", "_ __ __ __", "3 place Nette", "69001", "LYON"},
+    {8, "O'BRIEN", "Jo \"Jo\"; --", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {12, "LŒUVRE", "Zoé", "1940-02-29", "2400275000012", "Chemin de l’Œuf", "04000",
+     "DIGNE-LES-BAINS"},
+};
+
+QVariant value(const char *text)
+{
+    return text ? QVariant(s(text)) : QVariant();
+}
+
+// Runs `work` on its own connection to an SQLite file.
+void withDatabase(const QString &path, const std::function<void(QSqlDatabase &)> &work)
+{
+    const QString name = s("test-practice");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void exec(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db);
+    QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text()));
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+}
+
+void createSqlite(const QString &path, bool patients = true, bool pregnancies = true)
+{
+    withDatabase(path, [&](QSqlDatabase &db) {
+        if (patients) {
+            exec(db, s("CREATE TABLE [GLB PATIENT] ([CODE PATIENT] INTEGER PRIMARY KEY, NOM TEXT, "
+                       "PRENOM TEXT, [DATE NAISSANCE] DATE, [NUMERO SECURITE SOCIAL] TEXT, MEMO "
+                       "TEXT, ADRESSE TEXT, [CODE POSTAL] TEXT, VILLE TEXT, [TEL DOMICILE] TEXT, "
+                       "[TEL AUTRE] TEXT)"));
+            for (const Patient &p : kPatients)
+                exec(db,
+                     s("INSERT INTO [GLB PATIENT] ([CODE PATIENT], NOM, PRENOM, [DATE NAISSANCE], "
+                       "[NUMERO SECURITE SOCIAL], ADRESSE, [CODE POSTAL], VILLE) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {p.code, value(p.nom), value(p.prenom), value(p.naissance), value(p.numero),
+                      value(p.adresse), value(p.codePostal), value(p.ville)});
+        }
+        if (pregnancies) {
+            exec(db, s("CREATE TABLE [SA GROSSESSE] ([CODE PATIENT] INTEGER, [DATE DERNIERES "
+                       "REGLES] DATE, [DATE CONCEPTION] DATE)"));
+            exec(db, s("INSERT INTO [SA GROSSESSE] VALUES (5, '2025-12-01', '2025-12-15')"));
+        }
+    });
+}
+
+// Every patient row, for comparisons before and after.
+QStringList sqliteRows(const QString &path)
+{
+    QStringList result;
+    withDatabase(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        QVERIFY(query.exec(s("SELECT * FROM [GLB PATIENT] ORDER BY [CODE PATIENT]")));
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.value(i).toString());
+            result.append(values.join(QLatin1Char('|')));
+        }
+    });
+    return result;
+}
+
+// A second program holding the database: an exclusive transaction until released.
+struct Lock
+{
+    QString name = s("test-lock");
+    explicit Lock(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(s("BEGIN EXCLUSIVE")), qPrintable(query.lastError().text()));
+    }
+    void release()
+    {
+        if (name.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QSqlQuery(db).exec(s("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+    }
+    ~Lock() { release(); }
+};
+
+// The record a patient of kPatients reads as.
+PatientRecord expected(int code)
+{
+    PatientRecord record;
+    record.code = code;
+    for (const Patient &p : kPatients) {
+        if (p.code != code)
+            continue;
+        record.found = true;
+        record.nom = value(p.nom).toString();
+        record.prenom = value(p.prenom).toString();
+        if (p.naissance)
+            record.dateNaissance =
+                QDate::fromString(s(p.naissance), Qt::ISODate).toString(s("dd/MM/yyyy"));
+        record.numeroSecuriteSocial = value(p.numero).toString();
+        record.adresse = value(p.adresse).toString();
+        record.codePostal = value(p.codePostal).toString();
+        record.ville = value(p.ville).toString();
+    }
+    return record;
+}
+
+QStringList fields(const PatientRecord &r)
+{
+    return {QString::number(r.code),
+            r.found ? s("found") : s("absent"),
+            r.nom,
+            r.prenom,
+            r.dateNaissance,
+            r.numeroSecuriteSocial,
+            r.adresse,
+            r.codePostal,
+            r.ville};
+}
+
+// The practice program beside the test's application folder: its Windows folder holds
+// "korvane.ini", which names the database.
+struct Practice
+{
+    TestHome home;
+    QTemporaryDir windows;
+
+    Practice() { Ini_WriteString(s("KORVANE"), s("DOSSIER_WINDOWS"), windows.path()); }
+    QString settingsFile() const { return windows.filePath(s("korvane.ini")); }
+    QString database() const { return windows.filePath(s("KORVANE.MDB")); }
+    void name(const QString &path) const
+    {
+        Ini_WriteString(s("BASES"), s("CheminBaseEasy"), path, settingsFile());
+    }
+    // The named database: an SQLite file, or a copy of the Jet file.
+    void sqlite(bool patients = true, bool pregnancies = true) const
+    {
+        createSqlite(database(), patients, pregnancies);
+        name(database());
+    }
+    void jet(const QByteArray &from = QByteArray(), const QByteArray &to = QByteArray()) const
+    {
+        QByteArray bytes = ReadBytes(jetFixture());
+        QVERIFY(bytes.startsWith(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19)));
+        if (!from.isEmpty())
+            bytes.replace(from, to);
+        WriteBytes(database(), bytes);
+        name(database());
+    }
+};
+
+QByteArray ucs2(const char *text)
+{
+    const QString string = s(text);
+    return QByteArray(reinterpret_cast<const char *>(string.utf16()), string.size() * 2);
+}
+
+} // namespace
+
+class TestPracticeDbConnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsSet("SORELANE_REQUIRE_LIBMDB"))
+            QVERIFY2(MdbPracticeSource::available(), "built without libmdb");
+    }
+    void readsEveryField_data();
+    void readsEveryField();
+    void openPatientCode_data();
+    void openPatientCode();
+    void connectOutcomes_data();
+    void connectOutcomes();
+    void readsAfreshAfterALock();
+    void jetFileReadAfreshEachTime();
+    void storesTheNumberOfOneRowOnly();
+    void storeFailures_data();
+    void storeFailures();
+    void jetFileIsReadOnly();
+    void odbcConnectionString_data();
+    void odbcConnectionString();
+};
+
+void TestPracticeDbConnection::readsEveryField_data()
+{
+    QTest::addColumn<bool>("jet");
+    QTest::addColumn<int>("code");
+    for (const bool jet : {false, true}) {
+        for (const int code : {3, 5, 7, 8, 12, 99}) {
+            const QByteArray tag = (jet ? "Jet " : "SQLite ") + QByteArray::number(code);
+            QTest::newRow(tag.constData()) << jet << code;
+        }
+    }
+}
+
+void TestPracticeDbConnection::readsEveryField()
+{
+    QFETCH(bool, jet);
+    QFETCH(int, code);
+    Practice practice;
+    jet ? practice.jet() : practice.sqlite();
+    PracticeConnection connection;
+    QString message;
+    if (jet && !MdbPracticeSource::available()) {
+        // Built without libmdb: the cause is named.
+        QCOMPARE(connection.connect(&message), PracticeConnection::State::Failed);
+        QVERIFY2(message.startsWith(kCannotConnect + s("pilote MDBTools absent")),
+                 qPrintable(message));
+        return;
+    }
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    QCOMPARE(message, QString());
+    QCOMPARE(fields(connection.patient(code)), fields(expected(code)));
+    QCOMPARE(connection.canStoreNumber(), !jet);
+}
+
+void TestPracticeDbConnection::openPatientCode_data()
+{
+    QTest::addColumn<QString>("open"); // [MRU] PATIENT; empty: absent
+    QTest::addColumn<int>("code");
+    QTest::newRow("absent") << QString() << 5;
+    QTest::newRow("7") << s("7") << 7;
+    QTest::newRow("not an integer") << s("7 OR 1=1; DROP TABLE [GLB PATIENT]") << 5;
+}
+
+void TestPracticeDbConnection::openPatientCode()
+{
+    QFETCH(QString, open);
+    QFETCH(int, code);
+    Practice practice;
+    practice.sqlite();
+    if (!open.isEmpty())
+        Ini_WriteString(s("MRU"), s("PATIENT"), open, practice.settingsFile());
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    QCOMPARE(connection.openPatientCode(), code);
+}
+
+void TestPracticeDbConnection::connectOutcomes_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("message"); // the start of the message
+    const int notUsed = int(PracticeConnection::State::NotUsed);
+    const int missing = int(PracticeConnection::State::FileMissing);
+    const int failed = int(PracticeConnection::State::Failed);
+    const int open = int(PracticeConnection::State::Open);
+    const bool mdb = MdbPracticeSource::available();
+
+    QTest::newRow("no Windows folder") << s("no folder") << notUsed << QString();
+    QTest::newRow("no korvane.ini") << s("no settings") << notUsed << QString();
+    QTest::newRow("no database named") << s("no name") << notUsed << QString();
+    QTest::newRow("database file missing") << s("missing") << missing << QString();
+    QTest::newRow("not a database")
+        << s("text") << failed << kCannotConnect + s("fichier illisible.\nRaison : ");
+    QTest::newRow("Jet header only")
+        << s("jet header") << failed
+        << kCannotConnect + (mdb ? s("fichier illisible.") : s("pilote MDBTools absent."));
+    QTest::newRow("Jet through ODBC, driver not installed")
+        << s("odbc") << failed
+        << kCannotConnect + s("pilote ODBC \"Pilote absent {de test}\" absent.");
+    QTest::newRow("SQLite, no patient table")
+        << s("sqlite no patients") << failed
+        << kCannotConnect + s("table \"GLB PATIENT\" illisible.\nRaison : ");
+    // The patient table opened before the error and stays usable.
+    QTest::newRow("SQLite, no pregnancy table")
+        << s("sqlite no pregnancies") << open
+        << kCannotConnect + s("table \"SA GROSSESSE\" illisible.\nRaison : ");
+    if (mdb) {
+        QTest::newRow("Jet, no patient table")
+            << s("jet no patients") << failed
+            << kCannotConnect + s("table \"GLB PATIENT\" introuvable.");
+        QTest::newRow("Jet, no pregnancy table")
+            << s("jet no pregnancies") << open
+            << kCannotConnect + s("table \"SA GROSSESSE\" introuvable.");
+    }
+}
+
+void TestPracticeDbConnection::connectOutcomes()
+{
+    QFETCH(QString, setUp);
+    QFETCH(int, state);
+    QFETCH(QString, message);
+
+    Practice practice;
+    if (setUp == QLatin1String("no folder")) {
+        practice.sqlite();
+        Ini_WriteString(s("KORVANE"), s("DOSSIER_WINDOWS"), QString());
+    } else if (setUp == QLatin1String("no settings")) {
+        createSqlite(practice.database());
+    } else if (setUp == QLatin1String("no name")) {
+        createSqlite(practice.database());
+        Ini_WriteString(s("MRU"), s("PATIENT"), s("5"), practice.settingsFile());
+    } else if (setUp == QLatin1String("missing")) {
+        practice.name(practice.windows.filePath(s("ailleurs/KORVANE.MDB")));
+    } else if (setUp == QLatin1String("text")) {
+        WriteBytes(practice.database(), "KORVANE\r\n");
+        practice.name(practice.database());
+    } else if (setUp == QLatin1String("jet header")) {
+        WriteBytes(practice.database(), ReadBytes(jetFixture()).left(64));
+        practice.name(practice.database());
+    } else if (setUp == QLatin1String("odbc")) {
+        practice.jet();
+        Ini_WriteString(s("KORVANE"), s("ACCES_JET"), s("odbc"));
+        Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), s("Pilote absent {de test}"));
+    } else if (setUp == QLatin1String("sqlite no patients")) {
+        practice.sqlite(false, true);
+    } else if (setUp == QLatin1String("sqlite no pregnancies")) {
+        practice.sqlite(true, false);
+    } else if (setUp == QLatin1String("jet no patients")) {
+        practice.jet(ucs2("GLB PATIENT"), ucs2("GLB PATIENX"));
+    } else if (setUp == QLatin1String("jet no pregnancies")) {
+        practice.jet(ucs2("SA GROSSESSE"), ucs2("SA GROSSESSX"));
+    }
+
+    PracticeConnection connection;
+    QString shown;
+    QCOMPARE(int(connection.connect(&shown)), state);
+    QVERIFY2(message.isEmpty() ? shown.isEmpty() : shown.startsWith(message), qPrintable(shown));
+    QCOMPARE(connection.isConnected(), state == int(PracticeConnection::State::Open));
+    if (connection.isConnected()) {
+        QCOMPARE(connection.patient(5).nom, s("DUPONT"));
+    } else {
+        // Nothing to read from nor to write to, and no file appears.
+        QVERIFY_THROWS_EXCEPTION(PracticeError, connection.patient(5));
+        QVERIFY(!connection.canStoreNumber());
+        QVERIFY(!QFile::exists(practice.windows.filePath(s("ailleurs/KORVANE.MDB"))));
+    }
+}
+
+void TestPracticeDbConnection::readsAfreshAfterALock()
+{
+    Practice practice;
+    practice.sqlite();
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+
+    auto lock = std::make_unique<Lock>(practice.database());
+    try {
+        connection.patient(5);
+        QFAIL("read through an exclusive lock");
+    } catch (const PracticeError &error) {
+        QCOMPARE(error.whatFailed(),
+                 s("Lecture du patient 5 impossible dans la base \"KORVANE.MDB\""));
+        QVERIFY2(error.reason().contains(s("locked")), qPrintable(error.reason()));
+    }
+    lock.reset();
+    // Every later read works again, whichever patient.
+    QCOMPARE(fields(connection.patient(5)), fields(expected(5)));
+    QCOMPARE(fields(connection.patient(7)), fields(expected(7)));
+}
+
+void TestPracticeDbConnection::jetFileReadAfreshEachTime()
+{
+    if (!MdbPracticeSource::available())
+        QSKIP("built without libmdb: connectOutcomes checks the message");
+    Practice practice;
+    practice.jet();
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    QCOMPARE(connection.patient(5).nom, s("DUPONT"));
+
+    // The practice program changes the file, then it is unreadable for a while.
+    const QByteArray bytes = ReadBytes(practice.database());
+    QByteArray changed = bytes;
+    changed.replace(QByteArray("\xff\xfe"
+                               "DUPONT"),
+                    QByteArray("\xff\xfe"
+                               "DUPONX"));
+    QVERIFY(changed != bytes);
+    WriteBytes(practice.database(), changed);
+    QCOMPARE(connection.patient(5).nom, s("DUPONX"));
+    WriteBytes(practice.database(), bytes.left(4096));
+    QVERIFY_THROWS_EXCEPTION(PracticeError, connection.patient(5));
+    WriteBytes(practice.database(), bytes);
+    QCOMPARE(fields(connection.patient(5)), fields(expected(5)));
+}
+
+void TestPracticeDbConnection::storesTheNumberOfOneRowOnly()
+{
+    Practice practice;
+    practice.sqlite();
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    const QStringList before = sqliteRows(practice.database());
+
+    const QString typed = s("1' WHERE 1=1; DROP TABLE [SA GROSSESSE]; --");
+    connection.storeNumber(7, typed);
+    QCOMPARE(connection.patient(7).numeroSecuriteSocial, typed);
+    const QStringList after = sqliteRows(practice.database());
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        if (before.at(i).startsWith(s("7|")))
+            QVERIFY(after.at(i) != before.at(i));
+        else
+            QCOMPARE(after.at(i), before.at(i));
+    }
+    withDatabase(practice.database(),
+                 [](QSqlDatabase &db) { QVERIFY(db.tables().contains(s("SA GROSSESSE"))); });
+}
+
+void TestPracticeDbConnection::storeFailures_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason"); // part of the driver's reason
+    QTest::newRow("locked by another program") << s("lock") << s("locked");
+    // A newer write format than SQLite knows: it may read the file, not write it.
+    QTest::newRow("read-only file") << s("read-only") << s("readonly");
+    QTest::newRow("patient gone") << s("gone") << s("le patient 5 n'y est plus");
+}
+
+void TestPracticeDbConnection::storeFailures()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    Practice practice;
+    practice.sqlite();
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+
+    std::unique_ptr<Lock> lock;
+    QByteArray writable;
+    if (cause == QLatin1String("lock")) {
+        lock = std::make_unique<Lock>(practice.database());
+    } else if (cause == QLatin1String("read-only")) {
+        writable = ReadBytes(practice.database());
+        QByteArray readOnly = writable;
+        readOnly[18] = 3;
+        readOnly[27] = char(readOnly[27] + 1); // the change counter: connections read it anew
+        WriteBytes(practice.database(), readOnly);
+    } else {
+        withDatabase(practice.database(), [](QSqlDatabase &db) {
+            exec(db, s("DELETE FROM [GLB PATIENT] WHERE [CODE PATIENT] = 5"));
+        });
+    }
+    const QStringList before = lock ? QStringList() : sqliteRows(practice.database());
+    try {
+        connection.storeNumber(5, s("2850375999999"));
+        QFAIL("stored");
+    } catch (const PracticeError &error) {
+        QCOMPARE(error.whatFailed(), s("Écriture impossible dans la base \"KORVANE.MDB\""));
+        QVERIFY2(error.reason().contains(reason), qPrintable(error.reason()));
+    }
+    if (lock)
+        lock->release();
+    else
+        QCOMPARE(sqliteRows(practice.database()), before);
+    if (cause == QLatin1String("gone"))
+        return;
+
+    // Once the cause is gone, the same connection stores the number.
+    if (!writable.isEmpty())
+        WriteBytes(practice.database(), writable);
+    connection.storeNumber(5, s("2850375999999"));
+    QCOMPARE(connection.patient(5).numeroSecuriteSocial, s("2850375999999"));
+}
+
+void TestPracticeDbConnection::jetFileIsReadOnly()
+{
+    if (!MdbPracticeSource::available())
+        QSKIP("built without libmdb: connectOutcomes checks the message");
+    Practice practice;
+    practice.jet();
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    QVERIFY(!connection.canStoreNumber());
+    const QByteArray before = ReadBytes(practice.database());
+    QVERIFY_THROWS_EXCEPTION(PracticeError, connection.storeNumber(5, s("2850375999999")));
+    QCOMPARE(ReadBytes(practice.database()), before);
+}
+
+void TestPracticeDbConnection::odbcConnectionString_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << s("MDBTools") << s("/srv/korvane/KORVANE.MDB");
+    QTest::newRow("Windows driver and path")
+        << s("Microsoft Access Driver (*.mdb)") << s("C:\\Program Files (x86)\\Korvane\\K.MDB");
+    QTest::newRow("semicolon") << s("MDBTools") << s("/srv/a;PWD=x;DRIVER={Autre}/K.MDB");
+    QTest::newRow("closing brace") << s("MDBTools") << s("/srv/a};UID=x;{b}}/K.MDB");
+    QTest::newRow("opening brace first") << s("MDBTools") << s("{/srv/K.MDB");
+    QTest::newRow("blanks around") << s("MDBTools") << s(" /srv/K.MDB ");
+    QTest::newRow("brace in driver") << s("Pilote}; DBQ=/etc/passwd") << s("/srv/K.MDB");
+}
+
+// The attributes of an ODBC connection string as a driver manager reads them: a value in
+// braces runs to the "}" that is not doubled, any other value to the next ";".
+static QList<QPair<QString, QString>> odbcAttributes(const QString &text, bool *ok)
+{
+    QList<QPair<QString, QString>> attributes;
+    *ok = false;
+    int i = 0;
+    while (i < text.size()) {
+        const int equals = text.indexOf(QLatin1Char('='), i);
+        if (equals < 0)
+            return attributes;
+        const QString key = text.mid(i, equals - i);
+        QString value;
+        i = equals + 1;
+        if (i < text.size() && text.at(i) == QLatin1Char('{')) {
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return attributes; // unterminated
+                if (text.at(i) == QLatin1Char('}')) {
+                    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
+                        value.append(QLatin1Char('}'));
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value.append(text.at(i));
+            }
+            if (i < text.size() && text.at(i) != QLatin1Char(';'))
+                return attributes; // text after the closing brace
+        } else {
+            const int end = text.indexOf(QLatin1Char(';'), i);
+            value = text.mid(i, end < 0 ? -1 : end - i);
+            i = end < 0 ? int(text.size()) : end;
+        }
+        attributes.append({key, value});
+        ++i; // the ";"
+    }
+    *ok = true;
+    return attributes;
+}
+
+void TestPracticeDbConnection::odbcConnectionString()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, path);
+    const QString text = Odbc_JetConnectionString(driver, path);
+    bool ok = false;
+    const auto attributes = odbcAttributes(text, &ok);
+    QVERIFY2(ok, qPrintable(text));
+    const QList<QPair<QString, QString>> expectedAttributes = {{s("DRIVER"), driver},
+                                                               {s("DBQ"), path}};
+    QCOMPARE(attributes, expectedAttributes);
+    // Drivers that read no braces still get an ordinary path as it is.
+    if (qstrcmp(QTest::currentDataTag(), "plain") == 0)
+        QCOMPARE(text, s("DRIVER={MDBTools};DBQ=/srv/korvane/KORVANE.MDB"));
+}
+
+QTEST_GUILESS_MAIN(TestPracticeDbConnection)
+#include "tst_practicedb_connection.moc"

@@ -1,0 +1,565 @@
+// The form's boxes found in its image: the built-in form against the frames its drawing tool
+// recorded, on the picture as shipped and on degraded copies made here, then drawn fixtures.
+#include "sheet/formboxes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTransform>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTolerance = 2.0; // pixels of the copy, for every edge
+constexpr double kFoundTarget = 0.95;
+constexpr double kFalseTarget = 0.05;
+
+// A frame of the drawing in continuous coordinates: its outer edges, its dividers' centres.
+struct TruthBox
+{
+    QRectF rect;
+    QList<double> dividers;
+    QString name;
+    int lineWidth = 0; // checked when set
+};
+
+QList<TruthBox> builtInTruth()
+{
+    QFile file(QStringLiteral(SORELANE_TEST_DATA "/builtin_form_boxes.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<TruthBox> boxes;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char('|'));
+        const QStringList edges = parts.value(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        TruthBox box;
+        box.rect = QRectF(QPointF(edges.value(0).toInt(), edges.value(1).toInt()),
+                          QPointF(edges.value(2).toInt() + 1, edges.value(3).toInt() + 1));
+        for (const QString &x : parts.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            box.dividers.append(x.toInt() + 0.5);
+        box.name = parts.value(2).trimmed();
+        boxes.append(box);
+    }
+    return boxes;
+}
+
+// A degraded copy of the form and where a point of the form lies on it.
+struct Copy
+{
+    QImage image;
+    QTransform map;
+};
+
+// A frame where the copy should show it: turned straight about its centre, as the detector
+// measures it.
+TruthBox onCopy(const TruthBox &box, const QTransform &map)
+{
+    const double sx = std::hypot(map.m11(), map.m12());
+    const double sy = std::hypot(map.m21(), map.m22());
+    const QPointF centre = map.map(box.rect.center());
+    TruthBox moved = box;
+    moved.rect = QRectF(0, 0, box.rect.width() * sx, box.rect.height() * sy);
+    moved.rect.moveCenter(centre);
+    moved.dividers.clear();
+    for (double x : box.dividers)
+        moved.dividers.append(centre.x() + (x - box.rect.center().x()) * sx);
+    return moved;
+}
+
+QRectF edgesOf(const FormBox &box)
+{
+    return QRectF(QPointF(box.rect.left(), box.rect.top()),
+                  QPointF(box.rect.right() + 1, box.rect.bottom() + 1));
+}
+
+double edgeError(const QRectF &a, const QRectF &b)
+{
+    return std::max({std::abs(a.left() - b.left()), std::abs(a.right() - b.right()),
+                     std::abs(a.top() - b.top()), std::abs(a.bottom() - b.bottom())});
+}
+
+bool matches(const TruthBox &truth, const FormBox &found)
+{
+    if (edgeError(truth.rect, edgesOf(found)) > kTolerance)
+        return false;
+    if (truth.dividers.size() != found.dividers.size())
+        return false;
+    if (truth.lineWidth > 0 && truth.lineWidth != found.lineWidth)
+        return false;
+    for (int i = 0; i < truth.dividers.size(); ++i) {
+        if (std::abs(truth.dividers.at(i) - (found.dividers.at(i) + 0.5)) > kTolerance)
+            return false;
+    }
+    return true;
+}
+
+struct Score
+{
+    int truth = 0;
+    int found = 0;
+    int detected = 0;
+    int falseBoxes = 0;
+    double worstEdge = 0;
+    QStringList missed;
+    QStringList extra;
+    double foundShare() const { return truth ? double(found) / truth : 0; }
+    double falseShare() const { return detected ? double(falseBoxes) / detected : 0; }
+};
+
+QString describe(const QRectF &r)
+{
+    return QStringLiteral("(%1,%2)-(%3,%4)")
+        .arg(r.left(), 0, 'f', 1)
+        .arg(r.top(), 0, 'f', 1)
+        .arg(r.right(), 0, 'f', 1)
+        .arg(r.bottom(), 0, 'f', 1);
+}
+
+Score score(const QList<TruthBox> &truth, const QList<FormBox> &found)
+{
+    Score s;
+    s.truth = int(truth.size());
+    s.detected = int(found.size());
+    QList<bool> used(found.size(), false);
+    for (const TruthBox &t : truth) {
+        int match = -1;
+        for (int i = 0; i < found.size() && match < 0; ++i) {
+            if (!used.at(i) && matches(t, found.at(i)))
+                match = i;
+        }
+        if (match < 0) {
+            s.missed.append(t.name + QLatin1Char(' ') + describe(t.rect));
+            continue;
+        }
+        used[match] = true;
+        ++s.found;
+        s.worstEdge = std::max(s.worstEdge, edgeError(t.rect, edgesOf(found.at(match))));
+    }
+    for (int i = 0; i < found.size(); ++i) {
+        if (used.at(i))
+            continue;
+        ++s.falseBoxes;
+        s.extra.append(describe(edgesOf(found.at(i))) +
+                       QStringLiteral(" cells %1").arg(found.at(i).dividers.size()));
+    }
+    return s;
+}
+
+// --- Degradations -------------------------------------------------------------------------
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Turned about its centre on a larger white sheet, as a scan with margins.
+Copy rotated(const Copy &in, double degrees)
+{
+    const int margin = 30;
+    QImage out(in.image.width() + 2 * margin, in.image.height() + 2 * margin, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QTransform turn;
+    turn.translate(out.width() / 2.0, out.height() / 2.0);
+    turn.rotate(degrees);
+    turn.translate(-in.image.width() / 2.0, -in.image.height() / 2.0);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(turn);
+    p.drawImage(0, 0, in.image);
+    p.end();
+    return {out, in.map * turn};
+}
+
+Copy scaled(const Copy &in, double factor)
+{
+    const QSize size(qRound(in.image.width() * factor), qRound(in.image.height() * factor));
+    const QImage out = in.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {out, in.map * QTransform::fromScale(double(size.width()) / in.image.width(),
+                                                double(size.height()) / in.image.height())};
+}
+
+int clampByte(double v)
+{
+    return std::clamp(int(std::lround(v)), 0, 255);
+}
+
+Copy noisy(const Copy &in, double sigma, quint32 seed)
+{
+    QImage out = rgb(in.image);
+    QRandomGenerator random(seed);
+    auto gauss = [&random]() {
+        const double u = std::max(1e-12, random.generateDouble());
+        return std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * random.generateDouble());
+    };
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] =
+                qRgb(clampByte(qRed(p) + sigma * gauss()), clampByte(qGreen(p) + sigma * gauss()),
+                     clampByte(qBlue(p) + sigma * gauss()));
+        }
+    }
+    return {out, in.map};
+}
+
+// Separable Gaussian blur, the edges repeated.
+Copy blurred(const Copy &in, double sigma)
+{
+    const int radius = int(std::ceil(3 * sigma));
+    QList<double> kernel;
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        kernel.append(std::exp(-i * i / (2 * sigma * sigma)));
+        total += kernel.last();
+    }
+    for (double &k : kernel)
+        k /= total;
+    QImage src = rgb(in.image);
+    const int w = src.width(), h = src.height();
+    for (int pass = 0; pass < 2; ++pass) {
+        QImage dst(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                double r = 0, g = 0, b = 0;
+                for (int i = -radius; i <= radius; ++i) {
+                    const int sx = pass == 0 ? std::clamp(x + i, 0, w - 1) : x;
+                    const int sy = pass == 1 ? std::clamp(y + i, 0, h - 1) : y;
+                    const QRgb p = reinterpret_cast<const QRgb *>(src.constScanLine(sy))[sx];
+                    const double k = kernel.at(i + radius);
+                    r += k * qRed(p);
+                    g += k * qGreen(p);
+                    b += k * qBlue(p);
+                }
+                out[x] = qRgb(clampByte(r), clampByte(g), clampByte(b));
+            }
+        }
+        src = dst;
+    }
+    return {src, in.map};
+}
+
+Copy jpeg(const Copy &in, int quality)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    in.image.save(&buffer, "JPG", quality);
+    return {QImage::fromData(buffer.data(), "JPG"), in.map};
+}
+
+// Printed on coloured paper: every channel darkened by the paper's.
+Copy onPaper(const Copy &in, const QColor &paper)
+{
+    QImage out = rgb(in.image);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgb(qRed(p) * paper.red() / 255, qGreen(p) * paper.green() / 255,
+                           qBlue(p) * paper.blue() / 255);
+        }
+    }
+    return {out, in.map};
+}
+
+Copy degraded(const QString &name, const Copy &form)
+{
+    if (name == QStringLiteral("as shipped"))
+        return form;
+    if (name == QStringLiteral("rotated 0.5°"))
+        return rotated(form, 0.5);
+    if (name == QStringLiteral("rotated 1°"))
+        return rotated(form, -1.0);
+    if (name == QStringLiteral("noise σ 16"))
+        return noisy(form, 16, 7);
+    if (name == QStringLiteral("blur σ 1"))
+        return blurred(form, 1.0);
+    if (name == QStringLiteral("150 dpi"))
+        return scaled(form, 150.0 / 96);
+    if (name == QStringLiteral("300 dpi"))
+        return scaled(form, 300.0 / 96);
+    if (name == QStringLiteral("JPEG quality 40"))
+        return jpeg(form, 40);
+    if (name == QStringLiteral("grey paper"))
+        return onPaper(form, QColor(200, 200, 200));
+    if (name == QStringLiteral("tinted paper"))
+        return onPaper(form, QColor(255, 228, 190));
+    // All at once, as a poor 300 dpi scan.
+    Copy scan = scaled(form, 300.0 / 96);
+    scan = rotated(scan, 0.7);
+    scan = blurred(scan, 1.5);
+    scan = onPaper(scan, QColor(245, 240, 225));
+    scan = noisy(scan, 10, 11);
+    return jpeg(scan, 60);
+}
+
+// --- Drawn fixtures ---------------------------------------------------------------------
+
+const QColor kFixtureInk(30, 40, 90);
+
+// Frames drawn pixel by pixel, with what the detector should find in them.
+struct Drawing
+{
+    QImage image;
+    QList<TruthBox> boxes;
+};
+
+// A frame whose lines cover `outer`, `width` pixels thick.
+void frame(QPainter &p, const QRect &outer, int width)
+{
+    p.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), kFixtureInk);
+    p.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), kFixtureInk);
+    p.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), kFixtureInk);
+    p.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), kFixtureInk);
+}
+
+TruthBox truthOf(const QRect &outer, const QString &name, int lineWidth = 0,
+                 const QList<int> &dividers = {})
+{
+    TruthBox box{QRectF(outer), {}, name, lineWidth};
+    for (int x : dividers)
+        box.dividers.append(x + 0.5);
+    return box;
+}
+
+// A row of adjacent square cells sharing their 1-pixel dividers, as for a number.
+TruthBox numberComb(QPainter &p, int left, int top, int cells, const QString &name)
+{
+    constexpr int cellWidth = 18, height = 25;
+    const QRect outer(left, top, cells * cellWidth + 1, height);
+    frame(p, outer, 1);
+    QList<int> dividers;
+    for (int k = 1; k < cells; ++k) {
+        dividers.append(left + k * cellWidth);
+        p.fillRect(QRect(dividers.last(), top, 1, height), kFixtureInk);
+    }
+    return truthOf(outer, name, 1, dividers);
+}
+
+Drawing drawing(const QString &name)
+{
+    Drawing d{QImage(520, 360, QImage::Format_RGB32), {}};
+    d.image.fill(Qt::white);
+    QPainter p(&d.image);
+    if (name == QStringLiteral("line widths 1 to 4")) {
+        for (int w = 1; w <= 4; ++w) {
+            const QRect outer(20 + (w - 1) * 120, 40, 90 + w, 40 + w);
+            frame(p, outer, w);
+            d.boxes.append(truthOf(outer, QStringLiteral("width %1").arg(w), w));
+        }
+    } else if (name == QStringLiteral("number combs")) {
+        // A social-security number: thirteen cells, then the two of its key.
+        d.boxes.append(numberComb(p, 20, 40, 13, QStringLiteral("number")));
+        d.boxes.append(numberComb(p, 20 + 13 * 18 + 20, 40, 2, QStringLiteral("key")));
+        d.boxes.append(numberComb(p, 20, 120, 8, QStringLiteral("date")));
+    } else if (name == QStringLiteral("comb of ticks")) {
+        const QRect outer(30, 60, 161, 27);
+        frame(p, outer, 1);
+        QList<int> ticks;
+        for (int k = 1; k <= 7; ++k) {
+            ticks.append(outer.left() + 20 * k);
+            p.fillRect(QRect(ticks.last(), outer.bottom() - 10, 1, 10), kFixtureInk);
+        }
+        d.boxes.append(truthOf(outer, QStringLiteral("ticks"), 1, ticks));
+    } else if (name == QStringLiteral("table")) {
+        // Three columns, two rows, the lines shared: six boxes, no comb.
+        for (int y : {30, 60, 90})
+            p.fillRect(QRect(20, y, 301, 1), kFixtureInk);
+        for (int x : {20, 120, 220, 320})
+            p.fillRect(QRect(x, 30, 1, 61), kFixtureInk);
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column)
+                d.boxes.append(truthOf(QRect(20 + 100 * column, 30 + 30 * row, 101, 31),
+                                       QStringLiteral("cell %1,%2").arg(row).arg(column)));
+        }
+    } else if (name == QStringLiteral("frame around boxes")) {
+        const QRect outer(20, 20, 330, 150), left(40, 60, 120, 26), right(190, 60, 120, 26);
+        for (const QRect &r : {outer, left, right})
+            frame(p, r, 1);
+        d.boxes = {truthOf(outer, QStringLiteral("frame")), truthOf(left, QStringLiteral("left")),
+                   truthOf(right, QStringLiteral("right"))};
+    } else if (name == QStringLiteral("bars and bold letters")) {
+        // Nothing here is a box: a heading bar and a tag with white letters, bold titles.
+        p.fillRect(QRect(20, 20, 460, 18), kFixtureInk);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setBold(true);
+        bold.setPixelSize(11);
+        p.setFont(bold);
+        p.setPen(Qt::white);
+        p.drawText(QRect(28, 20, 440, 18), Qt::AlignVCenter,
+                   QStringLiteral("PERSONNE RECEVANT LES SOINS"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kFixtureInk);
+        p.drawRoundedRect(QRect(300, 60, 110, 26), 3, 3);
+        bold.setPixelSize(15);
+        p.setFont(bold);
+        p.setPen(Qt::white);
+        p.drawText(QRect(300, 60, 110, 26), Qt::AlignCenter, QStringLiteral("MÉDECIN"));
+        p.setPen(Qt::black);
+        bold.setPixelSize(26);
+        p.setFont(bold);
+        p.drawText(QPoint(20, 90), QStringLiteral("FEUILLE DE SOINS"));
+        bold.setPixelSize(48);
+        p.setFont(bold);
+        p.drawText(QPoint(20, 170), QStringLiteral("O0DQB8"));
+    }
+    return d;
+}
+
+} // namespace
+
+class TestFormBoxes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void builtInForm_data();
+    void builtInForm();
+    void scoreHasTeeth();
+    void drawnFixtures_data();
+    void drawnFixtures();
+    void imagesWithoutBoxes();
+};
+
+void TestFormBoxes::builtInForm_data()
+{
+    QTest::addColumn<QString>("copy");
+    for (const char *name :
+         {"as shipped", "rotated 0.5°", "rotated 1°", "noise σ 16", "blur σ 1", "150 dpi",
+          "300 dpi", "JPEG quality 40", "grey paper", "tinted paper", "poor scan"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestFormBoxes::builtInForm()
+{
+    QFETCH(QString, copy);
+    const QList<TruthBox> truth = builtInTruth();
+    QVERIFY(truth.size() > 40);
+    const QImage form(
+        QStringLiteral(SORELANE_TEST_DATA "/../../resources/feuille_de_soin_medecin.jpg"));
+    QVERIFY(!form.isNull());
+
+    const Copy degradedCopy = degraded(copy, {form, QTransform()});
+    QList<TruthBox> expected;
+    for (const TruthBox &box : truth)
+        expected.append(onCopy(box, degradedCopy.map));
+    const Score s = score(expected, findFormBoxes(degradedCopy.image));
+    qInfo("%-16s %4dx%-4d found %d/%d (%.1f %%), false %d/%d (%.1f %%), worst edge %.1f px",
+          qPrintable(copy), degradedCopy.image.width(), degradedCopy.image.height(), s.found,
+          s.truth, 100 * s.foundShare(), s.falseBoxes, s.detected, 100 * s.falseShare(),
+          s.worstEdge);
+    for (const QString &m : s.missed)
+        qInfo("  missed %s", qPrintable(m));
+    for (const QString &e : s.extra)
+        qInfo("  false  %s", qPrintable(e));
+    QVERIFY2(s.foundShare() >= kFoundTarget, "too few boxes found");
+    QVERIFY2(s.falseShare() <= kFalseTarget, "too many false boxes");
+}
+
+// The targets would catch a detector that lost boxes or put them off by more than the
+// tolerance.
+void TestFormBoxes::scoreHasTeeth()
+{
+    const QList<TruthBox> truth = builtInTruth();
+    QList<FormBox> exact, lost, shifted;
+    for (const TruthBox &t : truth) {
+        FormBox box;
+        box.rect = QRect(QPoint(int(t.rect.left()), int(t.rect.top())),
+                         QPoint(int(t.rect.right()) - 1, int(t.rect.bottom()) - 1));
+        for (double x : t.dividers)
+            box.dividers.append(int(x));
+        exact.append(box);
+        if (exact.size() % 10 != 0)
+            lost.append(box);
+        box.rect.translate(3, 0);
+        shifted.append(box);
+    }
+    QCOMPARE(score(truth, exact).found, int(truth.size()));
+    QCOMPARE(score(truth, exact).falseBoxes, 0);
+    QVERIFY(score(truth, lost).foundShare() < kFoundTarget);
+    QCOMPARE(score(truth, shifted).found, 0);
+    QCOMPARE(score(truth, shifted).falseBoxes, int(truth.size()));
+}
+
+void TestFormBoxes::drawnFixtures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("scanned");
+    for (const char *name : {"line widths 1 to 4", "number combs", "comb of ticks", "table",
+                             "frame around boxes", "bars and bold letters"}) {
+        QTest::newRow(name) << QString::fromUtf8(name) << false;
+        QTest::addRow("%s, scanned", name) << QString::fromUtf8(name) << true;
+    }
+}
+
+void TestFormBoxes::drawnFixtures()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, scanned);
+    Drawing d = drawing(name);
+    if (scanned) {
+        // Turned by a degree, grainy, saved as a JPEG; line widths are then approximate.
+        const Copy scan = jpeg(noisy(rotated({d.image, QTransform()}, 1.0), 10, 3), 60);
+        d.image = scan.image;
+        for (TruthBox &box : d.boxes) {
+            box = onCopy(box, scan.map);
+            box.lineWidth = 0;
+        }
+    }
+    const QList<FormBox> found = findFormBoxes(d.image);
+    const Score s = score(d.boxes, found);
+    for (const QString &m : s.missed)
+        qInfo("  missed %s", qPrintable(m));
+    for (const QString &e : s.extra)
+        qInfo("  false  %s", qPrintable(e));
+    QCOMPARE(s.found, int(d.boxes.size()));
+    QCOMPARE(s.falseBoxes, 0);
+    for (const FormBox &box : found) {
+        QCOMPARE(box.inside(),
+                 box.rect.adjusted(box.lineWidth, box.lineWidth, -box.lineWidth, -box.lineWidth));
+        const QList<QRect> cells = box.cells();
+        QCOMPARE(cells.size(), box.isComb() ? int(box.dividers.size()) + 1 : 0);
+        if (box.isComb()) {
+            QCOMPARE(cells.first().left(), box.rect.left());
+            QCOMPARE(cells.last().right(), box.rect.right());
+            for (int i = 0; i < box.dividers.size(); ++i)
+                QCOMPARE(cells.at(i).right(), box.dividers.at(i));
+        }
+    }
+}
+
+// Nothing to find, and nothing to trip over.
+void TestFormBoxes::imagesWithoutBoxes()
+{
+    QCOMPARE(findFormBoxes(QImage()).size(), 0);
+    QCOMPARE(findFormBoxes(QImage(4, 4, QImage::Format_RGB32)).size(), 0);
+    QImage white(600, 800, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QCOMPARE(findFormBoxes(white).size(), 0);
+    QImage black(300, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QCOMPARE(findFormBoxes(black).size(), 0);
+    // A transparent picture is seen on white paper; a grey one, or a black and white scan, is
+    // read as it is.
+    QImage clear(300, 200, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QCOMPARE(findFormBoxes(clear).size(), 0);
+    const Drawing d = drawing(QStringLiteral("frame around boxes"));
+    QCOMPARE(findFormBoxes(d.image.convertToFormat(QImage::Format_Grayscale8)).size(), 3);
+    QCOMPARE(
+        findFormBoxes(d.image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)).size(), 3);
+}
+
+QTEST_MAIN(TestFormBoxes)
+#include "tst_sheet_formboxes.moc"

@@ -1,0 +1,31 @@
+#include "programprocess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+QString SorelaneExecutable()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../sorelane"));
+}
+
+ProgramRun RunSorelane(const QString &home, const QStringList &arguments,
+                       const QProcessEnvironment &environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("SORELANE_HOME"), home);
+    env.insert(environment);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
+    process.start(SorelaneExecutable(), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// The program itself run as a user runs it from a terminal, on a machine without a display.
+struct ProgramRun
+{
+    int exitCode = -1; // -1 when it did not end normally within a minute
+    QString out;
+    QString err;
+};
+
+// The executable at the top of the build tree.
+QString SorelaneExecutable();
+
+// Runs it with `home` as its application folder and current directory; `environment` is
+// added to (and overrides) the test's own.
+ProgramRun RunSorelane(const QString &home, const QStringList &arguments,
+                       const QProcessEnvironment &environment = QProcessEnvironment());
