@@ -91,15 +91,17 @@ enum class LineKind : quint8
     Key
 };
 
+// A header or key line, or a run of other lines, which no read or edit looks into. Offsets
+// fit 32 bits: no settings file is read beyond 64 MiB.
 struct Line
 {
     const QChar *data = nullptr; // the line, then its break; in a text the document keeps
-    qsizetype size = 0;          // without the break
-    qsizetype breakSize = 0;     // 0 (the last line), 1 or 2 (CR LF)
+    qint32 size = 0;             // without the (last) break
+    quint8 breakSize = 0;        // 0 (the end of the file), 1 or 2 (CR LF)
     LineKind kind = LineKind::Other;
-    int next = -1;                        // the line that follows in the file
-    qsizetype nameAt = 0, nameSize = 0;   // of a header or a key
-    qsizetype valueAt = 0, valueSize = 0; // of a key
+    qint32 next = -1;                  // the line that follows in the file
+    qint32 nameAt = 0, nameSize = 0;   // of a header or a key
+    qint32 valueAt = 0, valueSize = 0; // of a key
 
     QStringView name() const { return QStringView(data + nameAt, nameSize); }
     QStringView value() const { return QStringView(data + valueAt, valueSize); }
@@ -115,14 +117,14 @@ void classify(Line &line)
     const QStringView t = trimmed(text);
     if (t.isEmpty())
         return;
-    const auto offset = [&](QStringView part) { return qsizetype(part.data() - text.data()); };
+    const auto offset = [&](QStringView part) { return qint32(part.data() - text.data()); };
     if (t.front() == u'[') {
         for (qsizetype close = t.size() - 1; close > 0; --close) {
             if (t[close] == u']') {
                 const QStringView name = trimmed(t.sliced(1, close - 1));
                 line.kind = LineKind::Header;
                 line.nameAt = offset(name);
-                line.nameSize = name.size();
+                line.nameSize = qint32(name.size());
                 return;
             }
         }
@@ -136,9 +138,54 @@ void classify(Line &line)
     const QStringView value = trimmed(t.sliced(eq + 1));
     line.kind = LineKind::Key;
     line.nameAt = offset(name);
-    line.nameSize = name.size();
+    line.nameSize = qint32(name.size());
     line.valueAt = offset(value);
-    line.valueSize = value.size();
+    line.valueSize = qint32(value.size());
+}
+
+// Beyond this many characters a file is not indexed until it is edited: its reads scan it,
+// so that a huge file costs its bytes and not an index line by line.
+constexpr qsizetype kIndexedSize = qsizetype(4) << 20;
+
+// The lines of `text` one by one, as the index reads them.
+template <typename Visit> void forEachLine(QStringView text, Visit visit)
+{
+    const QChar *p = text.data();
+    const QChar *end = p + text.size();
+    while (p < end) {
+        Line line;
+        line.data = p;
+        const QChar *q = p;
+        while (q < end && !isBreak(*q))
+            ++q;
+        line.size = qint32(q - p);
+        if (q < end)
+            line.breakSize = (*q == u'\r' && q + 1 < end && q[1] == u'\n') ? 2 : 1;
+        classify(line);
+        p = q + line.breakSize;
+        if (!visit(line))
+            return;
+    }
+}
+
+// A read without the index: the first such key in the first such section.
+const Line *scanForKey(QStringView text, QStringView section, QStringView key, Line *found)
+{
+    bool inSection = false;
+    bool foundIt = false;
+    forEachLine(text, [&](const Line &line) {
+        if (line.kind == LineKind::Header) {
+            if (inSection)
+                return false; // the first section of that name is over
+            inSection = sameName(line.name(), section);
+        } else if (inSection && line.kind == LineKind::Key && sameName(line.name(), key)) {
+            *found = line;
+            foundIt = true;
+            return false;
+        }
+        return true;
+    });
+    return foundIt ? found : nullptr;
 }
 
 struct Section
@@ -227,6 +274,7 @@ struct IniDocument::Data
     QString text;
     std::vector<QString> written;
 
+    bool indexed = false; // the lines and the index below are made
     std::vector<Line> lines;
     int firstLine = -1;
     int lastLine = -1;
@@ -250,20 +298,17 @@ struct IniDocument::Data
         index.clear();
         written.clear();
         firstLine = lastLine = -1;
+        indexed = true;
         int section = -1; // none yet, or one whose name came before
-        const QChar *p = text.constData();
-        const QChar *end = p + text.size();
-        while (p < end) {
-            Line line;
-            line.data = p;
-            const QChar *q = p;
-            while (q < end && !isBreak(*q))
-                ++q;
-            line.size = q - p;
-            if (q < end)
-                line.breakSize = (*q == u'\r' && q + 1 < end && q[1] == u'\n') ? 2 : 1;
-            classify(line);
-            p = q + line.breakSize;
+        forEachLine(text, [&](const Line &line) {
+            if (line.kind == LineKind::Other && lastLine >= 0 &&
+                lines[size_t(lastLine)].kind == LineKind::Other) {
+                // Blank lines, comments and text join the run before them.
+                Line &run = lines[size_t(lastLine)];
+                run.size = qint32(line.data - run.data) + line.size;
+                run.breakSize = line.breakSize;
+                return true;
+            }
             const int at = append(line);
             if (line.kind == LineKind::Header) {
                 section = findSection(line.name()) >= 0 ? -1 : addSection(at);
@@ -272,7 +317,8 @@ struct IniDocument::Data
                 if (findKey(section, line.name()) < 0)
                     addKey(section, at);
             }
-        }
+            return true;
+        });
     }
 
     // After an edit that changed how the file reads (a key that reads as a header, ...).
@@ -321,8 +367,9 @@ struct IniDocument::Data
         index.insert(section, nameHash(section, name), line, line);
     }
 
-    // Gives line `at` the text `content` (its break included).
-    void setLine(int at, QString content)
+    // Gives line `at` the text `content` (its break included); a run of other lines stays
+    // one, whatever its lines would read as together.
+    void setLine(int at, QString content, bool readAgain = true)
     {
         written.push_back(std::move(content));
         const QString &kept = written.back();
@@ -333,8 +380,9 @@ struct IniDocument::Data
             line.breakSize = 2;
         else if (!kept.isEmpty() && isBreak(kept.back()))
             line.breakSize = 1;
-        line.size = kept.size() - line.breakSize;
-        classify(line);
+        line.size = qint32(kept.size() - line.breakSize);
+        if (readAgain)
+            classify(line);
     }
 
     int insertAfter(int previous, QString content)
@@ -358,7 +406,8 @@ struct IniDocument::Data
     {
         const Line &line = lines[size_t(at)];
         if (line.breakSize == 0)
-            setLine(at, joined({QStringView(line.data, line.size), u"\r\n"}));
+            setLine(at, joined({QStringView(line.data, line.size), u"\r\n"}),
+                    line.kind != LineKind::Other);
     }
 };
 
@@ -391,7 +440,8 @@ IniDocument IniDocument::fromBytes(QByteArray bytes)
     }
     data->text = TextFile_DecodeBody(body, data->encoding);
     data->bytes = std::move(bytes);
-    data->parse();
+    if (data->text.size() <= kIndexedSize)
+        data->parse();
     IniDocument document;
     document.d = std::move(data);
     return document;
@@ -408,6 +458,12 @@ QByteArray IniDocument::toBytes() const
 
 std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
 {
+    if (!d->indexed) {
+        Line line;
+        if (!scanForKey(d->text, trimmed(section), trimmed(key), &line))
+            return std::nullopt;
+        return dropQuotes(line.value());
+    }
     const int s = d->findSection(trimmed(section));
     if (s < 0)
         return std::nullopt;
@@ -422,6 +478,8 @@ void IniDocument::setValue(QString section, QString key, QString value)
     if (d.use_count() > 1)
         d = std::make_shared<Data>(*d);
     Data &doc = *d;
+    if (!doc.indexed)
+        doc.parse();
     if (!doc.edited) {
         doc.edited = true;
         doc.bytes.clear();

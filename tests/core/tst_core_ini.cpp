@@ -3,6 +3,7 @@
 #include "core/ini.h"
 #include "core/inicache.h"
 #include "core/inidocument.h"
+#include "core/textfile.h"
 #include "testfiles.h"
 #include "testhome.h"
 
@@ -156,6 +157,11 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("a.ini"));
         WriteBytes(file, content);
         QCOMPARE(Ini_ReadString(section, key, QStringLiteral("<default>"), file), expected);
+        // A file of several megabytes is read without its index, the same way.
+        if (TextFile_Encoding(content) == TextEncoding::Windows1252) {
+            WriteBytes(file, content + "\r\n;" + QByteArray(5 << 20, 'x'));
+            QCOMPARE(Ini_ReadString(section, key, QStringLiteral("<default>"), file), expected);
+        }
     }
 
     void readMissingFile()
@@ -376,6 +382,7 @@ private Q_SLOTS:
             QByteArray("[S]\r\n[s]\r\nk=3\r\n[T]\r"),
             QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\n[x=1\r\nk"),
             utf16le(QStringLiteral("[S]\r\nk=\u03A9\r\n")) + 'x',
+            QByteArray("[S]\r\n; a=1\r\n\r\n[x\r\nfoo"),
         };
         QRandomGenerator random(1252);
         const auto pick = [&random](const QStringList &from) {
