@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
@@ -20,8 +21,9 @@ void setHint(QAction *action, const QString &hint)
 
 } // namespace
 
-Commands::Commands(QMainWindow *window, bool withBars) : QObject(window)
+Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_window(window)
 {
+    qApp->installEventFilter(this);
     setObjectName(QStringLiteral("ActionList1"));
     for (const ActionSpec &spec : ActionTable()) {
         auto *action = new QAction(spec.caption, window);
@@ -146,4 +148,30 @@ void Commands::setChecked(const QString &name, bool checked)
 {
     if (QAction *action = get(name))
         action->setChecked(checked);
+}
+
+bool Commands::isCommandShortcut(const QKeySequence &keys) const
+{
+    for (const QAction *action : m_actions) {
+        // Only those the window reacts to: its menus' entries and its own actions.
+        if (action->isEnabled() && action->shortcuts().contains(keys) &&
+            !action->associatedObjects().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool Commands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!isCommandShortcut(QKeySequence(key->keyCombination())))
+        return false;
+    // Left unclaimed, the key goes to the shortcut and not to the field.
+    event->ignore();
+    return true;
 }

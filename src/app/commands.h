@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class QKeySequence;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -34,10 +35,18 @@ public:
     bool isChecked(const QString &name) const;
     void setChecked(const QString &name, bool checked);
 
+protected:
+    // The command table's shortcuts win over a field's own editing keys (Ctrl+E is "end of
+    // line" to a line edit): whatever has the focus in the window, they run their command.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool isCommandShortcut(const QKeySequence &keys) const;
+
     void forward(QAction *from, QAction *to);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
     QToolBar *m_toolBar = nullptr;
+    QMainWindow *m_window = nullptr;
 };

@@ -331,7 +331,7 @@ void LayoutStore::loadStamp()
 void LayoutStore::loadOriente()
 {
     const QString &file = m_context.paths->FORM_INI;
-    QLabel *oriente = m_context.sheet->oriente();
+    AutoSizeLabel *oriente = m_context.sheet->oriente();
     const QString section = s("ORIENTE");
     oriente->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
     oriente->move(readCoordinate(section, s("X"), oriente->x(), file),

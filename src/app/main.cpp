@@ -69,6 +69,9 @@ int main(int argc, char *argv[])
 {
     chooseHeadlessPlatform(argc, argv);
     QApplication app(argc, argv);
+    if (!InstallFrenchTranslations())
+        tell(QStringLiteral("Traductions françaises de Qt introuvables : les fenêtres de Qt "
+                            "restent en anglais (paquet qt6-translations-l10n)."));
     ApplyVisualStyle();
     QApplication::setApplicationName(QStringLiteral("Sorelane"));
     QApplication::setApplicationVersion(File_Version());

@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -42,6 +43,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -216,8 +218,8 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::FormShow()
 {
-    if (workAreaHeight() < frameGeometry().height())
-        SetOuterHeight(this, workAreaHeight());
+    // No taller than the work area, and the rest of the frame inside the screen too.
+    FitFrameToScreen(this);
 
     if (m_tools.options) {
         m_tools.options->move(
@@ -296,13 +298,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-    } else if (event->type() == QEvent::KeyPress) {
-        // Every key typed in the window, once, before the focused field gets it.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        const bool firstReceiver = widget == QApplication::focusWidget() ||
-                                   (!QApplication::focusWidget() && widget == this);
-        if (widget && firstReceiver && widget->window() == this)
-            FormKeyPress(static_cast<QKeyEvent *>(event));
+    } else if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+        // Every key typed in the window reaches its window-system window once, before the
+        // focused field gets it; a key that the field lets pass on to its parents is the
+        // same key, not another one. (This filter is the application's: it sees them all.)
+        FormKeyPress(static_cast<QKeyEvent *>(event));
     } else if (watched == m_panel &&
                (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         // The client area scrolls over the whole panel, at least over the design height.

@@ -1,14 +1,18 @@
 #include "app/program.h"
 
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/qtfrenchgaps.h"
 #include "app/mainwindow.h"
 #include "app/practice/practiceimport.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 
 Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
     : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), writes, use))
@@ -22,6 +26,8 @@ Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse
     m_mainWindow->attach(m_database, m_history, m_options);
     QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_options,
                      &OptionsWindow::programEnds);
+    QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_history,
+                     &HistoryWindow::programEnds);
 }
 
 Program::~Program() = default;
@@ -55,4 +61,19 @@ void ApplyVisualStyle()
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x8a, 0x94, 0x9f));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x8a, 0x94, 0x9f));
     QApplication::setPalette(p);
+}
+
+bool InstallFrenchTranslations()
+{
+    const QLocale french(QLocale::French, QLocale::France);
+    QLocale::setDefault(french);
+    // The last installed is asked first: the gaps answer only where Qt's own has nothing.
+    QCoreApplication::installTranslator(new QtFrenchGaps(QCoreApplication::instance()));
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
 }

@@ -38,3 +38,9 @@ private:
 
 // Fusion with a slate-grey palette.
 void ApplyVisualStyle();
+
+// Qt's own texts (the buttons of the boxes, the file, print and font dialogs, the command
+// line's) in French, from the translations installed with Qt, and French dates and
+// calendars whatever the process locale. False, with nothing changed but the locale, when
+// the translations are not there.
+bool InstallFrenchTranslations();

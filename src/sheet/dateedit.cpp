@@ -275,6 +275,9 @@ bool DateEdit::forwardMouse(QWidget *child, QMouseEvent *event)
     QMouseEvent copy(event->type(), child->mapTo(this, event->position()), event->scenePosition(),
                      event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
                      event->pointingDevice());
+    // The copy stands for the same press on the same device: without the event's time Qt
+    // takes it for a press at time 0, and the next press is never a double click.
+    copy.setTimestamp(event->timestamp());
     m_reachedSelf = false;
     QCoreApplication::sendEvent(this, &copy);
     // When the copy did not reach our own handlers a filter on this widget took it.

@@ -46,25 +46,18 @@ FormImage::FormImage(QWidget *parent) : QWidget(parent)
 void FormImage::setPicture(const QImage &picture)
 {
     m_picture = picture;
-    m_scaled = QPixmap();
     update();
-}
-
-void FormImage::resizeEvent(QResizeEvent *)
-{
-    m_scaled = QPixmap();
 }
 
 void FormImage::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
-    if (m_scaled.size() != size()) {
-        m_scaled = QPixmap::fromImage(
-            m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
+    // Scaled while it is painted, and only where the paint reaches: a picture stretched to
+    // any size costs the memory of the picture alone.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), m_picture);
 }
 
 void FormImage::mouseDoubleClickEvent(QMouseEvent *event)

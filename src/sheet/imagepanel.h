@@ -45,10 +45,8 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QImage m_picture;
-    QPixmap m_scaled; // the picture at the widget's size, made once per size
 };

@@ -235,8 +235,11 @@ void MRControl::step(const QPoint &globalPos)
         return;
     }
     const QPoint delta = globalPos - m_pressGlobal;
-    control->setGeometry(
-        MR_Step(m_zone, m_startGeometry, delta.x(), delta.y(), control->minimumSize()));
+    // An edge dragged past the opposite one stops short of it, so that the control can be
+    // grabbed again; one already smaller keeps its size.
+    const QSize minimum =
+        control->minimumSize().expandedTo(QSize(MR::kGrabbableSize, MR::kGrabbableSize));
+    control->setGeometry(MR_Step(m_zone, m_startGeometry, delta.x(), delta.y(), minimum));
     Q_EMIT resizeCtrl(control, QPoint(control->width(), control->height()));
 }
 

@@ -25,6 +25,10 @@ Q_ENUM_NS(ResizeZone)
 // Width of the grip band along each edge.
 constexpr int kBandWidth = 7;
 
+// The smallest width and height a resize leaves: that of a tick box, which keeps a few
+// points off its bands, where a press moves it, and bands on every side.
+constexpr int kGrabbableSize = 17;
+
 } // namespace MR
 
 // The zone of a point. x and y are measured from the control's client-area origin (inside

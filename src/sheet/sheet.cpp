@@ -87,7 +87,7 @@ void Sheet::build()
             break;
         }
         case FieldKind::Label:
-            m_oriente = new QLabel(m_panel);
+            m_oriente = new AutoSizeLabel(m_panel);
             widget = m_oriente;
             break;
         case FieldKind::Stamp:
@@ -175,6 +175,9 @@ void Sheet::applyDesign()
             break;
         }
         case FieldKind::Label:
+            // Never smaller than at design time: a narrower font would leave a label too
+            // low to be grabbed between its bands.
+            m_oriente->setMinimumSize(spec.rect.size());
             m_oriente->setText(spec.firstValue);
             setBlackOnWhite(m_oriente);
             break;

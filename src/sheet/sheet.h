@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet/autosizelabel.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -8,7 +10,6 @@
 
 class DateEdit;
 class ImagePanel;
-class QLabel;
 class QListWidget;
 class QWidget;
 class SheetEdit;
@@ -36,7 +37,7 @@ public:
     SheetEdit *edit(const QString &name) const;
     DateEdit *dateEdit(const QString &name) const;
     QListWidget *list(const QString &name) const;
-    QLabel *oriente() const { return m_oriente; }
+    AutoSizeLabel *oriente() const { return m_oriente; }
     StampLabel *note() const { return m_note; }
 
     // Adds the free text field prefix_n on the panel with NOM's font of the moment. A name
@@ -64,6 +65,6 @@ private:
     QHash<QString, QWidget *> m_byName; // every field
     QHash<QString, SheetEdit *> m_editByName;
     QSet<QString> m_panelNames; // the other named objects on the panel, once it is built
-    QLabel *m_oriente = nullptr;
+    AutoSizeLabel *m_oriente = nullptr;
     StampLabel *m_note = nullptr;
 };

@@ -234,18 +234,40 @@ void StampLabel::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+void StampLabel::setHot(bool hot)
+{
+    if (hot == m_hot)
+        return;
+    m_hot = hot;
+    update();
+}
+
+bool StampLabel::event(QEvent *event)
+{
+    // The pop-up menu takes the pointer, and when it closes elsewhere no leave event comes:
+    // the highlight ends as the menu opens, and comes back with the next move over the stamp.
+    if (event->type() == QEvent::ContextMenu)
+        setHot(false);
+    return QWidget::event(event);
+}
+
 void StampLabel::enterEvent(QEnterEvent *event)
 {
-    m_hot = true;
-    update();
+    setHot(true);
     QWidget::enterEvent(event);
 }
 
 void StampLabel::leaveEvent(QEvent *event)
 {
-    m_hot = false;
-    update();
+    setHot(false);
     QWidget::leaveEvent(event);
+}
+
+void StampLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        setHot(true);
+    QWidget::mouseMoveEvent(event);
 }
 
 void StampLabel::mousePressEvent(QMouseEvent *event)

@@ -81,14 +81,17 @@ Q_SIGNALS:
     void doubleClicked();
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setHot(bool hot);
     void fitToText();
     QSizeF textSize(const QFont &font) const;
     int margin() const;

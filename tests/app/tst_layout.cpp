@@ -18,16 +18,27 @@
 #include "sheet/stamplabel.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMimeData>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <sys/stat.h>
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -148,6 +159,7 @@ private Q_SLOTS:
     void saveWritesEachFileOnce();
     void stopWhenTheLayoutFolderIsGone();
     void damagedPictureReportedAndLoadGoesOn();
+    void orienteLabelGrowsToItsText();
     void damagedLayoutFileReadsDefaults();
     void changeImageWithAndWithoutLayout();
     void dropTakesOnlyJpegAndTheFirstFile();
@@ -328,10 +340,42 @@ void TestLayout::otherLinesOfTheFilesAreKept()
 
 void TestLayout::saveWritesEachFileOnce()
 {
+#ifdef Q_OS_LINUX
     ProgramFixture f;
+    f.window()->INI_SAVEExecute(); // every file there: the next save replaces them
+    // Every file written, made or put in place in the application folder, as the system
+    // saw it: a file replaced whole appears once, under its own name.
+    const int watch = inotify_init1(IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(f.home.path()).constData(),
+                              IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO) >= 0);
     f.window()->INI_SAVEExecute();
-    // The settings file, the layout file and the three lists.
+    QMap<QString, int> writes;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t size; (size = read(watch, events, sizeof events)) > 0;) {
+        for (const char *at = events; at < events + size;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            // A temporary file that became one of them is gone by now.
+            const QString name = QFile::decodeName(event->name);
+            if (event->len > 0 && QFile::exists(f.home.file(name)))
+                ++writes[name];
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    // The settings file, the layout file and the three lists: each once.
+    const QMap<QString, int> once = {
+        {QFileInfo(Ini_FileName()).fileName(), 1},
+        {QFileInfo(layoutFile(f)).fileName(), 1},
+        {s("HISTORIQUE.TXT"), 1},
+        {s("VILLES.TXT"), 1},
+        {s("CPAMS.TXT"), 1},
+    };
+    QCOMPARE(writes, once);
     QCOMPARE(f.window()->layoutStore()->lastSaveFileCount(), 5);
+#else
+    QSKIP("counts the replacements with inotify");
+#endif
 }
 
 void TestLayout::stopWhenTheLayoutFolderIsGone()
@@ -342,7 +386,8 @@ void TestLayout::stopWhenTheLayoutFolderIsGone()
     writePicture(image);
     f.window()->imageCommands()->changeImage(image);
     QCOMPARE(layoutFile(f), scans.filePath(s("FORM@") + Get_UserName() + s(".INI")));
-    const QByteArray settingsBefore = f.home.read(QFileInfo(Ini_FileName()).fileName());
+    const QString settings = QFileInfo(Ini_FileName()).fileName();
+    const QByteArray settingsBefore = f.home.read(settings);
     scans.remove();
     f.dialogs->clear();
     f.window()->move(70, 60);
@@ -351,10 +396,24 @@ void TestLayout::stopWhenTheLayoutFolderIsGone()
              QStringList{QStringLiteral("STOP: Fichier de sauvegarde \"%1\" Inacessible !!!")
                              .arg(QDir::toNativeSeparators(layoutFile(f)))});
     QVERIFY(!QFile::exists(layoutFile(f)));
-    // Only the window's place was written.
+    // Only the window's place was written: the settings as they were, and that one key in
+    // its new section at their end.
+    QCOMPARE(f.home.read(settings),
+             settingsBefore + "[" + Exe_Name(false).toLatin1() +
+                 "]\r\nForm1=" + Geometry_ToText(f.window()->frameGeometry()).toLatin1() + "\r\n");
     QVERIFY(Ini_ReadString(Exe_Name(false), s("Form1"), QString()).startsWith(s("70:60:")));
-    QCOMPARE(Ini_ReadString(s("IDENTITE"), s("NOM"), s("absent")), s("absent"));
-    Q_UNUSED(settingsBefore);
+}
+
+void TestLayout::orienteLabelGrowsToItsText()
+{
+    // On the screen as on the paper: the whole text, not the 39 pixels of the design.
+    ProgramFixture f;
+    Ini_WriteString(s("ORIENTE"), s("TEXTE"), s("orienté par le Dr Martin"), layoutFile(f));
+    f.start();
+    const QLabel *oriente = f.sheet()->oriente();
+    QCOMPARE(oriente->text(), s("orienté par le Dr Martin"));
+    QVERIFY(oriente->width() >= oriente->fontMetrics().horizontalAdvance(oriente->text()));
+    QCOMPARE(oriente->pos(), QPoint(91, 638));
 }
 
 void TestLayout::damagedPictureReportedAndLoadGoesOn()
@@ -486,12 +545,20 @@ void TestLayout::unloadablePictureChangesNothing()
     QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
     QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
 
-    // The dialog: its title, start folder and filter list.
+    // The dialog: its title and start folder; its first filter, read by a file dialog as it
+    // reads filters, lists every picture the dialog offers, and nothing else.
     const ScriptedDialogs::Shown &dialog = f.dialogs->shown.first();
     QCOMPARE(dialog.kind, s("open"));
     QCOMPARE(dialog.text, s("Choisir une IMAGE JPG"));
-    QVERIFY(dialog.detail.startsWith(App_Folder() + QLatin1Char('\n') +
-                                     s("Tous (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;")));
+    const QStringList detail = dialog.detail.split(QLatin1Char('\n'));
+    QCOMPARE(detail.value(0), App_Folder());
+    QFileDialog reader(nullptr, QString(), scans.path(), detail.value(1));
+    const auto *model = reader.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    for (const char *name : {"scan.jpg", "scan.JPEG", "scan.bmp", "scan.tif", "scan.tiff",
+                             "scan.ico", "scan.gif", "scan.png", "scan.emf", "scan.wmf"})
+        QVERIFY2(QDir::match(model->nameFilters(), s(name)), name);
+    QVERIFY(!QDir::match(model->nameFilters(), s("notes.txt")));
 }
 
 void TestLayout::editImageAndFrameCommands()
@@ -544,15 +611,34 @@ void TestLayout::killedDuringSaveLeavesAWholeFile()
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished());
 
+        // The number of the last save the child finished; the file holds that one, or the
+        // next one if the kill came between its replacement and the report.
+        const QList<QByteArray> reports = child.readAllStandardOutput().split('\n');
+        bool reported = false;
+        int last = -1;
+        for (const QByteArray &line : reports) {
+            bool ok = false;
+            const int number = line.toInt(&ok);
+            if (ok) {
+                last = number;
+                reported = true;
+            }
+        }
+        QVERIFY(reported);
         const QString file = home.file(s("feuille_de_soin_medecin@") + Get_UserName() + s(".INI"));
         const QString acte = Ini_ReadString(s("ACTES"), s("ACTE_1"), s("missing"), file);
         const QString total = Ini_ReadString(s("TARIFS"), s("TOTAL"), s("missing"), file);
-        QVERIFY2(acte == s("A") || acte == s("B"), qPrintable(acte));
-        QCOMPARE(total, acte == s("A") ? s("1,00") : s("2,00"));
+        const int saved = acte.mid(1).toInt();
+        QVERIFY2(acte == QStringLiteral("A%1").arg(saved) && (saved == last || saved == last + 1),
+                 qPrintable(QStringLiteral("%1 after save %2").arg(acte).arg(last)));
+        QCOMPARE(total, QStringLiteral("%1,00").arg(saved));
         QCOMPARE(Ini_ReadString(s("oriente"), s("TEXTE"), QString(), file), s("orienté"));
         seen << acte;
     }
-    QVERIFY(!seen.isEmpty());
+    // The kills came while the saves went on, not after a single one.
+    QVERIFY2(std::any_of(seen.cbegin(), seen.cend(),
+                         [](const QString &acte) { return acte.mid(1).toInt() > 0; }),
+             qPrintable(seen.join(QLatin1Char(' '))));
 }
 
 // A pipe where the form image should be must not hold the start-up or a change of image in
@@ -628,7 +714,10 @@ void TestLayout::coordinatesKeptToASaneRange()
     QCOMPARE(f.sheet()->oriente()->x(), -100000);
     QCOMPARE(f.window()->imagePanel()->geometry(), QRect(-100000, -10, 100000, 0));
     QCOMPARE(f.edit("NOM")->font().pointSize(), 1000);
-    QCOMPARE(f.window()->pos().x(), -100000);
+    // The window itself is brought back onto the screen.
+    QCOMPARE(f.window()->pos().x(), 0);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(
+        f.window()->frameGeometry()));
 
     // The page of that sheet, and one more free field after the last number.
     QTemporaryDir out;
@@ -667,15 +756,13 @@ static int saveLoop(int argc, char **argv)
     auto scripted = std::make_unique<ScriptedDialogs>();
     Program program(std::move(scripted));
     MainWindow *window = program.mainWindow();
+    // Each save numbered in its values, and reported once done.
     for (int i = 0;; ++i) {
-        const bool a = i % 2 == 0;
-        window->sheet()->edit(s("ACTE_1"))->setText(a ? s("A") : s("B"));
-        window->sheet()->edit(s("MONTANT_TOTAL"))->setText(a ? s("1,00") : s("2,00"));
+        window->sheet()->edit(s("ACTE_1"))->setText(QStringLiteral("A%1").arg(i));
+        window->sheet()->edit(s("MONTANT_TOTAL"))->setText(QStringLiteral("%1,00").arg(i));
         window->INI_SAVEExecute();
-        if (i == 0) {
-            fputs("saved\n", stdout);
-            fflush(stdout);
-        }
+        fprintf(stdout, "%d\n", i);
+        fflush(stdout);
     }
 }
 

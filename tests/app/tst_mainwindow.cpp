@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -73,9 +74,15 @@ private Q_SLOTS:
     void typedCase();
     void tabOrder();
     void escapeAsksThenEmptiesIdentity();
+    void escapeAsksOnceWhileTheBoxHasTheFocus_data();
+    void escapeAsksOnceWhileTheBoxHasTheFocus();
+    void shortcutsWinInAField_data();
+    void shortcutsWinInAField();
     void clearEverythingKeepsDates();
     void startupOptionsWrittenAtOnce();
     void windowPositionSurvivesRestart();
+    void windowFrameKeptOnTheScreen_data();
+    void windowFrameKeptOnTheScreen();
     void closeStopsWhenSettingsCannotBeWritten();
     void fullDiskAtCloseKeepsEveryFile();
     void fitToScreenAndMaxi();
@@ -295,14 +302,14 @@ void TestMainWindow::escapeAsksThenEmptiesIdentity()
     f.edit("ACTE_2")->setFocus();
 
     f.dialogs->confirmAnswers = {false};
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Escape);
     QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
     QCOMPARE(f.edit("NOM")->text(), s("VALEUR"));
     QCOMPARE(f.sheet()->dateEdit(s("DDN"))->text(), s("01/02/1990"));
 
     f.dialogs->clear();
     f.dialogs->confirmAnswers = {true};
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Escape);
     QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
     for (const QString &name : identity)
         QVERIFY2(f.sheet()->edit(name)->text().isEmpty(), qPrintable(name));
@@ -311,6 +318,88 @@ void TestMainWindow::escapeAsksThenEmptiesIdentity()
     QCOMPARE(f.edit("TARIF_1")->text(), s("25,00"));
     QCOMPARE(f.edit("COCHE_MALADIE")->text(), s("X"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.edit("NOM")));
+}
+
+void TestMainWindow::escapeAsksOnceWhileTheBoxHasTheFocus_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestMainWindow::escapeAsksOnceWhileTheBoxHasTheFocus()
+{
+    // A real box takes the focus from the field, and the window has none once it closes.
+    QFETCH(bool, answer);
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    f.edit("NOM")->setFocus();
+    f.dialogs->confirmAnswers = {answer, answer};
+    f.dialogs->whileConfirming = [] {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    };
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
+    QCOMPARE(f.edit("NOM")->text(), answer ? QString() : s("TARTAMPION HUGUETTE"));
+    // What is typed next goes to the field, not to a second question.
+    if (answer) {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.edit("NOM")));
+        for (const char c : QByteArray("PATIENT1 DUPONT"))
+            QTest::keyClick(f.window()->windowHandle(), c);
+        QCOMPARE(f.edit("NOM")->text(), s("PATIENT1 DUPONT"));
+        QCOMPARE(f.dialogs->messages().size(), 1);
+    }
+}
+
+void TestMainWindow::shortcutsWinInAField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("entry");
+    // A line edit takes Ctrl+E for "end of line"; the other keys of the table too, in case.
+    const struct
+    {
+        const char *keys;
+        const char *entry;
+    } shortcuts[] = {
+        {"Ctrl+E", "Editerlimage1"},
+        {"Ctrl+I", "Configurer1"},
+        {"Ctrl+W", "Enregistrerlaconfiguration1"},
+        {"Ctrl+Y", "mnu_ToutEffacer"},
+        {"Ctrl+P", "Imprimer1"},
+        {"Ctrl+O", "ChoisirunmodledActe1"},
+        {"Ctrl+S", "Enregistrerlemodle1"},
+        {"Ctrl+T", "mnu_Add_CompoEdit"},
+        {"Ctrl+F1", "mnu_AideEnLigne"},
+        {"F1", "Dplacerleschamps1"},
+        {"Ctrl+V", "EditPaste1"},
+        {"Ctrl+Q", "Quitter1"},
+    };
+    for (const char *field : {"NOM", "COCHE_MALADIE", "DATE"}) {
+        for (const auto &shortcut : shortcuts) {
+            QTest::addRow("%s in %s", shortcut.keys, field)
+                << s(field) << s(shortcut.keys) << s(shortcut.entry);
+        }
+    }
+}
+
+void TestMainWindow::shortcutsWinInAField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, entry);
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QWidget *target = f.sheet()->field(field);
+    if (DateEdit *date = qobject_cast<DateEdit *>(target))
+        target = date->lineEdit();
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QSignalSpy triggered(f.command(qPrintable(entry)), &QAction::triggered);
+    const QKeySequence sequence(keys);
+    QTest::keySequence(f.window()->windowHandle(), sequence);
+    QCOMPARE(triggered.count(), 1);
 }
 
 void TestMainWindow::clearEverythingKeepsDates()
@@ -355,17 +444,21 @@ void TestMainWindow::startupOptionsWrittenAtOnce()
 
 void TestMainWindow::windowPositionSurvivesRestart()
 {
+    // The place kept is the frame's, decorations included, as the Windows program kept it.
     ProgramFixture f;
+    QVERIFY(f.showAndActivate());
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-    f.window()->move(40, 30);
-    f.window()->resize(work.width() / 2, work.height() / 2);
+    const QRect frame(40, 30, work.width() / 2, work.height() / 2);
+    f.window()->move(frame.topLeft());
+    f.window()->resize(frame.size() - (f.window()->frameGeometry().size() - f.window()->size()));
+    QCOMPARE(f.window()->frameGeometry(), frame);
     QVERIFY(f.window()->close());
     const QString stored = Ini_ReadString(Exe_Name(false), s("Form1"), QString());
-    QCOMPARE(stored, QStringLiteral("40:30:%1:%2").arg(work.width() / 2).arg(work.height() / 2));
+    QCOMPARE(stored, QStringLiteral("40:30:%1:%2").arg(frame.width()).arg(frame.height()));
 
     f.start();
-    QCOMPARE(f.window()->pos(), QPoint(40, 30));
-    QCOMPARE(f.window()->size(), QSize(work.width() / 2, work.height() / 2));
+    QVERIFY(f.showAndActivate());
+    QTRY_COMPARE(f.window()->frameGeometry(), frame);
 
     // A damaged position is reported and the window keeps its place.
     Ini_WriteString(Exe_Name(false), s("Form1"), s("10:abc:300:200"));
@@ -373,6 +466,40 @@ void TestMainWindow::windowPositionSurvivesRestart()
     QCOMPARE(f.window()->pos(), QPoint(559, 0));
     QVERIFY2(f.startMessages.value(0).startsWith(s("ERR:INI_GETExecute => ")),
              qPrintable(f.startMessages.join(QLatin1Char('|'))));
+}
+
+void TestMainWindow::windowFrameKeptOnTheScreen_data()
+{
+    // The screen is 1920 x 1080.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QRect>("frame");
+    QTest::newRow("nothing stored: the design place") << QString() << QRect();
+    QTest::newRow("far off") << s("4000:3000:836:1020") << QRect(1084, 60, 836, 1020);
+    QTest::newRow("left of the screen") << s("-500:10:836:1020") << QRect(0, 10, 836, 1020);
+    QTest::newRow("beyond the right edge") << s("1500:0:836:1020") << QRect(1084, 0, 836, 1020);
+    QTest::newRow("below the bottom") << s("10:500:836:1020") << QRect(10, 60, 836, 1020);
+    QTest::newRow("larger than the screen") << s("100:100:3000:2000") << QRect(0, 0, 1920, 1080);
+    QTest::newRow("above the top") << s("10:-40:836:1020") << QRect(10, 0, 836, 1020);
+}
+
+void TestMainWindow::windowFrameKeptOnTheScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(QRect, frame);
+    ProgramFixture f;
+    if (!stored.isEmpty())
+        Ini_WriteString(Exe_Name(false), s("Form1"), stored);
+    f.start();
+    QVERIFY(f.showAndActivate());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (frame.isNull()) {
+        // The design inside, 820 x 956 under the bars, its frame at 559, 0.
+        QTRY_COMPARE(f.window()->frameGeometry().topLeft(), QPoint(559, 0));
+        QCOMPARE(f.window()->clientArea()->size(), QSize(820, 956));
+    } else {
+        QTRY_COMPARE(f.window()->frameGeometry(), frame);
+    }
+    QVERIFY(screen.contains(f.window()->frameGeometry()));
 }
 
 void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()

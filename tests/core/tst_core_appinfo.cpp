@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -124,9 +125,15 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
                     .match(File_Version())
                     .hasMatch());
-        const QString date = QFileInfo(QCoreApplication::applicationFilePath())
-                                 .lastModified()
-                                 .toString(QStringLiteral("dd-MM-yy"));
+        // The executable dated 9 March 2026: day and month cannot be taken for each other.
+        QFile self(QCoreApplication::applicationFilePath());
+        QVERIFY(self.open(QIODevice::ReadOnly));
+        const QDateTime built = self.fileTime(QFileDevice::FileModificationTime);
+        const auto restore = qScopeGuard(
+            [&self, built] { self.setFileTime(built, QFileDevice::FileModificationTime); });
+        QVERIFY(self.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(10, 30)),
+                                 QFileDevice::FileModificationTime));
+        const QString date = QStringLiteral("09-03-26");
         QCOMPARE(Exe_Date(), date);
         QCOMPARE(Caption_Line(QString()), QStringLiteral("TST_CORE_APPINFO ") + File_Version() +
                                               QStringLiteral(" | Ardemix ***{:-  | ") + date);

@@ -3,6 +3,7 @@
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void leavingWithBadDateSignals();
     void leavingEmptyFieldHidesMask();
     void calendarPicksDate();
+    void calendarIsFrenchWhateverTheLocale();
     void buttonCanBeHidden();
     void frameLooks();
     void textRectHoldsPaintedText_data();
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void mouseReachesFiltersOnTheField_data();
     void mouseReachesFiltersOnTheField();
     void keysAndDoubleClickAreAnnounced();
+    void twoQuickClicksAreADoubleClick();
     void cursorShowsOverChildren();
 
 private:
@@ -249,6 +252,27 @@ void TestDateEdit::calendarPicksDate()
     QCOMPARE(calendar->selectedDate(), kToday);
 }
 
+void TestDateEdit::calendarIsFrenchWhateverTheLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    m_date->setText(QStringLiteral("07/03/2024"));
+    QCOMPARE(m_date->date(), QDate(2024, 3, 7));
+    m_date->openCalendar();
+    QCalendarWidget *calendar = m_date->calendar();
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 7));
+    QCOMPARE(calendar->locale().language(), QLocale::French);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    // The month's name as the calendar shows it in its heading.
+    const auto buttons = calendar->findChildren<QToolButton *>();
+    bool mars = false;
+    for (const QToolButton *button : buttons)
+        mars = mars || button->text() == QStringLiteral("mars");
+    QVERIFY(mars);
+    calendar->hide();
+}
+
 void TestDateEdit::buttonCanBeHidden()
 {
     const int withButton = m_date->lineEdit()->width();
@@ -370,6 +394,19 @@ void TestDateEdit::keysAndDoubleClickAreAnnounced()
 
     QSignalSpy doubled(m_date, &DateEdit::doubleClicked);
     QTest::mouseDClick(m_date->lineEdit(), Qt::LeftButton, {}, QPoint(5, 6));
+    QCOMPARE(doubled.count(), 1);
+}
+
+void TestDateEdit::twoQuickClicksAreADoubleClick()
+{
+    // Two presses and releases through the window system, as a real mouse gives them: Qt
+    // itself must find the second press a double click, as on any other widget. The
+    // clock runs well past zero, as a real one does.
+    QLineEdit *child = m_date->lineEdit();
+    QTest::lastMouseTimestamp += 100000;
+    QSignalSpy doubled(m_date, &DateEdit::doubleClicked);
+    QTest::mouseDClick(m_host->windowHandle(), Qt::LeftButton, {},
+                       child->mapTo(m_host, child->rect().center()));
     QCOMPARE(doubled.count(), 1);
 }
 

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void laterFilterCanLockPresses();
     void disabledControlIsLeftAlone();
     void deletingControlMidDragEndsGesture();
+    void shrunkControlCanBeGrabbedAgain();
 
 private:
     QWidget *m_host = nullptr;
@@ -259,6 +260,10 @@ void TestMRControl::step_data()
         << MR::zTopLeft << QPoint(190, 20) << QSize(20, 10) << QRect(280, 114, 20, 10);
     QTest::newRow("bottom-right held at the minimum")
         << MR::zBottomRight << QPoint(-190, -20) << QSize(20, 10) << QRect(100, 100, 20, 10);
+    QTest::newRow("smaller than the minimum: not shrunk further")
+        << MR::zLeft << QPoint(50, 0) << QSize(300, 30) << kFieldGeometry;
+    QTest::newRow("smaller than the minimum: may grow")
+        << MR::zRight << QPoint(50, 0) << QSize(300, 30) << QRect(100, 100, 250, 24);
 }
 
 void TestMRControl::step()
@@ -353,7 +358,7 @@ void TestMRControl::gesture_data()
     row("shift on the right band widens", false, rightBand, L, shift, {25, 9}, {100, 100, 225, 24});
     row("shift on the left band keeps the right edge", false, leftBand, L, shift, {-30, 8},
         {70, 100, 230, 24});
-    row("shift on the bottom band", false, {100, 21}, L, shift, {7, -10}, {100, 100, 200, 14});
+    row("shift on the bottom band", false, {100, 21}, L, shift, {7, -5}, {100, 100, 200, 19});
     row("shift off the band does nothing", false, inside, L, shift, {30, 15}, field);
     row("shift may be let go during the resize", false, rightBand, L, shift, {25, 9},
         {100, 100, 225, 24}, MRControl::aBoth, MRControl::cShift, MRControl::cCtrl, false);
@@ -367,7 +372,9 @@ void TestMRControl::gesture_data()
     row("top-left corner keeps the bottom-right", false, {2, 2}, L, shift, {20, 5},
         {120, 105, 180, 19});
     row("top-left corner dragged past the opposite one", false, {2, 2}, L, shift, {250, 40},
-        {300, 124, 0, 0});
+        {283, 107, 17, 17});
+    row("right band dragged past the left edge", false, rightBand, L, shift, {-300, 0},
+        {100, 100, 17, 24});
     row("tick: ctrl at client x 7 moves", true, {8, 8}, L, ctrl, {10, 10}, tick.translated(10, 10));
     row("tick: ctrl at client x 10 moves", true, {11, 8}, L, ctrl, {10, 10},
         tick.translated(10, 10));
@@ -624,6 +631,22 @@ void TestMRControl::deletingControlMidDragEndsGesture()
          Qt::ControlModifier);
     QCOMPARE(m_tick->geometry(), kTickGeometry.translated(10, 10));
     QCOMPARE(after.count(), 1);
+}
+
+void TestMRControl::shrunkControlCanBeGrabbedAgain()
+{
+    // Squeezed as far as it goes, the field still moves with Ctrl and widens with Shift.
+    drag(m_mr, m_field, QPoint(196, 12), QPoint(-400, 0), Qt::LeftButton, Qt::ShiftModifier,
+         Qt::ShiftModifier);
+    QCOMPARE(m_field->geometry(), QRect(100, 100, 17, 24));
+    const QPoint middle(9, 12);
+    QCOMPARE(MRControl::zoneAt(m_field, m_field->mapToGlobal(middle)), MR::zNone);
+    drag(m_mr, m_field, middle, QPoint(20, 30), Qt::LeftButton, Qt::ControlModifier,
+         Qt::ControlModifier);
+    QCOMPARE(m_field->geometry(), QRect(120, 130, 17, 24));
+    drag(m_mr, m_field, QPoint(14, 12), QPoint(50, 0), Qt::LeftButton, Qt::ShiftModifier,
+         Qt::ShiftModifier);
+    QCOMPARE(m_field->geometry(), QRect(120, 130, 67, 24));
 }
 
 QTEST_MAIN(TestMRControl)

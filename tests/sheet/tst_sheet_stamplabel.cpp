@@ -74,6 +74,7 @@ private Q_SLOTS:
     void textReadsAtTheAngle();
     void looks();
     void hotTrackingIsScreenOnly();
+    void popUpMenuEndsHighlight();
     void doubleClickIsSignalled();
     void shots();
 
@@ -234,6 +235,25 @@ void TestStampLabel::hotTrackingIsScreenOnly()
     QCoreApplication::sendEvent(m_stamp, &leave);
     QVERIFY(!m_stamp->isHot());
     QVERIFY(QColor(m_stamp->grab().toImage().pixel(inside)) != QColor(Qt::yellow));
+}
+
+void TestStampLabel::popUpMenuEndsHighlight()
+{
+    // A right click: the pointer goes to the menu, which closes wherever the choice is made,
+    // and no leave event comes.
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    const QPoint inside(m_stamp->width() / 2, m_stamp->height() / 2);
+    QEnterEvent enter(inside, m_stamp->mapTo(m_host, inside), m_stamp->mapToGlobal(inside));
+    QCoreApplication::sendEvent(m_stamp, &enter);
+    QVERIFY(m_stamp->isHot());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, inside, m_stamp->mapToGlobal(inside));
+    QCoreApplication::sendEvent(m_stamp, &menu);
+    QVERIFY(!m_stamp->isHot());
+    QVERIFY(QColor(m_stamp->grab().toImage().pixel(inside.x(), 1)) != QColor(Qt::yellow));
+    // Back over the stamp, without a new enter event.
+    QTest::mouseMove(m_stamp, inside + QPoint(1, 0));
+    QVERIFY(m_stamp->isHot());
 }
 
 void TestStampLabel::doubleClickIsSignalled()

@@ -26,6 +26,8 @@ void ScriptedDialogs::error(const QString &text)
 bool ScriptedDialogs::confirm(const QString &text)
 {
     shown.append({QStringLiteral("confirm"), text, QString()});
+    if (whileConfirming)
+        whileConfirming();
     return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
 }
 
@@ -40,9 +42,10 @@ int ScriptedDialogs::choose(const QString &text, const QStringList &buttons)
 }
 
 QString ScriptedDialogs::openFileName(const QString &title, const QString &folder,
-                                      const QString &filter)
+                                      const QString &filter, const QString &defaultSuffix)
 {
-    shown.append({QStringLiteral("open"), title, folder + QLatin1Char('\n') + filter});
+    shown.append({QStringLiteral("open"), title,
+                  folder + QLatin1Char('\n') + filter + QLatin1Char('\n') + defaultSuffix});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 

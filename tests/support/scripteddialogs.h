@@ -19,15 +19,16 @@ public:
         QString kind;   // "information", "error", "confirm", "choose", "open", "save", "font",
                         // "input", "print", "open-url"
         QString text;   // the message, or the dialog's title
-        QString detail; // folder, proposed path or filter of a file dialog; the buttons of a
-                        // choice, one a line
+        QString detail; // folder or proposed path, filter and default suffix of a file dialog,
+                        // one a line; the buttons of a choice, one a line
     };
 
     QList<Shown> shown;
     QList<bool> confirmAnswers;
-    QList<int> choiceAnswers;            // without one, the last button (as a closed box)
-    std::function<void()> whileChoosing; // runs while a choice is asked, before its answer
-    QStringList fileAnswers;             // open and save dialogs; empty text = cancel
+    std::function<void()> whileConfirming; // runs while a confirmation is asked
+    QList<int> choiceAnswers;              // without one, the last button (as a closed box)
+    std::function<void()> whileChoosing;   // runs while a choice is asked, before its answer
+    QStringList fileAnswers;               // open and save dialogs; empty text = cancel
     QList<std::optional<QFont>> fontAnswers;
     QList<QColor> colourAnswers; // taken by an accepted font dialog that offers the colour
     QList<std::optional<QString>> inputAnswers;
@@ -40,8 +41,8 @@ public:
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
     int choose(const QString &text, const QStringList &buttons) override;
-    QString openFileName(const QString &title, const QString &folder,
-                         const QString &filter) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
                          const QString &defaultSuffix) override;
     bool chooseFont(QFont &font, QColor *colour, const QString &title) override;

@@ -97,7 +97,7 @@ void ActModels::OPEN_ModeleExecute()
     // The dialog opens on the file of the previous load, or in the models folder.
     QString file = m_context.dialogs->openFileName(
         QStringLiteral("Choisir un Modèle d'Acte pour ce formulaire ..."),
-        m_lastPath.isEmpty() ? paths.DOSSIER_MODELES : m_lastPath, kFilter);
+        m_lastPath.isEmpty() ? paths.DOSSIER_MODELES : m_lastPath, kFilter, QStringLiteral("TXT"));
     if (file.isEmpty())
         return;
     // The default extension, for a name typed without one.

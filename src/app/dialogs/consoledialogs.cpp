@@ -44,7 +44,8 @@ int ConsoleDialogs::choose(const QString &text, const QStringList &buttons)
     return int(buttons.size()) - 1;
 }
 
-QString ConsoleDialogs::openFileName(const QString &title, const QString &, const QString &)
+QString ConsoleDialogs::openFileName(const QString &title, const QString &, const QString &,
+                                     const QString &)
 {
     cancelled(title);
     return QString();

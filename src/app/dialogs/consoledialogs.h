@@ -16,8 +16,8 @@ public:
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
     int choose(const QString &text, const QStringList &buttons) override;
-    QString openFileName(const QString &title, const QString &folder,
-                         const QString &filter) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
                          const QString &defaultSuffix) override;
     bool chooseFont(QFont &font, QColor *colour, const QString &title) override;

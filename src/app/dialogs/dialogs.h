@@ -25,9 +25,11 @@ public:
     // when nothing could be asked.
     virtual int choose(const QString &text, const QStringList &buttons) = 0;
 
-    // Empty result when the user cancels.
-    virtual QString openFileName(const QString &title, const QString &folder,
-                                 const QString &filter) = 0;
+    // Empty result when the user cancels. `folder` may name a file, which the dialog then
+    // proposes. With a default suffix, a name typed without an extension takes it and the
+    // file need not exist, only its folder.
+    virtual QString openFileName(const QString &title, const QString &folder, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
     virtual QString saveFileName(const QString &title, const QString &proposedPath,
                                  const QString &filter, const QString &defaultSuffix) = 0;
     // With `colour`, the dialog offers the font's colour too and starts on it.
@@ -51,8 +53,8 @@ public:
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
     int choose(const QString &text, const QStringList &buttons) override;
-    QString openFileName(const QString &title, const QString &folder,
-                         const QString &filter) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,
                          const QString &defaultSuffix) override;
     bool chooseFont(QFont &font, QColor *colour, const QString &title) override;

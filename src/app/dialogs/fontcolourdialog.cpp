@@ -1,5 +1,7 @@
 #include "app/dialogs/fontcolourdialog.h"
 
+#include "app/dialogs/fontface.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -58,6 +60,10 @@ bool FontColourDialog::choose(QWidget *parent, const QString &title, QFont &font
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons);
     layout->addWidget(fonts);
+    // Return and Escape in its lists end the font chooser itself: they end the whole dialog.
+    QObject::connect(fonts, &QDialog::finished, &dialog, &QDialog::done);
+    // A family that is not installed shows as another one, maybe without its styles.
+    const QFont shown = fonts->currentFont();
     QComboBox *colours = nullptr;
     if (colour) {
         auto *row = new QFormLayout;
@@ -72,7 +78,7 @@ bool FontColourDialog::choose(QWidget *parent, const QString &title, QFont &font
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    font = fonts->currentFont();
+    font = FontDialogChoice(font, shown, fonts->currentFont());
     if (colour)
         *colour = colours->currentData().value<QColor>();
     return true;

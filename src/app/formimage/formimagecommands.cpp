@@ -30,7 +30,8 @@ FormImageCommands::FormImageCommands(const PartContext &context, LayoutStore *la
 
 QString FormImageCommands::pictureFilter()
 {
-    return QStringLiteral("Tous (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf);;"
+    // A file dialog reads the patterns of a filter separated by blanks.
+    return QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;"
                           "Image GIF (*.gif);;"
                           "Portable Network Graphics (*.png);;"
                           "Fichier image JPEG (*.jpg);;"
@@ -52,7 +53,7 @@ QString FormImageCommands::notAFileText(const QString &path)
 void FormImageCommands::form_OPENExecute()
 {
     const QString path = m_context.dialogs->openFileName(QStringLiteral("Choisir une IMAGE JPG"),
-                                                         App_Folder(), pictureFilter());
+                                                         App_Folder(), pictureFilter(), QString());
     if (path.isEmpty())
         return;
     changeImage(path);

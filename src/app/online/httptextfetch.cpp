@@ -1,5 +1,6 @@
 #include "app/online/httptextfetch.h"
 
+#include "app/online/networkerrors.h"
 #include "core/error.h"
 #include "core/textfile.h"
 
@@ -81,14 +82,14 @@ QString Http_GetText(QNetworkAccessManager &client, const QUrl &url, const HttpF
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        throw Error(
-            QStringLiteral("HTTP/1.1 %1 %2")
-                .arg(status.toInt())
-                .arg(QString::fromLatin1(
-                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
+        throw Error(Http_StatusText(
+            status.toInt(),
+            QString::fromLatin1(
+                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()),
+            url));
     }
     if (reply->error() != QNetworkReply::NoError)
-        throw Error(reply->errorString());
+        throw Error(Network_ErrorText(reply->error(), url, reply->errorString()));
 
     body += reply->read(limits.maxBytes + 1 - body.size());
     if (body.size() > limits.maxBytes)

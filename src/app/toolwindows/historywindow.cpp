@@ -91,9 +91,15 @@ void HistoryWindow::Acte_OuvreExecute()
     });
 }
 
+void HistoryWindow::programEnds()
+{
+    m_programEnding = true;
+}
+
 void HistoryWindow::closeEvent(QCloseEvent *event)
 {
     // Closing only hides the window; a position that cannot be saved is reported.
-    m_context.guarded(QString(), [this] { Form_SavePos(this); });
+    if (!m_programEnding)
+        m_context.guarded(QString(), [this] { Form_SavePos(this); });
     QWidget::closeEvent(event);
 }

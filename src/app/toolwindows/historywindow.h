@@ -29,6 +29,10 @@ public:
     // Reopens the selected act; nothing happens without a selection.
     void Acte_OuvreExecute();
 
+    // The main window has closed: the program ends, and Qt closes the windows still open
+    // without their handlers saving anything (their settings are the layout save's).
+    void programEnds();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -37,4 +41,5 @@ private:
     ActModels *m_models;
     QListWidget *m_list;
     QAction *m_open;
+    bool m_programEnding = false;
 };

@@ -148,7 +148,8 @@ void TestActModels::saveThenLoad()
     QCOMPARE(f.dialogs->shown.size(), 2);
     QCOMPARE(f.dialogs->shown[0].kind, s("open"));
     QCOMPARE(f.dialogs->shown[0].text, s("Choisir un Modèle d'Acte pour ce formulaire ..."));
-    QCOMPARE(f.dialogs->shown[0].detail, modelsFolder(f) + QLatin1Char('\n') + kFilter);
+    QCOMPARE(f.dialogs->shown[0].detail,
+             modelsFolder(f) + QLatin1Char('\n') + kFilter + s("\nTXT"));
     QCOMPARE(f.dialogs->messages(), QStringList{s("\"CV\" ajouté à la liste")});
 
     QCOMPARE(actValues(f), saved);
@@ -171,7 +172,7 @@ void TestActModels::saveThenLoad()
     f.dialogs->fileAnswers = {model};
     f.window()->commands()->run(s("OPEN_Modele"));
     QCOMPARE(f.dialogs->shown.size(), 1);
-    QCOMPARE(f.dialogs->shown[0].detail, model + QLatin1Char('\n') + kFilter);
+    QCOMPARE(f.dialogs->shown[0].detail, model + QLatin1Char('\n') + kFilter + s("\nTXT"));
     QCOMPARE(historyItems(f), QStringList{s("CV")});
 }
 

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -487,11 +488,17 @@ void TestReferenceLists::doubleClickPutsTodayIntoActDate()
     QVERIFY(f.showAndActivate());
     DateEdit *act = f.sheet()->dateEdit(s("DATE_ACTE"));
     DateEdit *date = f.sheet()->dateEdit(s("DATE"));
-    act->setText(s("01/01/2020"));
-    date->setText(s("02/02/2020"));
-    QTest::mouseDClick(f.sheet()->dateEdit(clicked)->lineEdit(), Qt::LeftButton);
+    // Days past 12: read month first, they would be no dates at all.
+    act->setText(s("25/01/2020"));
+    date->setText(s("13/02/2020"));
+    QCOMPARE(act->date(), QDate(2020, 1, 25));
+    // Two presses through the window, as a mouse gives them; Qt makes the double click.
+    QLineEdit *target = f.sheet()->dateEdit(clicked)->lineEdit();
+    QTest::lastMouseTimestamp += 100000;
+    QTest::mouseDClick(f.window()->windowHandle(), Qt::LeftButton, {},
+                       target->mapTo(f.window(), target->rect().center()));
     QCOMPARE(act->text(), s("12/03/2026"));
-    QCOMPARE(date->text(), s("02/02/2020"));
+    QCOMPARE(date->text(), s("13/02/2020"));
 }
 
 void TestReferenceLists::matriculeStartsFromBirthDate_data()

@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "app/online/networkerrors.h"
 #include "app/online/onlinecommands.h"
 #include "core/appinfo.h"
 #include "core/ini.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void versionCheckFailures_data();
     void versionCheckFailures();
     void silentServerIsGivenUp();
+    void networkErrorsInFrench_data();
+    void networkErrorsInFrench();
     void links_data();
     void links();
     void hostSettingMustBeAPlainHost_data();
@@ -167,21 +170,25 @@ void TestOnline::versionCheckFailures_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("error");
 
+    // French texts of our own; the server's or the client's English only after them.
     QTest::newRow("not found") << httpAnswer("HTTP/1.1 404 Not Found", "<html>absent</html>")
-                               << s("HTTP/1.1 404 Not Found");
+                               << s("Le fichier est introuvable sur le serveur 127.0.0.1 "
+                                    "(HTTP 404 Not Found)");
     QTest::newRow("server error") << httpAnswer("HTTP/1.1 500 Internal Server Error", "")
-                                  << s("HTTP/1.1 500 Internal Server Error");
+                                  << s("Le serveur 127.0.0.1 est en panne "
+                                       "(HTTP 500 Internal Server Error)");
     QTest::newRow("redirect not followed")
         << QByteArray("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/x\r\n"
                       "Content-Length: 0\r\nConnection: close\r\n\r\n")
-        << s("HTTP/1.1 302 Found");
+        << s("Le serveur 127.0.0.1 renvoie vers une autre adresse (HTTP 302 Found)");
     QTest::newRow("announced over 64 KiB")
         << httpAnswer("HTTP/1.1 200 OK", QByteArray(64 * 1024 + 1, 'v'))
         << s("La réponse de 127.0.0.1 dépasse 64 Ko");
     QTest::newRow("over 64 KiB without length")
         << httpAnswer("HTTP/1.1 200 OK", QByteArray(200 * 1024, 'v'), false)
         << s("La réponse de 127.0.0.1 dépasse 64 Ko");
-    QTest::newRow("refused") << QByteArray() << s("Connection refused");
+    QTest::newRow("refused") << QByteArray()
+                             << s("Le serveur 127.0.0.1 refuse la connexion (Connection refused)");
 }
 
 void TestOnline::versionCheckFailures()
@@ -224,6 +231,35 @@ void TestOnline::silentServerIsGivenUp()
     QCOMPARE(site.requestLine(), QByteArray("GET /sorelane/sorelane.version HTTP/1.1"));
     QCOMPARE(f.dialogs->messages(), QStringList{s("Pas de réponse de 127.0.0.1 en 0.3 secondes")});
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestOnline::networkErrorsInFrench_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *name, QNetworkReply::NetworkError error, const char *text) {
+        QTest::newRow(name) << int(error) << s(text);
+    };
+    row("host not found", QNetworkReply::HostNotFoundError,
+        "Le serveur sorelane.example est introuvable : adresse inconnue, ou pas de réseau "
+        "(Host sorelane.example not found)");
+    row("closed", QNetworkReply::RemoteHostClosedError,
+        "Le serveur sorelane.example a fermé la connexion avant de répondre "
+        "(Host sorelane.example not found)");
+    row("no network", QNetworkReply::TemporaryNetworkFailureError,
+        "Le réseau n'est pas disponible (Host sorelane.example not found)");
+    row("any other", QNetworkReply::UnknownContentError,
+        "Erreur réseau avec le serveur sorelane.example (Host sorelane.example not found)");
+}
+
+void TestOnline::networkErrorsInFrench()
+{
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    QCOMPARE(Network_ErrorText(QNetworkReply::NetworkError(error),
+                               QUrl(s("http://sorelane.example/sorelane/sorelane.version")),
+                               s("Host sorelane.example not found")),
+             text);
 }
 
 void TestOnline::links_data()

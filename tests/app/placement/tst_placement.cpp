@@ -145,8 +145,9 @@ void TestPlacement::gesture_data()
         << QSize(-10, -4);
     QTest::newRow("bottom band") << s("NOM") << QPoint(100, 24) << L << shift << QPoint(9, 6)
                                  << still << QSize(0, 6);
-    QTest::newRow("edge stops at the opposite one")
-        << s("NOM") << QPoint(566, 12) << L << shift << QPoint(-700, 0) << still << QSize(-569, 0);
+    // NOM is 569 wide: it stops at the width of a tick box, which can still be grabbed.
+    QTest::newRow("edge stops short of the opposite one")
+        << s("NOM") << QPoint(566, 12) << L << shift << QPoint(-700, 0) << still << QSize(-552, 0);
     // A tick field is 17 wide: client x 0-6 is the left band, 11-14 the right one.
     QTest::newRow("tick field between the bands moves")
         << s("COCHE_MALADIE") << QPoint(8, 13) << L << ctrl << QPoint(5, 5) << QPoint(5, 5) << same;

@@ -629,7 +629,7 @@ void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient()
     const auto escape = [&](bool answer) {
         f.dialogs->confirmAnswers.append(answer);
         f.edit("ACTE_1")->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(f.window()->windowHandle(), Qt::Key_Escape);
     };
     if (action == QLatin1String("esc cancelled")) {
         escape(false);

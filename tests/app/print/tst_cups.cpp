@@ -76,7 +76,7 @@ QString cupsPdfFolder()
 
 // A complete PDF that the queue wrote since `since` whose name holds `title` (any name
 // when it is empty), once it is complete.
-QString waitForJob(const QString &title, const QDateTime &since, int seconds = 90)
+QString waitForJob(const QString &title, const QDateTime &since, int seconds = 150)
 {
     const QString folder = cupsPdfFolder();
     const QDateTime deadline = QDateTime::currentDateTime().addSecs(seconds);

@@ -603,7 +603,7 @@ void TestPrinting::windowPlaceAfterPrinting()
     const int outer = f.window()->frameGeometry().height();
     f.print();
     QCOMPARE(f.window()->pos(), QPoint(40, 30));
-    QCOMPARE(f.window()->width(), 700);
+    QCOMPARE(f.window()->frameGeometry().width(), 700);
     QCOMPARE(f.window()->frameGeometry().height(), outer);
 }
 

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void shownAtStart_data();
     void shownAtStart();
     void positionRestoredAndSavedAtClose();
+    void programEndDoesNotSaveThePosition();
     void menuShowsTheWindow();
 };
 
@@ -242,8 +244,32 @@ void TestHistory::positionRestoredAndSavedAtClose()
     history->move(40, 50);
     QVERIFY(history->close());
     QVERIFY(history->isHidden());
+    // The frame's place and size, as they were restored: the window system's decorations
+    // are inside them.
+    QCOMPARE(history->frameGeometry().size(), QSize(170, 330));
+    QCOMPARE(Ini_ReadString(Exe_Name(false), s("form_historique"), QString()), s("40:50:170:330"));
+}
+
+void TestHistory::programEndDoesNotSaveThePosition()
+{
+    // The program ends as the real one does: the main window's close, then Qt's closing of
+    // every window still open.
+    ProgramFixture f;
+    Ini_WriteString(Exe_Name(false), s("form_historique"), s("300:200:170:330"));
+    f.start();
+    QVERIFY(f.showAndActivate());
+    HistoryWindow *history = f.program->history();
+    QVERIFY(history->isVisible());
+    history->move(40, 50);
+    // As the program's entry wires it: the main window's close ends the event loop.
+    QObject::connect(f.window(), &MainWindow::closed, qApp, &QCoreApplication::quit);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTimer::singleShot(0, f.window(), [&f] { f.close(); });
+    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(history->isHidden());
     QCOMPARE(Ini_ReadString(Exe_Name(false), s("form_historique"), QString()),
-             QStringLiteral("40:50:%1:%2").arg(history->width()).arg(history->height()));
+             s("300:200:170:330"));
 }
 
 void TestHistory::menuShowsTheWindow()

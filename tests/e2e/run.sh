@@ -1,0 +1,582 @@
+#!/usr/bin/env bash
+# End-to-end cases: the real program in a fresh application folder, on its own Xvfb screen
+# with a window manager (openbox), driven by real key presses and clicks (xdotool); each
+# case reads the window titles and the files the program writes.
+#
+#   tests/e2e/run.sh <path to sorelane> [case ...]     (no case: all of them)
+#
+# Adding a case: write a function case_<name>. $APP_HOME is its fresh application folder
+# (the models folder of the built-in form already exists, so no first-start message
+# shows); put fixture files there, call `start_program` (optionally with VAR=value
+# settings for its environment), drive it with `click_field`, `double_click_field`, `keys`,
+# `type_text`, answer its real dialogs with `wait_window` + `keys`, and check with
+# `expect_eq`, `wait_ini`, `wait_title` or `expect_no_window`; `fail` ends the case. Then
+# add a row to CASES: the name, the screen size and what it shows. Each case gets its own
+# X server, window manager and program; all are ended when the case ends.
+set -uo pipefail
+
+CASES=(
+    # name                        screen     what it shows
+    "esc_ok_then_type             1600x1200  Esc asks once; typing right after OK reaches NOM"
+    "esc_cancel_asks_once         1600x1200  Esc then Cancel: one question, nothing emptied"
+    "shortcut_in_field_ctrl_e     1600x1200  Ctrl+E in a text field opens the image"
+    "date_double_click           1600x1200  a real double-click on DATE gives DATE_ACTE today"
+    "date_acte_double_click      1600x1200  a real double-click on DATE_ACTE gives it today"
+    "picture_dialog_lists_jpeg    1600x1200  the picture dialog's first filter lists a .jpg"
+    "model_dialog_txt_extension   1600x1200  'vide' opens vide.TXT in the act model dialog"
+    "font_ok_keeps_font           1600x1200  the font dialog's OK without change keeps Verdana bold"
+    "font_escape_closes_dialog    1600x1200  Escape in the font list closes the whole dialog"
+    "print_dialog_in_french       1600x1200  Qt's print dialog speaks French"
+    "window_fits_1280x1024        1280x1024  the first start's frame lies inside the screen"
+    "window_fits_1366x768         1366x768   the first start's frame lies inside the screen"
+    "window_far_off_comes_back    1280x1024  a stored place far off the screen is brought back"
+    "window_place_round_trip      1366x768   a place saved at close comes back the same"
+    "total_with_comma_c_locale    1600x1200  '25,50' + '10,00' makes 35,50 under LANG=C"
+    "total_with_comma_en_locale   1600x1200  '25,50' + '10,00' makes 35,50 under en_US"
+)
+
+PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
+shift
+PROGRAM="$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+TIMEOUT=20 # seconds any awaited window, title or file may take
+
+for tool in Xvfb openbox xdotool xprop; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (./scripts/setup installs it)"; exit 1; }
+done
+
+# ---------------------------------------------------------------- helpers for the cases
+
+fail()
+{
+    echo "    FAIL: $*" >&2
+    exit 1
+}
+
+expect_eq()
+{
+    # expect_eq <what> <expected> <actual>
+    [ "$2" == "$3" ] || fail "$1: expected '$2', got '$3'"
+}
+
+# poll <seconds> <command...>: until the command succeeds, at most that long.
+poll()
+{
+    local limit=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$limit" ] || return 1
+        sleep 0.05
+    done
+}
+
+find_window()
+{
+    FOUND=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$FOUND" ]
+}
+
+# A visible window whose title matches the regular expression (bytes: an accented letter
+# is two); its id goes to $FOUND. Searched again and again rather than with xdotool's
+# --sync: a window that closes during a search ends xdotool with an X error.
+wait_window()
+{
+    poll "$TIMEOUT" find_window "$1" ||
+        fail "no window titled /$1/ within ${TIMEOUT}s (windows: $(window_titles))"
+}
+
+window_titles()
+{
+    local id titles=()
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        titles+=("'$(xdotool getwindowname "$id" 2>/dev/null)'")
+    done
+    echo "${titles[*]}"
+}
+
+is_viewable()
+{
+    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'
+}
+
+is_gone()
+{
+    ! is_viewable "$1"
+}
+
+wait_gone()
+{
+    poll "$TIMEOUT" is_gone "$1" || fail "window $1 ('$(xdotool getwindowname "$1")') still open"
+}
+
+# No window matching the title shows during that many milliseconds (a question asked
+# twice, an error box).
+expect_no_window()
+{
+    local limit=$(($(date +%s%N) + $2 * 1000000)) id
+    while [ "$(date +%s%N)" -lt "$limit" ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [ -z "$id" ] || fail "unexpected window '$(xdotool getwindowname "$id")' ($3)"
+        sleep 0.05
+    done
+}
+
+title_is()
+{
+    [ "$(xdotool getwindowname "$MAIN" 2>/dev/null)" == "$1" ]
+}
+
+wait_title()
+{
+    poll "$TIMEOUT" title_is "$1" || fail "title: expected '$1', got '$(xdotool getwindowname "$MAIN")'"
+}
+
+# ini_value <file> <section> <key>: as the program reads it (sections and keys without
+# regard to case, first one wins, blanks around trimmed).
+ini_value()
+{
+    [ -f "$1" ] || return 0
+    iconv -f WINDOWS-1252 -t UTF-8 "$1" 2>/dev/null | tr -d '\r' | awk -v s="$2" -v k="$3" '
+        BEGIN { s = tolower(s); k = tolower(k) }
+        /^[ \t]*\[/ { line = $0; sub(/^[ \t]*\[/, "", line); sub(/\][^\]]*$/, "", line)
+                      gsub(/^[ \t]+|[ \t]+$/, "", line); in_s = (tolower(line) == s); next }
+        in_s && index($0, "=") { key = substr($0, 1, index($0, "=") - 1)
+                      gsub(/^[ \t]+|[ \t]+$/, "", key)
+                      if (tolower(key) == k) { v = substr($0, index($0, "=") + 1)
+                          gsub(/^[ \t]+|[ \t]+$/, "", v); print v; exit } }'
+}
+
+ini_is()
+{
+    [ "$(ini_value "$1" "$2" "$3")" == "$4" ]
+}
+
+# wait_ini <file> <section> <key> <expected>
+wait_ini()
+{
+    poll "$TIMEOUT" ini_is "$@" || fail "[$2] $3 in $(basename "$1"): expected '$4', got '$(ini_value "$1" "$2" "$3")'"
+}
+
+SETTINGS() { echo "$APP_HOME/sorelane.INI"; }
+LAYOUT() { echo "$APP_HOME/feuille_de_soin_medecin@$(id -un).INI"; }
+
+# Keys go to the window that has the focus, as a user's would.
+keys()
+{
+    xdotool key --delay 40 "$@"
+}
+
+type_text()
+{
+    xdotool type --delay 30 "$1"
+}
+
+is_active()
+{
+    [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]
+}
+
+activate()
+{
+    timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    poll 5 is_active "$1" || fail "window $1 ('$(xdotool getwindowname "$1")') does not take the focus"
+}
+
+# Field places are given in the image panel's coordinates, as the layout file keeps them;
+# the panel lies 10 pixels above the client area's top, under the menu and tool bars.
+panel_to_window()
+{
+    echo "$(($1)) $(($2 + BARS - 10))"
+}
+
+click_field()
+{
+    # click_field <x> <y> in the panel
+    activate "$MAIN"
+    xdotool mousemove --window "$MAIN" $(panel_to_window "$1" "$2") click 1
+}
+
+double_click_field()
+{
+    activate "$MAIN"
+    xdotool mousemove --window "$MAIN" $(panel_to_window "$1" "$2") click --repeat 2 --delay 80 1
+}
+
+# The frame of a top-level window on the screen: "left top right bottom", edges included.
+# (xdotool's own geometry counts a window manager's frame offset twice.)
+frame_of()
+{
+    local x y w h l r t b
+    read -r x y w h < <(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ { x = $2 }
+        /Absolute upper-left Y/ { y = $2 } /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+        END { print x, y, w, h }')
+    read -r l r t b _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,//g')
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((x + w + ${r:-0} - 1)) $((y + h + ${b:-0} - 1))"
+}
+
+# The screen's available area (the window manager's work area): "left top right bottom".
+work_area()
+{
+    local x y w h
+    read -r x y w h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= *//; s/,//g')
+    echo "$x $y $((x + w - 1)) $((y + h - 1))"
+}
+
+expect_frame_inside_screen()
+{
+    local fl ft fr fb al at ar ab
+    read -r fl ft fr fb < <(frame_of "$1")
+    read -r al at ar ab < <(work_area)
+    if [ "$fl" -lt "$al" ] || [ "$ft" -lt "$at" ] || [ "$fr" -gt "$ar" ] || [ "$fb" -gt "$ab" ]; then
+        fail "frame ($fl,$ft)-($fr,$fb) is not inside the work area ($al,$at)-($ar,$ab)"
+    fi
+}
+
+# start_program [VAR=value ...]: the program in $APP_HOME, under the C locale unless told
+# otherwise; waits for its main window ($MAIN) and measures the bars above the client area.
+start_program()
+{
+    # The version file goes to the current folder: the case's own.
+    (cd "$CASE_DIR" && exec env -u QT_QPA_PLATFORM -u LC_ALL -u LC_NUMERIC -u LC_TIME \
+        -u LC_MESSAGES -u LANGUAGE LANG=C PATH="$CASE_DIR/bin:$PATH" \
+        XDG_RUNTIME_DIR="$CASE_DIR/runtime" SORELANE_HOME="$APP_HOME" "$@" \
+        "$PROGRAM" >>"$CASE_DIR/program.log" 2>&1) &
+    PROGRAM_PID=$!
+    wait_window '@'
+    MAIN=$FOUND
+    activate "$MAIN"
+    # The client area is 956 pixels high at its design size, under the bars.
+    eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+    BARS=$((HEIGHT - 956))
+}
+
+program_ended()
+{
+    ! kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# Closes the program with its own command and waits for its end (the close saves).
+quit_program()
+{
+    activate "$MAIN"
+    keys ctrl+q
+    poll "$TIMEOUT" program_ended || fail "the program did not end after Ctrl+Q"
+    wait "$PROGRAM_PID" 2>/dev/null
+    PROGRAM_PID=""
+}
+
+# ---------------------------------------------------------------- the cases
+
+# NOM in its design place: left 184, top 78, 569 x 26.
+NOM_AT="300 91"
+
+case_esc_ok_then_type()
+{
+    start_program
+    click_field $NOM_AT
+    keys Escape
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    type_text "PATIENT1 DUPONT"
+    keys ctrl+w
+    wait_ini "$(SETTINGS)" IDENTITE NOM "PATIENT1 DUPONT"
+    expect_no_window '^Sorelane$' 1000 "the question came a second time"
+}
+
+case_esc_cancel_asks_once()
+{
+    start_program
+    click_field $NOM_AT
+    keys Escape
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Escape
+    wait_gone "$box"
+    expect_no_window '^Sorelane$' 1500 "the question came a second time"
+    keys ctrl+w
+    wait_ini "$(SETTINGS)" IDENTITE NOM "TARTAMPION HUGUETTE"
+}
+
+case_shortcut_in_field_ctrl_e()
+{
+    start_program
+    click_field $NOM_AT
+    keys ctrl+e
+    poll "$TIMEOUT" grep -qs 'feuille_de_soin_medecin.jpg' "$APP_HOME/opened.txt" ||
+        fail "Ctrl+E in NOM did not open the image"
+}
+
+date_acte_stepped()
+{
+    local saved
+    saved=$(ini_value "$(LAYOUT)" DATE_ACTE TEXTE)
+    [ -n "$saved" ] && [ "$saved" != "$1" ]
+}
+
+# DATE_ACTE one month on (Up arrow), then the double-click must bring it back to today.
+date_double_click_case()
+{
+    start_program
+    # DATE_ACTE: left 0, top 784, 137 x 24 (its calendar button is the last 20 pixels).
+    click_field 40 796
+    keys Up
+    keys ctrl+w
+    local today
+    today=$(date +%d/%m/%Y)
+    poll "$TIMEOUT" date_acte_stepped "$today" || fail "Up in DATE_ACTE did not step its date"
+    double_click_field "$@"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" DATE_ACTE TEXTE "$today"
+}
+
+case_date_double_click()
+{
+    # DATE: left 640, top 40, 136 x 24.
+    date_double_click_case 680 52
+}
+
+case_date_acte_double_click()
+{
+    date_double_click_case 60 796
+}
+
+case_picture_dialog_lists_jpeg()
+{
+    cp "$HERE/../../resources/feuille_de_soin_medecin.jpg" "$APP_HOME/copie.jpg" ||
+        fail "no picture to copy"
+    start_program
+    keys alt+f c
+    local dialog x y w h
+    wait_window '^Choisir une IMAGE JPG$'
+    dialog=$FOUND
+    activate "$dialog"
+    # Into the file list, right of the side bar and below the first rows, then type-ahead:
+    # only a listed file can be picked that way.
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove --window "$dialog" $((WIDTH * 3 / 4)) $((HEIGHT * 2 / 3)) click 1
+    type_text "copie"
+    keys Return
+    # The new picture's models folder is made, and announced.
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    wait_title "COPIE@CS"
+    wait_ini "$(SETTINGS)" DEFAUT IMAGE "$APP_HOME/copie.jpg"
+}
+
+case_model_dialog_txt_extension()
+{
+    printf '[ACTES]\r\nACTE_1=VIDE\r\n' >"$APP_HOME/feuille_de_soin_medecin/vide.TXT"
+    start_program
+    keys ctrl+o
+    local dialog
+    wait_window "^Choisir un Mod.*le d.Acte pour ce formulaire"
+    dialog=$FOUND
+    activate "$dialog"
+    type_text "vide"
+    keys Return
+    # The act name joins the shortcuts list with a message.
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    wait_title "FEUILLE_DE_SOIN_MEDECIN@vide"
+    wait_ini "$(SETTINGS)" ACTES vide "$APP_HOME/feuille_de_soin_medecin/vide.TXT"
+}
+
+# The layout's field font: a family this machine does not have, bold.
+write_verdana_layout()
+{
+    printf '[TEXTES]\r\nFONT=Verdana\r\nSIZE=12\r\nBOLD=1\r\n' >"$(LAYOUT)"
+}
+
+case_font_ok_keeps_font()
+{
+    write_verdana_layout
+    start_program
+    keys alt+e p
+    local dialog
+    wait_window '^Police$'
+    dialog=$FOUND
+    activate "$dialog"
+    keys Return
+    wait_gone "$dialog"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" IMAGE W 772
+    expect_eq "[TEXTES] FONT" "Verdana" "$(ini_value "$(LAYOUT)" TEXTES FONT)"
+    expect_eq "[TEXTES] BOLD" "1" "$(ini_value "$(LAYOUT)" TEXTES BOLD)"
+    expect_eq "[TEXTES] SIZE" "12" "$(ini_value "$(LAYOUT)" TEXTES SIZE)"
+}
+
+case_font_escape_closes_dialog()
+{
+    write_verdana_layout
+    start_program
+    keys alt+e p
+    local dialog
+    wait_window '^Police$'
+    dialog=$FOUND
+    activate "$dialog"
+    keys Escape
+    wait_gone "$dialog"
+}
+
+case_print_dialog_in_french()
+{
+    start_program
+    keys ctrl+p
+    local dialog
+    wait_window '^(Imprimer|Print)$'
+    dialog=$FOUND
+    expect_eq "print dialog title" "Imprimer" "$(xdotool getwindowname "$dialog")"
+    activate "$dialog"
+    keys Escape
+    wait_gone "$dialog"
+}
+
+case_window_fits_1280x1024()
+{
+    start_program
+    expect_frame_inside_screen "$MAIN"
+}
+
+case_window_fits_1366x768()
+{
+    start_program
+    expect_frame_inside_screen "$MAIN"
+}
+
+case_window_far_off_comes_back()
+{
+    printf '[sorelane]\r\nForm1=4000:3000:836:1020\r\n' >"$(SETTINGS)"
+    start_program
+    expect_frame_inside_screen "$MAIN"
+}
+
+case_window_place_round_trip()
+{
+    printf '[sorelane]\r\nForm1=100:20:836:700\r\n' >"$(SETTINGS)"
+    start_program
+    expect_frame_inside_screen "$MAIN"
+    # The stored place is the frame's, as the Windows program kept it.
+    expect_eq "frame" "100 20 935 719" "$(frame_of "$MAIN")"
+    local before
+    before=$(frame_of "$MAIN")
+    quit_program
+    expect_eq "[sorelane] Form1" "100:20:836:700" "$(ini_value "$(SETTINGS)" sorelane Form1)"
+    start_program
+    expect_eq "frame after a restart" "$before" "$(frame_of "$MAIN")"
+}
+
+total_case()
+{
+    printf '[TARIFS]\r\nTARIF_1=25,50\r\nTARIF_2=10,00\r\n' >"$(LAYOUT)"
+    start_program "$@"
+    # TARIF_1: left 462, top 775, 97 x 26; Tab leaves it for TARIF_2.
+    click_field 500 788
+    keys Tab
+    expect_no_window '^Sorelane$' 1000 "an error box"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" TARIFS TOTAL "35,50"
+}
+
+case_total_with_comma_c_locale()
+{
+    total_case LANG=C
+}
+
+case_total_with_comma_en_locale()
+{
+    total_case LANG=en_US.UTF-8
+}
+
+# ---------------------------------------------------------------- the run
+
+wm_running()
+{
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+# An X server of that size on a display no one uses, and a window manager on it.
+start_display()
+{
+    local fd_file="$CASE_DIR/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fd_file" \
+        >>"$CASE_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    poll 10 test -s "$fd_file" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    openbox --sm-disable >>"$CASE_DIR/openbox.log" 2>&1 &
+    WM_PID=$!
+    poll 10 wm_running || fail "the window manager did not start"
+}
+
+end_case()
+{
+    local pid
+    for pid in ${PROGRAM_PID:-} ${WM_PID:-} ${XVFB_PID:-}; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+}
+
+run_case()
+{
+    local name=$1 screen=$2
+    CASE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/sorelane-e2e.XXXXXX")
+    APP_HOME="$CASE_DIR/home"
+    mkdir -p "$APP_HOME/feuille_de_soin_medecin" "$CASE_DIR/bin" "$CASE_DIR/runtime"
+    chmod 700 "$CASE_DIR/runtime"
+    # What the program hands to the desktop is written down instead of opened.
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened.txt"\n' "$APP_HOME" >"$CASE_DIR/bin/xdg-open"
+    chmod +x "$CASE_DIR/bin/xdg-open"
+    (
+        trap end_case EXIT
+        start_display "$screen"
+        "case_$name"
+    )
+    local status=$?
+    if [ $status -eq 0 ]; then
+        rm -rf "$CASE_DIR"
+    else
+        echo "    (kept: $CASE_DIR)"
+        sed 's/^/    | /' "$CASE_DIR/program.log" 2>/dev/null | tail -n 20
+    fi
+    return $status
+}
+
+# Cases run side by side, each on its own display; their reports come in table order.
+JOBS=${E2E_JOBS:-3}
+selected=("$@")
+names=()
+for row in "${CASES[@]}"; do
+    read -r name screen what <<<"$row"
+    if [ ${#selected[@]} -gt 0 ] && [[ ! " ${selected[*]} " =~ " $name " ]]; then
+        continue
+    fi
+    names+=("$name")
+    REPORTS=${REPORTS:-$(mktemp -d "${TMPDIR:-/tmp}/sorelane-e2e-reports.XXXXXX")}
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do
+        wait -n
+    done
+    (
+        echo "e2e: $name ($screen): $what"
+        if run_case "$name" "$screen"; then touch "$REPORTS/$name.passed"; fi
+    ) >"$REPORTS/$name.log" 2>&1 &
+done
+wait
+failed=()
+for name in "${names[@]}"; do
+    cat "$REPORTS/$name.log"
+    [ -f "$REPORTS/$name.passed" ] || failed+=("$name")
+done
+rm -rf "${REPORTS:-}"
+echo "e2e: $((${#names[@]} - ${#failed[@]})) of ${#names[@]} cases passed"
+[ ${#names[@]} -gt 0 ] || { echo "e2e: no such case: ${selected[*]}"; exit 1; }
+[ ${#failed[@]} -eq 0 ] || { echo "e2e: failed: ${failed[*]}"; exit 1; }
