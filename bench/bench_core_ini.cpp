@@ -1,5 +1,6 @@
 // Single-value reads and writes on a settings file of 300 keys, ours beside QSettings.
 // Each of our reads goes to the disk, so QSettings gets a fresh object per read too.
+// Run: build/bench/bench_core_ini
 
 #include "core/ini.h"
 
@@ -10,13 +11,16 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kSections = 10;
 constexpr int kKeysPerSection = 30;
-constexpr int kReads = 3000;
+constexpr int kBlocks = 30;
+constexpr int kReadsPerBlock = 100;
 constexpr int kWrites = 1000;
 
 QString sectionName(int i)
@@ -48,6 +52,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double microseconds(const QElapsedTimer &timer, int count)
 {
     return double(timer.nsecsElapsed()) / 1000.0 / count;
@@ -63,38 +73,60 @@ int main(int argc, char **argv)
     const QString ours = home.filePath(QStringLiteral("ours.ini"));
     const QString theirs = home.filePath(QStringLiteral("theirs.ini"));
     const QByteArray content = settingsFile();
-    writeFile(ours, content);
-    writeFile(theirs, content);
     QTextStream out(stdout);
     out << "settings file: " << kSections * kKeysPerSection << " keys, " << content.size()
         << " bytes\n";
 
-    // Reads, spread over the file (the last sections cost the longest scan): first of a file
-    // just written, which each read decodes from its bytes, then of the same file once its
-    // time stamps are settled, which a read finds unchanged with one stat.
-    double ourRead[2];
-    double theirRead[2];
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1)
-            QThread::msleep(3500);
+    // Reads, spread over the file, in four states of the file: written by another program
+    // 0.1 s before; written by this one 0.1 s before; written by this one just now (a read
+    // then compares the bytes on the disk with what it keeps); left alone for 3.5 s. Ours
+    // and QSettings take turns by blocks, so that a busy machine slows both alike; the
+    // figure is the median of the blocks.
+    const char *const passNames[4] = {
+        "written by another 0.1 s before", "written by us 0.1 s before     ",
+        "written by us just now         ", "settled                        "};
+    const auto writeBoth = [&] {
+        Ini_WriteInteger(sectionName(0), keyName(0), 0, ours);
+        QSettings settings(theirs, QSettings::IniFormat);
+        settings.setValue(sectionName(0) + u'/' + keyName(0), 0);
+    };
+    double ourRead[4];
+    double theirRead[4];
+    for (int pass = 0; pass < 4; ++pass) {
+        if (pass == 0) {
+            writeFile(ours, content);
+            writeFile(theirs, content);
+        } else if (pass == 1) {
+            writeBoth();
+        }
+        QThread::msleep(pass == 3 ? 3500 : pass == 2 ? 0 : 100);
+        std::vector<double> oursBlocks, theirsBlocks;
         long long checksum = 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < kReads; ++i) {
-            checksum +=
-                Ini_ReadInteger(sectionName(i % kSections), keyName(i % kKeysPerSection), -1, ours);
+        for (int block = 0; block < kBlocks; ++block) {
+            if (pass == 2)
+                writeBoth(); // each block right after a write
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool oursNow = (turn == 0) == (block % 2 == 0);
+                QElapsedTimer timer;
+                timer.start();
+                for (int i = 0; i < kReadsPerBlock; ++i) {
+                    const QString section = sectionName(i % kSections);
+                    const QString key = keyName(i % kKeysPerSection);
+                    if (oursNow) {
+                        checksum += Ini_ReadInteger(section, key, -1, ours);
+                    } else {
+                        QSettings settings(theirs, QSettings::IniFormat);
+                        checksum -= settings.value(section + u'/' + key).toInt();
+                    }
+                }
+                (oursNow ? oursBlocks : theirsBlocks)
+                    .push_back(microseconds(timer, kReadsPerBlock));
+            }
         }
-        ourRead[pass] = microseconds(timer, kReads);
-        timer.restart();
-        for (int i = 0; i < kReads; ++i) {
-            QSettings settings(theirs, QSettings::IniFormat);
-            checksum -=
-                settings.value(sectionName(i % kSections) + u'/' + keyName(i % kKeysPerSection))
-                    .toInt();
-        }
-        theirRead[pass] = microseconds(timer, kReads);
         if (checksum != 0)
             qFatal("the two readers disagree");
+        ourRead[pass] = median(oursBlocks);
+        theirRead[pass] = median(theirsBlocks);
     }
 
     // Writes of existing keys, each one replacing the file.
@@ -125,17 +157,21 @@ int main(int argc, char **argv)
 
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(1);
-    const char *const passNames[2] = {"just written", "settled     "};
-    for (int pass = 0; pass < 2; ++pass) {
+    bool readsMet = true;
+    for (int pass = 0; pass < 4; ++pass) {
         out << "read one value, file " << passNames[pass] << ": ours " << ourRead[pass]
             << " us, QSettings " << theirRead[pass]
-            << " us, QSettings / ours = " << theirRead[pass] / ourRead[pass] << "\n";
+            << " us, ours / QSettings = " << qSetRealNumberPrecision(2)
+            << ourRead[pass] / theirRead[pass] << qSetRealNumberPrecision(1) << "\n";
+        if (pass != 2)
+            readsMet = readsMet && ourRead[pass] <= theirRead[pass];
     }
     out << "write one value: ours " << ourWrite << " us, QSettings " << theirWrite
-        << " us, QSettings / ours = " << theirWrite / ourWrite << "\n";
+        << " us, ours / QSettings = " << qSetRealNumberPrecision(2) << ourWrite / theirWrite
+        << qSetRealNumberPrecision(1) << "\n";
     out << "write 300 values in one batch: " << batchWrite << " us\n";
-    out << "targets: read at least as fast as QSettings (settled file): "
-        << (ourRead[1] <= theirRead[1] ? "met" : "MISSED")
+    out << "targets: a read at most as long as with QSettings (just written or settled): "
+        << (readsMet ? "met" : "MISSED")
         << "; one write under 1 ms: " << (ourWrite < 1000.0 ? "met" : "MISSED") << "\n";
     return 0;
 }

@@ -1,28 +1,16 @@
 #include "app/commands.h"
 
 #include "app/commandtable.h"
+#include "app/icons.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 
 namespace {
-
-QStyle::StandardPixmap standardPixmap(const QString &name)
-{
-    static const QHash<QString, QStyle::StandardPixmap> pixmaps = {
-        {QStringLiteral("SP_FileDialogDetailedView"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("SP_DialogApplyButton"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("SP_DialogSaveButton"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("SP_DialogOpenButton"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("SP_TitleBarContextHelpButton"), QStyle::SP_TitleBarContextHelpButton},
-    };
-    return pixmaps.value(name, QStyle::SP_CustomBase);
-}
 
 void setHint(QAction *action, const QString &hint)
 {
@@ -33,7 +21,7 @@ void setHint(QAction *action, const QString &hint)
 
 } // namespace
 
-Commands::Commands(QMainWindow *window) : QObject(window), m_window(window)
+Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_window(window)
 {
     qApp->installEventFilter(this);
     setObjectName(QStringLiteral("ActionList1"));
@@ -50,15 +38,16 @@ Commands::Commands(QMainWindow *window) : QObject(window), m_window(window)
     // Paste has no menu entry: its shortcut works on the window itself.
     window->addAction(m_actions.value(QStringLiteral("EditPaste1")));
 
-    QMenuBar *bar = window->menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenuBar *bar = withBars ? window->menuBar() : nullptr;
+    if (bar)
+        bar->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu *> menus;
     for (const MenuEntrySpec &spec : MenuTable()) {
         QMenu *menu = nullptr;
         if (!spec.menu.isEmpty()) {
             menu = menus.value(spec.menu);
             if (!menu) {
-                menu = bar->addMenu(spec.menu);
+                menu = bar ? bar->addMenu(spec.menu) : new QMenu(spec.menu, window);
                 menu->setObjectName(QStringLiteral("menu_") +
                                     QString(spec.menu).remove(QLatin1Char('&')));
                 menus.insert(spec.menu, menu);
@@ -83,7 +72,7 @@ Commands::Commands(QMainWindow *window) : QObject(window), m_window(window)
             entry->setEnabled(false);
             if (menu)
                 menu->addAction(entry);
-            else
+            else if (bar)
                 bar->addAction(entry);
         }
         entry->setObjectName(spec.name);
@@ -98,17 +87,20 @@ Commands::Commands(QMainWindow *window) : QObject(window), m_window(window)
             forward(entry, m_actions.value(spec.action));
     }
 
-    m_toolBar = new QToolBar(QStringLiteral("Commandes"), window);
-    m_toolBar->setObjectName(QStringLiteral("CaptionButtons"));
-    m_toolBar->setMovable(false);
-    window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    if (withBars) {
+        m_toolBar = new QToolBar(QStringLiteral("Commandes"), window);
+        m_toolBar->setObjectName(QStringLiteral("CaptionButtons"));
+        m_toolBar->setMovable(false);
+        window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    }
     for (const ToolButtonSpec &spec : ToolBarTable()) {
         auto *button = new QAction(spec.caption, window);
         button->setObjectName(spec.name);
-        button->setIcon(window->style()->standardIcon(standardPixmap(spec.icon)));
+        button->setIcon(CommandIcon(spec.icon));
         button->setToolTip(spec.hint);
         button->setEnabled(false);
-        m_toolBar->addAction(button);
+        if (m_toolBar)
+            m_toolBar->addAction(button);
         m_actions.insert(spec.name, button);
         forward(button, m_actions.value(spec.runs));
     }

@@ -18,12 +18,14 @@ class Commands : public QObject
     Q_OBJECT
 
 public:
-    explicit Commands(QMainWindow *window);
+    // Without bars (the program made for its page alone) the menus exist but are in no menu
+    // bar, and the tool buttons in no tool bar: neither is ever shown.
+    explicit Commands(QMainWindow *window, bool withBars = true);
 
     // An action, a menu entry or a tool button, by its component name.
     QAction *get(const QString &name) const;
     QMenu *submenu(const QString &name) const;
-    QToolBar *toolBar() const { return m_toolBar; }
+    QToolBar *toolBar() const { return m_toolBar; } // null without bars
 
     void bind(const QString &name, std::function<void()> handler);
 

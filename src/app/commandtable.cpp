@@ -169,15 +169,14 @@ const std::vector<ToolButtonSpec> &ToolBarTable()
 {
     static const std::vector<ToolButtonSpec> table = {
         {s("capBtn_OPTIONS"), s("Présentation"), s("OPEN_CONFIG"), s("Paramètres de présentation"),
-         s("SP_FileDialogDetailedView")},
+         s("presentation")},
         {s("capBTN_PRINT"), s("Imprimer"), s("btn_IMPRIMER"), s("Lancer l'impression (CTRL+P)"),
-         s("SP_DialogApplyButton")},
+         s("print")},
         {s("JvCaptionButton2"), s("Enregistrer"), s("SAVE_MODELE"),
-         s("Enregistrer le modèle (CTRL+S)"), s("SP_DialogSaveButton")},
+         s("Enregistrer le modèle (CTRL+S)"), s("save")},
         {s("capBtn_OpenJPG"), s("Ouvrir"), s("OPEN_Modele"),
-         s("Ouvrir un modèle de formulaire (CTRL+O)"), s("SP_DialogOpenButton")},
-        {s("CapBtn_HELP"), s("Aide"), s("mnu_AideEnLigne"), s("Aide en ligne"),
-         s("SP_TitleBarContextHelpButton")},
+         s("Ouvrir un modèle de formulaire (CTRL+O)"), s("open")},
+        {s("CapBtn_HELP"), s("Aide"), s("mnu_AideEnLigne"), s("Aide en ligne"), s("help")},
     };
     return table;
 }

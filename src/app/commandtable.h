@@ -42,7 +42,7 @@ struct ToolButtonSpec
     QString caption;
     QString runs; // an action or a menu entry
     QString hint;
-    QString icon; // a QStyle standard pixmap name
+    QString icon; // one of the program's icons: see CommandIcon
 };
 
 const std::vector<ActionSpec> &ActionTable();

@@ -94,6 +94,40 @@ void addStyles(QFont &font, const QString &section, bool boldDefault, const QStr
         font.setStrikeOut(true);
 }
 
+// The picture of a form file, chosen by the file's extension as the form images always
+// were, so that only the plug-in of that format is loaded; by its content when the
+// extension does not fit it.
+bool readPicture(const QString &path, FormImage *image, QString *error)
+{
+    QImageReader byExtension(path);
+    QImage picture = byExtension.read();
+    if (picture.isNull()) {
+        QImageReader byContent(path);
+        byContent.setDecideFormatFromContent(true);
+        picture = byContent.read();
+        if (picture.isNull()) {
+            *error = byContent.errorString();
+            return false;
+        }
+    }
+    image->setPicture(picture);
+    return true;
+}
+
+// The same, for a page that shows no picture: its header only.
+bool canReadPicture(const QString &path, QString *error)
+{
+    QImageReader byExtension(path);
+    if (byExtension.canRead())
+        return true;
+    QImageReader byContent(path);
+    byContent.setDecideFormatFromContent(true);
+    if (byContent.canRead())
+        return true;
+    *error = byContent.errorString();
+    return false;
+}
+
 void writeStyles(const QFont &font, const QString &section, const QString &file)
 {
     Ini_WriteBool(section, s("BOLD"), font.bold(), file);
@@ -170,25 +204,38 @@ void LayoutStore::loadImage()
 {
     PathState &paths = *m_context.paths;
     FormImage *image = m_context.panel->image();
+    // Until a picture is loaded, the panel shows the built-in blank sheet.
+    const auto showSomething = [image] {
+        if (image->picture().isNull())
+            image->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
+    };
     if (QFileInfo::exists(paths.FORM_IMAGE)) {
         // A pipe or a device would hold the start-up in its open.
-        if (!QFileInfo(paths.FORM_IMAGE).isFile())
+        if (!QFileInfo(paths.FORM_IMAGE).isFile()) {
+            if (m_context.use != ProgramUse::Page)
+                showSomething();
             throw Error(FormImageCommands::notAFileText(paths.FORM_IMAGE));
-        QImageReader reader(paths.FORM_IMAGE);
-        reader.setDecideFormatFromContent(true);
-        const QImage picture = reader.read();
-        if (picture.isNull()) {
-            throw Error(QStringLiteral("Image \"%1\" illisible : %2")
-                            .arg(QDir::toNativeSeparators(paths.FORM_IMAGE), reader.errorString()));
         }
-        image->setPicture(picture);
+        QString error;
+        const bool read = m_context.use == ProgramUse::Page
+                              ? canReadPicture(paths.FORM_IMAGE, &error)
+                              : readPicture(paths.FORM_IMAGE, image, &error);
+        if (!read) {
+            if (m_context.use != ProgramUse::Page)
+                showSomething();
+            throw Error(QStringLiteral("Image \"%1\" illisible : %2")
+                            .arg(QDir::toNativeSeparators(paths.FORM_IMAGE), error));
+        }
         return;
     }
     // The configured picture is gone: write out the one shown (at start-up, the built-in
     // blank sheet) at the default place and use it.
+    if (m_context.use != ProgramUse::Page)
+        showSomething();
     paths.FORM_IMAGE = App_Folder() + kDefautImage;
     if (m_context.writes == FileWrites::None)
         return;
+    showSomething();
     FileReplacement file(paths.FORM_IMAGE);
     QImageWriter writer(&file, "jpg");
     writer.setQuality(90);

@@ -130,7 +130,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(pdf)) {
         // Without a window: the layout load runs as at start-up and nothing is saved.
-        Program program(std::make_unique<ConsoleDialogs>(), FileWrites::None);
+        Program program(std::make_unique<ConsoleDialogs>(), FileWrites::None,
+                        parser.isSet(proof) ? ProgramUse::ProofPage : ProgramUse::Page);
         MainWindow *window = program.mainWindow();
         return ExportSheetPdf(parser.value(pdf), *window->printCommand(), *window->sheet(),
                               window->windowTitle(), parser.isSet(proof));

@@ -7,6 +7,7 @@
 #include "app/dialogs/dialogs.h"
 #include "app/formimage/formimagecommands.h"
 #include "app/formpos.h"
+#include "app/icons.h"
 #include "app/layoutstore.h"
 #include "app/lists/referencelists.h"
 #include "app/online/onlinecommands.h"
@@ -61,16 +62,17 @@ static void initResources()
     Q_INIT_RESOURCE(sorelane);
 }
 
-MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes)
+MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     initResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorelane"));
-    setWindowIcon(QIcon(QStringLiteral(":/sorelane.png")));
+    if (use == ProgramUse::Window)
+        setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
 
-    m_commands = new Commands(this);
+    m_commands = new Commands(this, use == ProgramUse::Window);
 
     m_client = new QScrollArea(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -91,7 +93,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes)
 
     m_panel = new ImagePanel(content);
     m_panel->setGeometry(0, -10, 772, kScrollRange);
-    m_panel->image()->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
+    // The layout load gives the panel its picture: the form file's, or the built-in one.
     m_panel->installEventFilter(this);
     m_sheet = new Sheet(m_panel);
 
@@ -108,6 +110,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes)
     m_context.paths = &m_paths;
     m_context.tools = &m_tools;
     m_context.writes = writes;
+    m_context.use = use;
     m_context.placementUndo = addPart(new PlacementUndo(m_context));
 
     m_layout = addPart(new LayoutStore(m_context));
@@ -127,7 +130,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes)
     qApp->installEventFilter(this);
 
     // Design place: a client area of 820 x 956 at left 559, top 0.
-    resize(820, 956 + menuBar()->sizeHint().height() + m_commands->toolBar()->sizeHint().height());
+    if (use == ProgramUse::Window)
+        resize(820,
+               956 + menuBar()->sizeHint().height() + m_commands->toolBar()->sizeHint().height());
+    else
+        resize(820, 956);
     move(559, 0);
 
     FormCreate();

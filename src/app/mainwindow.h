@@ -33,7 +33,8 @@ class MainWindow : public QMainWindow
 public:
     // Builds the window and runs the layout load. The dialogs default to the real ones.
     explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr,
-                        FileWrites writes = FileWrites::Allowed);
+                        FileWrites writes = FileWrites::Allowed,
+                        ProgramUse use = ProgramUse::Window);
     ~MainWindow() override;
 
     // The three other long-lived objects, created after the window.

@@ -15,6 +15,16 @@ class PlacementUndo;
 class QScrollArea;
 class Sheet;
 
+// What the program is made for: its window, or only the page of the sheet (--pdf), for
+// which no tool window nor practice database is made and the form picture, which the page
+// does not show, is checked but not decoded; a proof page shows it under the texts.
+enum class ProgramUse
+{
+    Window,
+    Page,
+    ProofPage
+};
+
 // Whether the run may write the program's files: a run that only makes a PDF of the sheet
 // writes nothing but the PDF.
 enum class FileWrites
@@ -43,6 +53,7 @@ struct PartContext
     QScrollArea *clientArea = nullptr;
     PathState *paths = nullptr;
     const ToolWindows *tools = nullptr; // null entries until the tool windows exist
+    ProgramUse use = ProgramUse::Window;
     FileWrites writes = FileWrites::Allowed;
     PlacementUndo *placementUndo = nullptr; // where changes of places and sizes are undone
 

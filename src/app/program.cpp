@@ -14,13 +14,15 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
-Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes)
-    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), writes)),
-      m_database(new PracticeImport(m_mainWindow->partContext())),
-      m_history(new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels())),
-      m_options(new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),
-                                  m_mainWindow->stampCommands(), m_mainWindow->automateTimer()))
+Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
+    : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), writes, use))
 {
+    if (use != ProgramUse::Window)
+        return;
+    m_database = new PracticeImport(m_mainWindow->partContext());
+    m_history = new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels());
+    m_options = new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),
+                                  m_mainWindow->stampCommands(), m_mainWindow->automateTimer());
     m_mainWindow->attach(m_database, m_history, m_options);
     QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_options,
                      &OptionsWindow::programEnds);

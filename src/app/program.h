@@ -13,12 +13,13 @@ class PracticeImport;
 
 // The four long-lived objects of the program, created in their order: the main window
 // (whose creation runs the layout load), the practice database, the shortcuts window and
-// the presentation window. They live until the program ends.
+// the presentation window. They live until the program ends. Made for the page alone, the
+// program has the main window only.
 class Program
 {
 public:
     explicit Program(std::unique_ptr<Dialogs> dialogs = nullptr,
-                     FileWrites writes = FileWrites::Allowed);
+                     FileWrites writes = FileWrites::Allowed, ProgramUse use = ProgramUse::Window);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -30,9 +31,9 @@ public:
 
 private:
     std::unique_ptr<MainWindow> m_mainWindow;
-    PracticeImport *m_database;
-    HistoryWindow *m_history;
-    OptionsWindow *m_options;
+    PracticeImport *m_database = nullptr;
+    HistoryWindow *m_history = nullptr;
+    OptionsWindow *m_options = nullptr;
 };
 
 // Fusion with a slate-grey palette.

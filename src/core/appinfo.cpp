@@ -150,7 +150,13 @@ QString Version_LOG(const QString &text, const QString &file)
     const TextEncoding encoding =
         Cp1252_CanEncode(line) ? TextEncoding::Windows1252 : TextEncoding::Utf8;
     try {
-        TextFile_Write(path, TextFile_Encode(line, encoding));
+        // The same line again changes nothing; a replacement would cost a flush to the disk
+        // at every start.
+        const QByteArray bytes = TextFile_Encode(line, encoding);
+        QByteArray present;
+        if (TextFile_Read(path, &present) && present == bytes)
+            return QString();
+        TextFile_Write(path, bytes);
     } catch (const Error &e) {
         return QStringLiteral("ERR:wk_ini | Version_LOG =>") + e.text();
     }

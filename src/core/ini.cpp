@@ -66,8 +66,11 @@ IniDocument loadForWrite(const QString &path)
 
 void save(const QString &path, const IniDocument &document)
 {
-    IniFileCache::instance().forget(path);
-    TextFile_Write(path, document.toBytes());
+    IniFileCache &cache = IniFileCache::instance();
+    const QByteArray bytes = document.toBytes();
+    cache.forget(path); // a failed write leaves a file we know nothing of
+    TextFile_Write(path, bytes);
+    cache.wrote(path, document, bytes);
 }
 
 // The gathered, not yet written, text of a file, looking through enclosing batches.
@@ -121,7 +124,13 @@ QString Ini_FileName()
 QString Ini_ReadString(const QString &section, const QString &key, const QString &def,
                        const QString &file)
 {
-    return readValue(section, key, file).value_or(def);
+    if (std::optional<QString> value = readValue(section, key, file))
+        return *std::move(value);
+    // As Windows gives a default: without its trailing blanks.
+    qsizetype size = def.size();
+    while (size > 0 && def[size - 1] == u' ')
+        --size;
+    return def.first(size);
 }
 
 void Ini_WriteString(const QString &section, const QString &key, const QString &value,

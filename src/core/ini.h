@@ -5,7 +5,8 @@
 
 // Settings files in the Windows private-profile format, read and written one value at a
 // time. An empty file name means the program settings file. Reads never fail; a failed
-// write throws Error("Impossible d'écrire dans <path>").
+// write throws Error("Impossible d'écrire dans <path>"). A default is given back without
+// its trailing blanks, as Windows does; a value found is given as it stands.
 
 QString Ini_FileName();
 

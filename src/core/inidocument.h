@@ -5,15 +5,18 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
 
 // The text of one INI file, read and edited the way the Windows private-profile functions
 // do it: an edit changes one line or adds one, and every other byte stays as it was.
-// Until the first edit a read scans the file's bytes as they are, decoding only the value.
+// The file is read once into lines with an index of its sections and keys, so that a read
+// or an edit costs the same whatever the size of the file. Copies share the text until
+// one of them is edited.
 class IniDocument
 {
 public:
-    IniDocument() = default; // a file that does not exist yet
+    IniDocument(); // a file that does not exist yet
     static IniDocument fromBytes(QByteArray bytes);
     QByteArray toBytes() const;
 
@@ -22,9 +25,8 @@ public:
     // Line breaks in the texts become blanks, so that a value cannot add lines.
     void setValue(QString section, QString key, QString value);
 
+    struct Data; // the lines and the index, known to inidocument.cpp only
+
 private:
-    QByteArray m_bytes; // the file as read, while not edited
-    QString m_text;     // once edited
-    bool m_edited = false;
-    TextEncoding m_encoding = TextEncoding::Windows1252;
+    std::shared_ptr<Data> d;
 };

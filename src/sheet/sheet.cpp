@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <vector>
 
 namespace {
 
@@ -96,7 +97,50 @@ void Sheet::build()
         }
         widget->setObjectName(spec.name);
         m_fixed.append(widget);
+        addField(widget);
     }
+    // What the panel holds besides the fields: the image, the parts of the fields.
+    for (const QObject *object : m_panel->findChildren<QObject *>()) {
+        const QString &name = object->objectName();
+        if (!name.isEmpty() && !m_byName.contains(name))
+            m_panelNames.insert(name);
+    }
+}
+
+void Sheet::addField(QWidget *widget)
+{
+    const QString name = widget->objectName();
+    m_byName.insert(name, widget);
+    if (auto *edit = qobject_cast<SheetEdit *>(widget))
+        m_editByName.insert(name, edit);
+}
+
+// Names are unique in the whole window, actions and menus included. The fields are known
+// by name; the rest of the window is searched without going through the panel, whose
+// other objects were taken when it was built, so that the search does not grow with the
+// free fields.
+bool Sheet::nameTaken(const QString &name) const
+{
+    if (m_byName.contains(name) || m_panelNames.contains(name))
+        return true;
+    if (m_panel->objectName() == name)
+        return true;
+    QWidget *window = m_panel->window();
+    if (window == m_panel)
+        return false;
+    std::vector<const QObject *> pending{window};
+    while (!pending.empty()) {
+        const QObject *object = pending.back();
+        pending.pop_back();
+        for (const QObject *child : object->children()) {
+            if (child == m_panel)
+                continue;
+            if (child->objectName() == name)
+                return true;
+            pending.push_back(child);
+        }
+    }
+    return false;
 }
 
 void Sheet::applyDesign()
@@ -170,29 +214,17 @@ QList<SheetEdit *> Sheet::freeFields() const
 
 QWidget *Sheet::field(const QString &name) const
 {
-    for (QWidget *widget : m_fixed) {
-        if (widget->objectName() == name)
-            return widget;
-    }
-    return edit(name);
+    return m_byName.value(name);
 }
 
 SheetEdit *Sheet::edit(const QString &name) const
 {
-    for (SheetEdit *edit : m_edits) {
-        if (edit->objectName() == name)
-            return edit;
-    }
-    return nullptr;
+    return m_editByName.value(name);
 }
 
 DateEdit *Sheet::dateEdit(const QString &name) const
 {
-    for (DateEdit *date : m_dates) {
-        if (date->objectName() == name)
-            return date;
-    }
-    return nullptr;
+    return qobject_cast<DateEdit *>(field(name));
 }
 
 QListWidget *Sheet::list(const QString &name) const
@@ -204,8 +236,7 @@ SheetEdit *Sheet::createFreeField(int number, const QString &prefix, const QStri
                                   int top, int width)
 {
     const QString name = QStringLiteral("%1_%2").arg(prefix).arg(number);
-    // Names are unique in the whole window, actions and menus included.
-    if (m_panel->window()->findChild<QObject *>(name) || field(name))
+    if (nameTaken(name))
         throw Error(QStringLiteral("Un composant nommé %1 existe déjà").arg(name));
 
     auto *edit = new SheetEdit(m_panel);
@@ -228,6 +259,7 @@ SheetEdit *Sheet::createFreeField(int number, const QString &prefix, const QStri
     edit->setGeometry(left, top, width, edit->fontMetrics().height() + 6);
     edit->show();
     m_edits.append(edit);
+    addField(edit);
     Q_EMIT freeFieldCreated(edit);
     return edit;
 }
@@ -237,5 +269,8 @@ void Sheet::removeFreeField(SheetEdit *field)
     if (!freeFields().contains(field))
         return;
     m_edits.removeOne(field);
+    // Its name is free again: a later field may take it.
+    m_byName.remove(field->objectName());
+    m_editByName.remove(field->objectName());
     delete field;
 }

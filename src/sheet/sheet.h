@@ -2,8 +2,10 @@
 
 #include "sheet/autosizelabel.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class DateEdit;
@@ -39,7 +41,8 @@ public:
     StampLabel *note() const { return m_note; }
 
     // Adds the free text field prefix_n on the panel with NOM's font of the moment. A name
-    // already taken in the window throws Error and creates nothing.
+    // already taken in the window throws Error and creates nothing. The cost does not grow
+    // with the number of fields.
     SheetEdit *createFreeField(int number, const QString &prefix, const QString &text, int left,
                                int top, int width);
     // Takes a free text field off the sheet and deletes it; anything else is left alone.
@@ -54,11 +57,16 @@ Q_SIGNALS:
 private:
     void build();
     void applyTabOrder();
+    void addField(QWidget *widget);
+    bool nameTaken(const QString &name) const;
 
     ImagePanel *m_panel;
     QList<SheetEdit *> m_edits;
     QList<DateEdit *> m_dates;
     QList<QWidget *> m_fixed;
+    QHash<QString, QWidget *> m_byName; // every field
+    QHash<QString, SheetEdit *> m_editByName;
+    QSet<QString> m_panelNames; // the other named objects on the panel, once it is built
     AutoSizeLabel *m_oriente = nullptr;
     StampLabel *m_note = nullptr;
 };

@@ -246,6 +246,22 @@ private Q_SLOTS:
                              QDir::toNativeSeparators(missing) +
                              QStringLiteral(" : le dossier n'existe pas"));
     }
+
+    // The same line again leaves the file alone; another line replaces it.
+    void versionLogUnchanged()
+    {
+        const QString file = m_home->file(QStringLiteral("a.version"));
+        QCOMPARE(Version_LOG(QStringLiteral("one"), file), QString());
+        const QFileInfo first(file);
+        const QDateTime modified = first.lastModified();
+        QTest::qSleep(20);
+        QCOMPARE(Version_LOG(QStringLiteral("one"), file), QString());
+        QCOMPARE(QFileInfo(file).lastModified(), modified);
+        QCOMPARE(Version_LOG(QStringLiteral("two"), file), QString());
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("two\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstCoreAppInfo)

@@ -2,6 +2,8 @@
 #include "core/error.h"
 #include "core/ini.h"
 #include "core/inicache.h"
+#include "core/inidocument.h"
+#include "core/textfile.h"
 #include "testfiles.h"
 #include "testhome.h"
 
@@ -136,6 +138,15 @@ private Q_SLOTS:
         QTest::newRow("binary garbage")
             << QByteArrayLiteral("\x00\xFF\x1A[\x00]\r\n\x90=\x00\r\n[S]\r\nk=v") << s << k << "v";
         QTest::newRow("absent section") << QByteArray("[T]\r\nk=v") << s << k << def;
+        QTest::newRow("two UTF-8 marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk=\xC3\xA9") << s << k << "\u00E9";
+        QTest::newRow("UTF-8 mark inside a value")
+            << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xEF\xBB\xBFv") << s << k
+            << QString(QChar(0xFEFF)) + u'v';
+        QTest::newRow("two UTF-16LE marks")
+            << QByteArray("\xFF\xFE") + utf16le(QStringLiteral("[S]\r\nk=v")) << s << k << "v";
+        QTest::newRow("odd UTF-16LE length")
+            << utf16le(QStringLiteral("[S]\r\nk=v")) + 'x' << s << k << "v";
     }
     void read()
     {
@@ -146,6 +157,11 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("a.ini"));
         WriteBytes(file, content);
         QCOMPARE(Ini_ReadString(section, key, QStringLiteral("<default>"), file), expected);
+        // A file of several megabytes is read without its index, the same way.
+        if (TextFile_Encoding(content) == TextEncoding::Windows1252) {
+            WriteBytes(file, content + "\r\n;" + QByteArray(5 << 20, 'x'));
+            QCOMPARE(Ini_ReadString(section, key, QStringLiteral("<default>"), file), expected);
+        }
     }
 
     void readMissingFile()
@@ -276,6 +292,26 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBFx=\xE9\xC3\r\n[S]\r\nk=\xC3\xA9\r\n");
         QTest::newRow("header without ]")
             << QByteArray("[S\r\n") << s << k << "v" << QByteArray("[S\r\n[S]\r\nk=v\r\n");
+        // The first section is read and written alike, the second mark kept.
+        QTest::newRow("two UTF-8 marks kept")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk=DUPONT\r\n") << s << k << "\u00E9"
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n");
+        QTest::newRow("new section after two UTF-8 marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[T]\r\nk=1\r\n") << s << k << "v"
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[T]\r\nk=1\r\n[S]\r\nk=v\r\n");
+        QTest::newRow("two UTF-16LE marks kept")
+            << QByteArray("\xFF\xFE") + utf16le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "2"
+            << QByteArray("\xFF\xFE") + utf16le(QStringLiteral("[S]\r\nk=2\r\n"));
+        // The lone last byte stays last; the same value written again changes nothing.
+        QTest::newRow("odd UTF-16LE length, same value")
+            << utf16le(QStringLiteral("[S]\r\nk=1\r\n")) + 'x' << s << k << "1"
+            << utf16le(QStringLiteral("[S]\r\nk=1\r\n")) + 'x';
+        QTest::newRow("odd UTF-16LE length, new section")
+            << utf16le(QStringLiteral("[T]\r\nk=1\r\n")) + 'x' << s << k << "2"
+            << utf16le(QStringLiteral("[T]\r\nk=1\r\n[S]\r\nk=2\r\n")) + 'x';
+        QTest::newRow("odd UTF-16BE length")
+            << utf16be(QStringLiteral("[S]\r\nk=1")) + 'x' << s << k << "2"
+            << utf16be(QStringLiteral("[S]\r\nk=2")) + 'x';
     }
     void write()
     {
@@ -290,6 +326,88 @@ private Q_SLOTS:
         Ini_WriteString(section, key, value, file);
         QCOMPARE(ReadBytes(file), after);
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
+    }
+
+    // Windows gives the default without its trailing blanks, a value found as it stands.
+    void defaultWithoutTrailingBlanks_data()
+    {
+        QTest::addColumn<QString>("def");
+        QTest::addColumn<QString>("absent");
+        QTest::addColumn<QString>("found"); // the value of a key holding the default, quoted
+        QTest::newRow("trailing blanks") << "ab  "
+                                         << "ab"
+                                         << "ab  ";
+        QTest::newRow("inner and leading blanks kept") << " a b "
+                                                       << " a b"
+                                                       << " a b ";
+        QTest::newRow("only blanks") << "   "
+                                     << ""
+                                     << "   ";
+        QTest::newRow("a tab stays") << "a\t"
+                                     << "a\t"
+                                     << "a\t";
+    }
+    void defaultWithoutTrailingBlanks()
+    {
+        QFETCH(QString, def);
+        QFETCH(QString, absent);
+        QFETCH(QString, found);
+        const QString file = path(QStringLiteral("a.ini"));
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), u'"' + def + u'"', file);
+        QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("j"), def, file), absent);
+        QCOMPARE(Ini_ReadString(QStringLiteral("T"), QStringLiteral("k"), def, file), absent);
+        QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("j"), def,
+                                path(QStringLiteral("none.ini"))),
+                 absent);
+        QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QString(), file), found);
+    }
+
+    // Edits keep an index of the lines as they go; after any edit, reads must give what a
+    // fresh read of the file made gives, and the next edit the bytes it gives on that file.
+    void editsReadAsTheFileTheyMake()
+    {
+        // Names and values with the characters that give a line its meaning.
+        const QStringList names = {
+            QStringLiteral("S"),  QStringLiteral("s"),      QStringLiteral(" S "),
+            QStringLiteral("T"),  QStringLiteral("[S]"),    QStringLiteral("a]b"),
+            QStringLiteral("[x"), QStringLiteral(";c"),     QStringLiteral("k=v"),
+            QStringLiteral(""),   QStringLiteral("\u00E9"), QStringLiteral("\u03A9")};
+        const QStringList values =
+            names +
+            QStringList{QStringLiteral("x]"), QStringLiteral("\"q\""), QStringLiteral("a\r\nb")};
+        const QByteArray starts[] = {
+            QByteArray(),
+            QByteArray("[S]\r\nk=1\r\n"),
+            QByteArray("k=0\r\n[S]\na=1\n\n[T]\r\n;c\r\nx=2"),
+            QByteArray("[S]\r\n[s]\r\nk=3\r\n[T]\r"),
+            QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\n[x=1\r\nk"),
+            utf16le(QStringLiteral("[S]\r\nk=\u03A9\r\n")) + 'x',
+            QByteArray("[S]\r\n; a=1\r\n\r\n[x\r\nfoo"),
+        };
+        QRandomGenerator random(1252);
+        const auto pick = [&random](const QStringList &from) {
+            return from.at(random.bounded(int(from.size())));
+        };
+        for (int round = 0; round < 120; ++round) {
+            IniDocument document = IniDocument::fromBytes(starts[round % std::size(starts)]);
+            for (int step = 0; step < 25; ++step) {
+                const QString section = pick(names);
+                const QString key = pick(names);
+                const QString value = pick(values);
+                IniDocument fresh = IniDocument::fromBytes(document.toBytes());
+                document.setValue(section, key, value);
+                fresh.setValue(section, key, value);
+                QCOMPARE(document.toBytes(), fresh.toBytes());
+                fresh = IniDocument::fromBytes(document.toBytes());
+                for (const QString &s : names) {
+                    for (const QString &k : names) {
+                        const QString none = QStringLiteral("<none>");
+                        QCOMPARE(document.value(s, k).value_or(none),
+                                 fresh.value(s, k).value_or(none));
+                    }
+                }
+            }
+        }
     }
 
     void writeTypedValues()

@@ -2,35 +2,17 @@
 
 #include "app/dialogs/dialogs.h"
 #include "core/asciicase.h"
+#include "core/frenchorder.h"
 #include "core/listfile.h"
 
-#include <QCollator>
 #include <QFileInfo>
 #include <QListWidget>
 
-#include <algorithm>
-
-namespace {
-
-QCollator caseBlindCollator()
-{
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-} // namespace
-
 void ListBox_SetItems(QListWidget *list, const QStringList &items)
 {
-    const QCollator collator = caseBlindCollator();
-    QStringList sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(), [&collator](const QString &a, const QString &b) {
-        return collator.compare(a, b) < 0;
-    });
     list->setSortingEnabled(false);
     list->clear();
-    list->addItems(sorted);
+    list->addItems(FrenchOrder_Sorted(items));
 }
 
 bool ListBox_AddIfAbsent(QListWidget *list, const QString &text, Dialogs *announce)
@@ -41,11 +23,17 @@ bool ListBox_AddIfAbsent(QListWidget *list, const QString &text, Dialogs *announ
         if (Ascii_SameText(list->item(i)->text(), text))
             return false;
     }
-    // After the entries that sort before it or with it.
-    const QCollator collator = caseBlindCollator();
-    int row = list->count();
-    while (row > 0 && collator.compare(text, list->item(row - 1)->text()) < 0)
-        --row;
+    // After the entries that sort before it or with it; the list is in order.
+    int low = 0;
+    int high = list->count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (FrenchOrder_Compare(text, list->item(middle)->text()) < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const int row = low;
     list->setSortingEnabled(false);
     list->insertItem(row, text);
     if (announce)

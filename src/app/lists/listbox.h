@@ -7,8 +7,8 @@ class Dialogs;
 class QListWidget;
 
 // The sorted list boxes of the program (shortcuts, cities, funds, stamp texts) keep their
-// entries in alphabetical order without regard to case, as the user's regional settings
-// sort. QListWidget's own sorting minds case, so these functions switch it off and place
+// entries in French alphabetical order without regard to case, whatever the process
+// locale. QListWidget's own sorting minds case, so these functions switch it off and place
 // every entry themselves; entries that compare equal keep the order they came in.
 
 // Replaces the entries by `items`, sorted.

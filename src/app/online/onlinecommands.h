@@ -20,7 +20,7 @@ class OnlineCommands : public QObject
 public:
     explicit OnlineCommands(const PartContext &context);
 
-    QNetworkAccessManager *httpClient() const { return m_http; }
+    QNetworkAccessManager *httpClient();
     HttpFetchLimits fetchLimits() const { return m_limits; }
     void setFetchLimits(const HttpFetchLimits &limits) { m_limits = limits; }
 
@@ -43,6 +43,6 @@ private:
     void bind(const QString &name, void (OnlineCommands::*handler)());
 
     const PartContext m_context;
-    QNetworkAccessManager *m_http;
+    QNetworkAccessManager *m_http = nullptr;
     HttpFetchLimits m_limits;
 };

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/decorations/stampcommands.h"
 #include "app/dialogs/dialogs.h"
+#include "app/icons.h"
 #include "app/layoutstore.h"
 #include "app/lists/listbox.h"
 #include "app/partcontext.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -132,7 +132,7 @@ void OptionsWindow::build()
 
     m_save = new QPushButton(QStringLiteral("Enregistrer la configuration"), this);
     m_save->setObjectName(QStringLiteral("btn_Save"));
-    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_save->setIcon(CommandIcon(QStringLiteral("save")));
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_save->setMouseTracking(true);
     m_save->installEventFilter(this);
@@ -326,7 +326,7 @@ QWidget *OptionsWindow::buildScreenPanel()
     QAction *exit = m_context.commands->get(QStringLiteral("FileExit1"));
     if (exit) {
         m_quit->setText(exit->text());
-        m_quit->setIcon(exit->icon().isNull() ? style()->standardIcon(QStyle::SP_DialogCloseButton)
+        m_quit->setIcon(exit->icon().isNull() ? CommandIcon(QStringLiteral("close"))
                                               : exit->icon());
         m_quit->setToolTip(exit->toolTip());
         m_quit->setStatusTip(exit->statusTip());
