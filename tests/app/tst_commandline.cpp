@@ -2,6 +2,7 @@
 #include "core/appinfo.h"
 #include "fulldisk.h"
 #include "pdftools.h"
+#include "programprocess.h"
 #include "scripteddialogs.h"
 
 #include <QCoreApplication>
@@ -19,40 +20,6 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The program itself, built at the top of the build tree.
-QString program()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(s("../sorelane"));
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program on a machine without a display, with `home` as its application folder
-// and current directory.
-Run runProgram(const QString &home, const QStringList &arguments)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(s(name));
-    env.insert(s("SORELANE_HOME"), home);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home);
-    process.start(program(), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -66,7 +33,10 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFile::exists(program()), qPrintable(program())); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(SorelaneExecutable()), qPrintable(SorelaneExecutable()));
+    }
     void pdfOfTheRestoredSheet();
     void pdfThatCannotBeWritten();
     void pdfOnAFullDisk();
@@ -88,7 +58,7 @@ void TestCommandLine::pdfOfTheRestoredSheet()
     file.close();
 
     const QString pdf = home.filePath(s("sheet.pdf"));
-    const Run run = runProgram(home.path(), {s("--pdf"), pdf});
+    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), pdf});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
 
@@ -112,7 +82,7 @@ void TestCommandLine::pdfThatCannotBeWritten()
 {
     QTemporaryDir home;
     const QString pdf = home.filePath(s("no-such-folder/sheet.pdf"));
-    const Run run = runProgram(home.path(), {s("--pdf"), pdf});
+    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), pdf});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(s("Impossible d'écrire dans ") + QDir::toNativeSeparators(pdf) +
                               s(" : le dossier n'existe pas")),
@@ -133,7 +103,7 @@ void TestCommandLine::pdfOnAFullDisk()
     old.write("%PDF-1.4 the old one");
     old.close();
     disk.fill();
-    const Run run = runProgram(home.path(), {s("--pdf"), pdf});
+    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), pdf});
     disk.release();
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(s("Impossible d'écrire dans ") + QDir::toNativeSeparators(pdf) +
@@ -178,7 +148,7 @@ void TestCommandLine::secondProgramOnTheFolder()
     QProcess running;
     running.setProcessEnvironment(env);
     running.setWorkingDirectory(home.path());
-    running.start(program(), QStringList());
+    running.start(SorelaneExecutable(), QStringList());
     QVERIFY(running.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile), 20000);
     dialogs.clear();
@@ -221,7 +191,7 @@ void TestCommandLine::answersOnTheTerminal()
     QFETCH(QString, out);
     QFETCH(QString, err);
     QTemporaryDir home;
-    const Run run = runProgram(home.path(), arguments);
+    const ProgramRun run = RunSorelane(home.path(), arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.out.contains(out), qPrintable(run.out));
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
@@ -238,7 +208,7 @@ void TestCommandLine::otherArgumentsLeaveTheWindowAlone()
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.path());
-    process.start(program(), {s("feuille.txt"), s("--autre-option")});
+    process.start(SorelaneExecutable(), {s("feuille.txt"), s("--autre-option")});
     QVERIFY(process.waitForStarted());
     // The window runs, as it would without them, its messages in boxes of its own.
     QVERIFY(!process.waitForFinished(1500));
@@ -266,7 +236,7 @@ void TestCommandLine::aPictureArgumentBecomesTheFormImage()
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.path());
-    process.start(program(), {picture});
+    process.start(SorelaneExecutable(), {picture});
     QVERIFY(process.waitForStarted());
     // As "Ouvrir avec" from a file manager: the picture is the form image at once.
     const QString settings = home.filePath(s("sorelane.INI"));
