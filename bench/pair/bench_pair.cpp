@@ -7,12 +7,14 @@
 // mapped (MapNotify), then drawn (the first Damage report on it after the map). Peak
 // memory is the child's maximum resident set, from wait4, after half a second of life.
 
+#include "../citynames.h"
+#include "core/listfile.h"
+
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -293,38 +295,15 @@ QString spread(const std::vector<double> &v, int precision, const char *unit = "
         .arg(QString::fromUtf8(unit));
 }
 
-// City-like names with the accents and cases a French list holds.
-QStringList cityNames(int count)
-{
-    const char *const starts[] = {"Saint-", "Sainte-", "Le ", "La ",    "Les ", "",  "",   "",
-                                  "Val-d'", "Mont-",   "L'",  "Bourg-", "É",    "É", "Ch", "Œ"};
-    const char *const syllables[] = {"mont", "ville", "court", "é",    "è",     "bois",
-                                     "ac",   "ay",    "Ange",  "ange", "champ", "ôt",
-                                     "ière", "œuvre", "ry",    "ès",   "lès",   "sur",
-                                     "gnac", "ç",     "ouët",  "ÿ",    "aux",   "elle"};
-    QRandomGenerator random(20240601);
-    QStringList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString name = QString::fromUtf8(starts[random.bounded(int(std::size(starts)))]);
-        const int parts = 2 + random.bounded(3);
-        for (int p = 0; p < parts; ++p)
-            name += QString::fromUtf8(syllables[random.bounded(int(std::size(syllables)))]);
-        if (random.bounded(3) == 0)
-            name = name.toUpper();
-        name += QStringLiteral(" %1").arg(random.bounded(100000));
-        names.append(name);
-    }
-    return names;
-}
-
+// The list file as the program writes it: Windows-1252, each line ended by CR LF. (Written
+// as UTF-8 without a mark, the program would read other letters than these, in another
+// order.)
 void writeList(const QString &path, const QStringList &lines)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(ListFile_Format(lines, TextEncoding::Windows1252)) < 0)
         qFatal("cannot write %s", qPrintable(path));
-    for (const QString &line : lines)
-        file.write(line.toUtf8() + "\r\n");
 }
 
 QStringList frenchSorted(QStringList lines)
@@ -440,7 +419,7 @@ int main(int argc, char **argv)
 
     // The city list: the same second start with and without 100 000 lines, unsorted and
     // already in the program's order.
-    const QStringList names = cityNames(100000);
+    const QStringList names = CityNames(100000);
     const QString listHome = preparedHome(root, QStringLiteral("list"), program, x);
     const QString sortedHome = preparedHome(root, QStringLiteral("sorted"), program, x);
     writeList(QDir(listHome).filePath(QStringLiteral("VILLES.TXT")), names);

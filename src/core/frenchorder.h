@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,5 +13,9 @@
 int FrenchOrder_Compare(QStringView a, QStringView b);
 
 // Sorted, entries that compare equal kept in the order they came. A list already in order,
-// as the program writes its files, costs one comparison per entry.
+// as the program writes its files, costs one comparison per entry; another is sorted by
+// cheap keys made from a table of the characters' weights, and the result checked
+// against the collator, entry by entry.
 QStringList FrenchOrder_Sorted(QStringList items);
+// The same for views (the lines of a file's text): the strings are made in sorted order.
+QStringList FrenchOrder_Sorted(const QList<QStringView> &items);

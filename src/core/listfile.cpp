@@ -2,21 +2,31 @@
 
 #include "core/cp1252.h"
 
+QList<QStringView> ListFile_Lines(QStringView text)
+{
+    QList<QStringView> lines;
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *p = begin;
+    while (p != end) {
+        const char16_t *const start = p;
+        while (p != end && (*p > u'\r' || (*p != u'\n' && *p != u'\r')))
+            ++p;
+        lines.append(QStringView(start, p));
+        if (p != end)
+            p += (*p == u'\r' && p + 1 != end && p[1] == u'\n') ? 2 : 1;
+    }
+    return lines;
+}
+
 QStringList ListFile_Parse(QByteArrayView bytes, TextEncoding *encoding)
 {
     const QString text = TextFile_Decode(bytes, encoding);
+    const QList<QStringView> views = ListFile_Lines(text);
     QStringList lines;
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        lines.append(text.sliced(pos, end - pos));
-        pos = end;
-        if (pos < n)
-            pos += (text[pos] == u'\r' && pos + 1 < n && text[pos + 1] == u'\n') ? 2 : 1;
-    }
+    lines.reserve(views.size());
+    for (QStringView line : views)
+        lines.append(line.toString());
     return lines;
 }
 
@@ -37,6 +47,17 @@ QStringList ListFile_Read(const QString &path)
     if (!TextFile_Read(path, &bytes))
         return {};
     return ListFile_Parse(bytes);
+}
+
+bool ListFile_ReadText(const QString &path, QString *text)
+{
+    QByteArray bytes;
+    if (!TextFile_Read(path, &bytes)) {
+        text->clear();
+        return false;
+    }
+    *text = TextFile_Decode(bytes);
+    return true;
 }
 
 void ListFile_Write(const QString &path, const QStringList &lines)

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Plain one-entry-a-line files (VILLES.TXT, CPAMS.TXT, TAMPONS.TXT, HISTORIQUE.TXT).
 
@@ -23,3 +25,8 @@ void ListFile_Write(const QString &path, const QStringList &lines);
 // and the bytes that write lines over a file that was in `previous`.
 QStringList ListFile_Parse(QByteArrayView bytes, TextEncoding *encoding = nullptr);
 QByteArray ListFile_Format(const QStringList &lines, TextEncoding previous);
+
+// In two steps, for a reader that sorts the lines before it keeps them: the decoded text
+// of the file (false, and no text, when it cannot be read), then its lines as views.
+bool ListFile_ReadText(const QString &path, QString *text);
+QList<QStringView> ListFile_Lines(QStringView text);

@@ -8,11 +8,20 @@
 #include <QFileInfo>
 #include <QListWidget>
 
-void ListBox_SetItems(QListWidget *list, const QStringList &items)
+namespace {
+
+void fill(QListWidget *list, const QStringList &sorted)
 {
     list->setSortingEnabled(false);
     list->clear();
-    list->addItems(FrenchOrder_Sorted(items));
+    list->addItems(sorted);
+}
+
+} // namespace
+
+void ListBox_SetItems(QListWidget *list, const QStringList &items)
+{
+    fill(list, FrenchOrder_Sorted(items));
 }
 
 bool ListBox_AddIfAbsent(QListWidget *list, const QString &text, Dialogs *announce)
@@ -53,7 +62,10 @@ bool ListBox_ReadFile(QListWidget *list, const QString &path)
 {
     if (!QFileInfo::exists(path))
         return false;
-    ListBox_SetItems(list, ListFile_Read(path));
+    // Sorted as views into the file's text, so that each entry's string is made once.
+    QString text;
+    ListFile_ReadText(path, &text);
+    fill(list, FrenchOrder_Sorted(ListFile_Lines(text)));
     return true;
 }
 

@@ -1,0 +1,190 @@
+// The city list of 100 000 lines read into its hidden list box as the start does, from a
+// file in no order and from one already in the program's order; the parts of the work;
+// the former sort by the collator's own keys beside it; and the first showing of the
+// list, which lays every entry out. Run: build/bench/bench_lists [--rounds N]
+
+#include "app/lists/listbox.h"
+#include "citynames.h"
+#include "core/frenchorder.h"
+#include "core/listfile.h"
+#include "core/textfile.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double quartile(std::vector<double> v, bool upper)
+{
+    std::sort(v.begin(), v.end());
+    return v[upper ? (3 * v.size()) / 4 : v.size() / 4];
+}
+
+void print(const char *what, const std::vector<double> &ms)
+{
+    std::printf("  %-44s %7.1f ms (quartiles %.1f–%.1f)\n", what, median(ms), quartile(ms, false),
+                quartile(ms, true));
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// As the sheet holds it: a hidden list box on the form's panel.
+struct Host
+{
+    QWidget panel;
+    QListWidget *list = new QListWidget(&panel);
+    Host()
+    {
+        list->setSortingEnabled(false);
+        list->hide();
+        panel.resize(820, 600);
+    }
+};
+
+// The sort as it was: a collator sort key per entry, a stable sort by the keys.
+QStringList sortedByCollatorKeys(const QStringList &items)
+{
+    QCollator collator{QLocale(QLocale::French, QLocale::France)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(items.size()));
+    for (const QString &item : items)
+        keys.push_back(collator.sortKey(item));
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(items.size());
+    for (qsizetype i : order)
+        sorted.append(items[i]);
+    return sorted;
+}
+
+struct Figures
+{
+    std::vector<double> load, readDecode, split, sort, fill, collatorKeys, firstShow;
+};
+
+void measure(const QString &path, Figures &f, bool showToo)
+{
+    QElapsedTimer timer;
+    {
+        auto host = std::make_unique<Host>();
+        timer.start();
+        ListBox_ReadFile(host->list, path);
+        f.load.push_back(elapsedMs(timer));
+        if (host->list->count() != 100000)
+            qFatal("the list holds %d entries", int(host->list->count()));
+        if (showToo) {
+            host->panel.show();
+            timer.start();
+            host->list->show();
+            QApplication::processEvents();
+            host->list->repaint();
+            f.firstShow.push_back(elapsedMs(timer));
+        }
+    }
+
+    QString text;
+    timer.start();
+    ListFile_ReadText(path, &text);
+    f.readDecode.push_back(elapsedMs(timer));
+    timer.start();
+    const QList<QStringView> lines = ListFile_Lines(text);
+    f.split.push_back(elapsedMs(timer));
+    timer.start();
+    const QStringList sorted = FrenchOrder_Sorted(lines);
+    f.sort.push_back(elapsedMs(timer));
+    {
+        Host host;
+        timer.start();
+        host.list->addItems(sorted);
+        f.fill.push_back(elapsedMs(timer));
+    }
+    const QStringList asRead = ListFile_Read(path);
+    timer.start();
+    const QStringList former = sortedByCollatorKeys(asRead);
+    f.collatorKeys.push_back(elapsedMs(timer));
+    if (former != sorted)
+        qFatal("the two sorts differ");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int rounds = 15;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--rounds"));
+    if (at > 0 && at + 1 < args.size())
+        rounds = std::max(1, args.at(at + 1).toInt());
+
+    QTemporaryDir dir;
+    const QStringList names = CityNames(100000);
+    const QString unsortedFile = dir.filePath(QStringLiteral("unsorted.txt"));
+    const QString sortedFile = dir.filePath(QStringLiteral("sorted.txt"));
+    // Both as the program writes its lists.
+    ListFile_Write(unsortedFile, names);
+    ListFile_Write(sortedFile, FrenchOrder_Sorted(names));
+
+    Figures unsorted, sorted;
+    measure(unsortedFile, unsorted, false); // warm-up
+    measure(sortedFile, sorted, false);
+    unsorted = Figures();
+    sorted = Figures();
+    for (int i = 0; i < rounds; ++i) {
+        // Showing costs the same for both files: measured on every other round.
+        if (i % 2 == 0) {
+            measure(unsortedFile, unsorted, i % 4 == 0);
+            measure(sortedFile, sorted, i % 4 == 2);
+        } else {
+            measure(sortedFile, sorted, false);
+            measure(unsortedFile, unsorted, false);
+        }
+    }
+
+    std::printf("City list of 100 000 lines, medians of %d rounds:\n", rounds);
+    for (const auto &[title, f] : {std::pair<const char *, Figures &>{"file in no order", unsorted},
+                                   {"file already in order", sorted}}) {
+        std::printf("%s:\n", title);
+        print("read into the hidden list box (the start)", f.load);
+        print("  of which reading and decoding", f.readDecode);
+        print("  splitting the lines", f.split);
+        print("  sorting (strings made in order)", f.sort);
+        print("  filling the list box", f.fill);
+        if (&f == &unsorted)
+            print("the former sort, by the collator's own keys", f.collatorKeys);
+    }
+    std::vector<double> shows = unsorted.firstShow;
+    shows.insert(shows.end(), sorted.firstShow.begin(), sorted.firstShow.end());
+    print("first showing of the list (every entry laid out)", shows);
+    std::printf("target: the start's read under 100 ms for either file: %s\n",
+                median(unsorted.load) < 100 && median(sorted.load) < 100 ? "met" : "MISSED");
+    return 0;
+}
