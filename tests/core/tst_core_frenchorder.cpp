@@ -1,11 +1,95 @@
 // The lists' French order, run in the C locale of a fresh machine.
+#include "core/frenchkeys.h"
 #include "core/frenchorder.h"
 #include "testfiles.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+QCollator frenchCollator()
+{
+    QCollator c{QLocale(QLocale::French, QLocale::France)};
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+
+// The order the lists had before they were sorted by cheap keys: a stable sort by the
+// collator's own sort keys. Indexes into `items`.
+std::vector<qsizetype> collatorKeyOrder(const QStringList &items)
+{
+    const QCollator c = frenchCollator();
+    std::vector<QCollatorSortKey> keys;
+    for (const QString &item : items)
+        keys.push_back(c.sortKey(item));
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+    });
+    return order;
+}
+
+QStringList inOrder(const QStringList &items, const std::vector<qsizetype> &order)
+{
+    QStringList sorted;
+    for (qsizetype i : order)
+        sorted.append(items[i]);
+    return sorted;
+}
+
+QList<QStringView> views(const QStringList &items)
+{
+    return QList<QStringView>(items.cbegin(), items.cend());
+}
+
+// Entries made of the given pieces, in every case, with as many equal ones as a hand-kept
+// list may hold.
+QStringList generated(const QStringList &pieces, int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QStringList items;
+    for (int i = 0; i < count; ++i) {
+        QString item;
+        for (int n = random.bounded(6); n >= 0; --n)
+            item += pieces[random.bounded(int(pieces.size()))];
+        switch (random.bounded(4)) {
+        case 0:
+            item = item.toUpper();
+            break;
+        case 1:
+            item = item.toLower();
+            break;
+        default:
+            break;
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+// What a French city or fund list holds: letters with and without their accents, the
+// ligatures, blanks, hyphens, apostrophes, digits, and a few marks the lists may carry.
+QStringList frenchPieces()
+{
+    return Texts({"a", "à", "â", "ä", "b",      "c",      "ç",       "d", "e",  "é",
+                  "è", "ê", "ë", "f", "g",      "h",      "i",       "î", "ï",  "l",
+                  "m", "n", "o", "ô", "ö",      "œ",      "Œ",       "æ", "p",  "q",
+                  "r", "s", "ß", "t", "u",      "ù",      "û",       "ü", "v",  "w",
+                  "x", "y", "ÿ", "Ÿ", "z",      "Saint-", "Sainte-", " ", "  ", "-",
+                  "'", "’", "0", "1", "9",      "12",     "\u00A0",  ".", "(",  ")",
+                  "/", "&", "€", "°", "\u00AD", "\t",     "\u0001"});
+}
+
+} // namespace
 
 class TstCoreFrenchOrder : public QObject
 {
@@ -74,6 +158,80 @@ private Q_SLOTS:
         std::sort(original.begin(), original.end());
         QCOMPARE(again, original);
         QCOMPARE(FrenchOrder_Sorted(sorted), sorted);
+    }
+
+    // Whatever the list holds, its order is the one the collator's own keys give.
+    void sameOrderAsCollatorKeys_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("French names") << generated(frenchPieces(), 20000, 1);
+        QTest::newRow("few pieces, many equal entries")
+            << generated(Texts({"e", "é", "E", "É", "ê", " ", "-"}), 3000, 2);
+        QTest::newRow("empty, blank and ignorable")
+            << Texts({"b", "", "\u00AD", "a", "", "\u0001", " ", "\u00ADa", "a\u00AD", "\t", ""});
+        QTest::newRow("combining marks")
+            << Texts({"e\u0301", "é", "e", "E\u0301\u0323", "\u1EB9\u0301", "f", "e\u0323"});
+        QTest::newRow("middle dot") << Texts({"l·b", "la", "L·A", "lb", "l·", "paral·lel"});
+        QTest::newRow("Greek, Cyrillic, signs beyond 16 bits") << generated(
+            Texts({"α", "Ω", "ά", "ж", "Ж", "ё", "е", "a", "\U0001F600", "\U0001D400"}), 2000, 3);
+    }
+    void sameOrderAsCollatorKeys()
+    {
+        QFETCH(QStringList, items);
+        const QStringList expected = inOrder(items, collatorKeyOrder(items));
+        QCOMPARE(FrenchOrder_Sorted(items), expected);
+        QCOMPARE(FrenchOrder_Sorted(views(items)), expected);
+    }
+
+    // Many ideographs: more distinct weights than the cheap keys hold, sorted all the same.
+    void manyDistinctWeights()
+    {
+        QStringList items;
+        for (char16_t c = 0x4E00 + 600; c > 0x4E00; --c)
+            items.append(QString(QChar(c)) + QStringLiteral("a"));
+        QVERIFY(FrenchKeys_Order(views(items)).order.empty());
+        QCOMPARE(FrenchOrder_Sorted(items), inOrder(items, collatorKeyOrder(items)));
+    }
+
+    // The cheap keys give the collator's order where they are made, and tell which entries
+    // the collator holds equal.
+    void cheapKeys_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("French names") << generated(frenchPieces(), 5000, 4) << true;
+        QTest::newRow("equal but for case") << Texts({"PARIS", "paris", "Paris", "pâris"}) << true;
+        QTest::newRow("Greek and Cyrillic") << Texts({"Ω", "ж", "α", "Ж", "a", "ё"}) << true;
+        QTest::newRow("a combining mark") << Texts({"e\u0301", "f"}) << false;
+        QTest::newRow("beyond 16 bits") << Texts({"\U0001F600", "f"}) << false;
+    }
+    void cheapKeys()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(bool, made);
+        const FrenchKeysOrder cheap = FrenchKeys_Order(views(items));
+        QCOMPARE(!cheap.order.empty(), made);
+        if (!made)
+            return;
+        const std::vector<qsizetype> expected = collatorKeyOrder(items);
+        QCOMPARE(inOrder(items, cheap.order), inOrder(items, expected));
+        const QCollator c = frenchCollator();
+        for (size_t i = 1; i < expected.size(); ++i) {
+            const bool equal =
+                c.sortKey(items[expected[i - 1]]).compare(c.sortKey(items[expected[i]])) == 0;
+            QCOMPARE(bool(cheap.tiedWithPrevious[i]), equal);
+        }
+    }
+
+    // Where the table of single characters misjudges a pair the collator reads as one, the
+    // check against the collator still gives the collator's order.
+    void checkedAgainstTheCollator()
+    {
+        const QStringList items = Texts({"l·b", "la"});
+        QVERIFY2(FrenchOrder_Compare(items[0], items[1]) > 0, "the collator reads l· as one");
+        const FrenchKeysOrder cheap = FrenchKeys_Order(views(items));
+        QVERIFY2(cheap.order == std::vector<qsizetype>({0, 1}), "what the table alone gives");
+        QCOMPARE(FrenchOrder_Sorted(items), Texts({"la", "l·b"}));
     }
 };
 

@@ -44,6 +44,8 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xCE\xA9\r\n") << Texts({"\u03A9"});
         QTest::newRow("UTF-16LE mark")
             << QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10) << Texts({"\u03A9", "x"});
+        QTest::newRow("CR CR LF, ends left open")
+            << QByteArray("\r\r\na\rb\n\n") << Texts({"", "", "a", "b", ""});
     }
     void read()
     {
@@ -53,6 +55,14 @@ private Q_SLOTS:
         if (!content.isNull())
             WriteBytes(file, content);
         QCOMPARE(ListFile_Read(file), lines);
+
+        // In two steps: the text, then its lines as views.
+        QString text = QStringLiteral("left over");
+        QCOMPARE(ListFile_ReadText(file, &text), !content.isNull());
+        QStringList viewed;
+        for (QStringView line : ListFile_Lines(text))
+            viewed.append(line.toString());
+        QCOMPARE(viewed, lines);
     }
 
     void write_data()

@@ -7,10 +7,13 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -43,6 +46,38 @@ QByteArray crlf(const QStringList &lines)
     for (const QString &line : lines)
         bytes += line.toLatin1() + "\r\n";
     return bytes;
+}
+
+// A long hand-kept list in no order: names with accents, in every case, some twice.
+QStringList longCityList()
+{
+    const char *const pieces[] = {"Saint-", "é", "e", "É", "è", "a", "à", "ç", "c", "ô",
+                                  "o",      "y", "l", "m", "r", " ", "-", "'", "1", "x"};
+    QRandomGenerator random(7);
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        QString line;
+        for (int n = 1 + random.bounded(8); n > 0; --n)
+            line += QString::fromUtf8(pieces[random.bounded(int(std::size(pieces)))]);
+        lines.append(random.bounded(3) == 0 ? line.toUpper() : line);
+    }
+    return lines;
+}
+
+// The order the lists have always had: a stable sort by the French collator's own keys.
+QStringList collatorSorted(const QStringList &lines)
+{
+    QCollator c{QLocale(QLocale::French, QLocale::France)};
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<std::pair<QCollatorSortKey, QString>> keyed;
+    for (const QString &line : lines)
+        keyed.append({c.sortKey(line), line});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QStringList sorted;
+    for (const auto &entry : keyed)
+        sorted.append(entry.second);
+    return sorted;
 }
 
 // The list a field drops down, and its file.
@@ -401,6 +436,12 @@ void TestReferenceLists::listFilesReadSortedAndWrittenBack_data()
     QTest::newRow("Windows-1252") << s("VILLE") << QByteArray("\xC9vreux\r\nAnnecy\r\n")
                                   << QStringList{s("Annecy"), s("Évreux")}
                                   << QByteArray("Annecy\r\n\xC9vreux\r\n");
+    const QStringList longList = longCityList();
+    const QStringList sorted = collatorSorted(longList);
+    QTest::newRow("a long list in no order")
+        << s("VILLE") << crlf(longList) << sorted << crlf(sorted);
+    QTest::newRow("a long list in order, written back as it was")
+        << s("CPAM") << crlf(sorted) << sorted << crlf(sorted);
 }
 
 void TestReferenceLists::listFilesReadSortedAndWrittenBack()
