@@ -1,7 +1,8 @@
 // The city list of 100 000 lines read into its hidden list box as the start does, from a
-// file in no order and from one already in the program's order; the parts of the work;
-// the former sort by the collator's own keys beside it; and the first showing of the
-// list, which lays every entry out. Run: build/bench/bench_lists [--rounds N]
+// file in no order and from one already in the program's order: each read in a process of
+// its own, as the start reads it once in a fresh process; then the parts of the work, the
+// former sort by the collator's own keys beside it, and the first showing of the list,
+// which lays every entry out. Run: build/bench/bench_lists [--rounds N]
 
 #include "app/lists/listbox.h"
 #include "citynames.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -85,11 +87,35 @@ QStringList sortedByCollatorKeys(const QStringList &items)
 
 struct Figures
 {
-    std::vector<double> load, readDecode, split, sort, fill, collatorKeys, firstShow;
+    std::vector<double> fresh, load, readDecode, split, sort, fill, collatorKeys, firstShow;
 };
+
+// The child: one read into the list box, the first of its process.
+int readOnce(const QString &path)
+{
+    Host host;
+    QElapsedTimer timer;
+    timer.start();
+    ListBox_ReadFile(host.list, path);
+    const double ms = elapsedMs(timer);
+    if (host.list->count() != 100000)
+        return 1;
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+double inFreshProcess(const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-once"), path});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        qFatal("the reading process failed");
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
 
 void measure(const QString &path, Figures &f, bool showToo)
 {
+    f.fresh.push_back(inFreshProcess(path));
     QElapsedTimer timer;
     {
         auto host = std::make_unique<Host>();
@@ -141,6 +167,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int rounds = 15;
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--read-once"))
+        return readOnce(args.at(2));
     const qsizetype at = args.indexOf(QStringLiteral("--rounds"));
     if (at > 0 && at + 1 < args.size())
         rounds = std::max(1, args.at(at + 1).toInt());
@@ -173,7 +201,8 @@ int main(int argc, char **argv)
     for (const auto &[title, f] : {std::pair<const char *, Figures &>{"file in no order", unsorted},
                                    {"file already in order", sorted}}) {
         std::printf("%s:\n", title);
-        print("read into the hidden list box (the start)", f.load);
+        print("read into the hidden list box, fresh process", f.fresh);
+        print("the same, the process warm", f.load);
         print("  of which reading and decoding", f.readDecode);
         print("  splitting the lines", f.split);
         print("  sorting (strings made in order)", f.sort);
@@ -185,6 +214,6 @@ int main(int argc, char **argv)
     shows.insert(shows.end(), sorted.firstShow.begin(), sorted.firstShow.end());
     print("first showing of the list (every entry laid out)", shows);
     std::printf("target: the start's read under 100 ms for either file: %s\n",
-                median(unsorted.load) < 100 && median(sorted.load) < 100 ? "met" : "MISSED");
+                median(unsorted.fresh) < 100 && median(sorted.fresh) < 100 ? "met" : "MISSED");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/formimage/formimagecommands.h"
 #include "app/formpos.h"
 #include "app/lists/listbox.h"
+#include "app/lists/listreadahead.h"
 #include "app/partcontext.h"
 #include "app/placement/freetextfield.h"
 #include "app/toolwindows/historywindow.h"
@@ -339,14 +340,27 @@ void LayoutStore::loadOriente()
     oriente->setText(Ini_ReadString(section, s("TEXTE"), oriente->text(), file));
 }
 
+namespace {
+
+const struct
+{
+    const char *file;
+    const char *list;
+} kLists[] = {{"VILLES.TXT", "LISTE_VILLES"}, {"CPAMS.TXT", "Liste_CPAMS"}};
+
+} // namespace
+
+void LayoutStore::readListsAhead()
+{
+    QStringList paths;
+    for (const auto &entry : kLists)
+        paths.append(App_Folder() + s(entry.file));
+    ListReadAhead_Start(paths);
+}
+
 void LayoutStore::loadLists()
 {
-    const struct
-    {
-        const char *file;
-        const char *list;
-    } lists[] = {{"VILLES.TXT", "LISTE_VILLES"}, {"CPAMS.TXT", "Liste_CPAMS"}};
-    for (const auto &entry : lists)
+    for (const auto &entry : kLists)
         ListBox_ReadFile(m_context.sheet->list(s(entry.list)), App_Folder() + s(entry.file));
 }
 

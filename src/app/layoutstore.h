@@ -13,6 +13,10 @@ class LayoutStore : public QObject
 public:
     explicit LayoutStore(const PartContext &context);
 
+    // Starts reading and sorting the list files of the load on a worker thread, for the
+    // start-up: the window is built meanwhile.
+    static void readListsAhead();
+
     // Each step that fails is reported and the load goes on with the next one, so that a
     // bad picture or a damaged value does not leave the rest at design places (to be
     // saved over the user's layout at the next close).

@@ -65,6 +65,7 @@ static void initResources()
 MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
+    LayoutStore::readListsAhead(); // the lists are sorted while the window is built
     initResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorelane"));

@@ -360,8 +360,12 @@ FrenchKeysOrder FrenchKeys_Order(const QList<QStringView> &items)
     if (!keys.build())
         return result;
     std::vector<Entry> &entries = keys.entries();
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&keys](const Entry &a, const Entry &b) { return keys.compare(a, b) < 0; });
+    // Equal keys in the order they came: the index decides between them, so the sort
+    // needs no buffer of its own.
+    std::sort(entries.begin(), entries.end(), [&keys](const Entry &a, const Entry &b) {
+        const int order = keys.compare(a, b);
+        return order < 0 || (order == 0 && a.index < b.index);
+    });
     result.order.reserve(entries.size());
     result.tiedWithPrevious.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {

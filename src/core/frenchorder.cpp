@@ -11,9 +11,11 @@
 
 namespace {
 
+// One a thread: the lists are also sorted on a worker thread, and a QCollator sets itself
+// up at its first use.
 const QCollator &collator()
 {
-    static const QCollator french = [] {
+    thread_local const QCollator french = [] {
         QCollator c{QLocale(QLocale::French, QLocale::France)};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;

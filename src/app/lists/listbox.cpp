@@ -1,6 +1,7 @@
 #include "app/lists/listbox.h"
 
 #include "app/dialogs/dialogs.h"
+#include "app/lists/listreadahead.h"
 #include "core/asciicase.h"
 #include "core/frenchorder.h"
 #include "core/listfile.h"
@@ -62,6 +63,10 @@ bool ListBox_ReadFile(QListWidget *list, const QString &path)
 {
     if (!QFileInfo::exists(path))
         return false;
+    if (std::optional<QStringList> sorted = ListReadAhead_Take(path)) {
+        fill(list, *sorted);
+        return true;
+    }
     // Sorted as views into the file's text, so that each entry's string is made once.
     QString text;
     ListFile_ReadText(path, &text);
