@@ -1,3 +1,5 @@
+#include "app/lists/listbox.h"
+#include "app/lists/listreadahead.h"
 #include "app/mainwindow.h"
 #include "core/clock.h"
 #include "programfixture.h"
@@ -17,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QWindow>
 
@@ -147,6 +150,9 @@ private Q_SLOTS:
     void popupMenu();
     void listFilesReadSortedAndWrittenBack_data();
     void listFilesReadSortedAndWrittenBack();
+    void readAheadServesOneRead_data();
+    void readAheadServesOneRead();
+    void laterLoadReadsTheFileAgain();
     void arrowsStepTheDate_data();
     void arrowsStepTheDate();
     void doubleClickPutsTodayIntoActDate_data();
@@ -458,6 +464,63 @@ void TestReferenceLists::listFilesReadSortedAndWrittenBack()
     QCOMPARE(entries(f.sheet()->list(QString::fromLatin1(of.list))), expected);
     QVERIFY(f.close());
     QCOMPARE(f.home.read(file), written);
+}
+
+// What was read ahead stands in for the file only while the file holds what was read.
+void TestReferenceLists::readAheadServesOneRead_data()
+{
+    QTest::addColumn<QByteArray>("ahead");  // the file when the read-ahead starts
+    QTest::addColumn<QByteArray>("loaded"); // the file when the list is read; null: removed
+    QTest::addColumn<QStringList>("expected");
+    const QByteArray a("paris\r\nAmiens\r\n\xC9vry\r\n");
+    QTest::newRow("unchanged") << a << a << QStringList{s("Amiens"), s("Évry"), s("paris")};
+    QTest::newRow("changed, same size") << a << QByteArray("paris\r\nAmiens\r\n\xC9vrx\r\n")
+                                        << QStringList{s("Amiens"), s("Évrx"), s("paris")};
+    QTest::newRow("changed") << a << QByteArray("Lyon\r\n") << QStringList{s("Lyon")};
+    QTest::newRow("created since")
+        << QByteArray() << a << QStringList{s("Amiens"), s("Évry"), s("paris")};
+    QTest::newRow("removed since") << a << QByteArray() << QStringList{s("before")};
+}
+
+void TestReferenceLists::readAheadServesOneRead()
+{
+    QFETCH(QByteArray, ahead);
+    QFETCH(QByteArray, loaded);
+    QFETCH(QStringList, expected);
+    TestHome home;
+    const QString file = home.file(s("VILLES.TXT"));
+    if (!ahead.isNull())
+        home.write(s("VILLES.TXT"), ahead);
+    ListReadAhead_Start({file});
+    QThread::msleep(100); // the worker has read the file by now, as a rule
+    if (loaded.isNull())
+        QVERIFY(QFile::remove(file));
+    else if (loaded != ahead)
+        home.write(s("VILLES.TXT"), loaded);
+
+    QListWidget list;
+    list.addItem(s("before"));
+    QCOMPARE(ListBox_ReadFile(&list, file), !loaded.isNull());
+    QCOMPARE(entries(&list), expected);
+    // Used up: the next read is the file's own.
+    home.write(s("VILLES.TXT"), "Nice\r\n");
+    QVERIFY(!ListReadAhead_Take(file));
+    QVERIFY(ListBox_ReadFile(&list, file));
+    QCOMPARE(entries(&list), QStringList{s("Nice")});
+}
+
+// The start reads the lists ahead; a later layout load (another form image) reads them
+// from their files again.
+void TestReferenceLists::laterLoadReadsTheFileAgain()
+{
+    ProgramFixture f;
+    f.home.write(s("VILLES.TXT"), crlf(longCityList()));
+    f.start();
+    QListWidget *list = f.sheet()->list(s("LISTE_VILLES"));
+    QCOMPARE(entries(list), collatorSorted(longCityList()));
+    f.home.write(s("VILLES.TXT"), "Nice\r\nAgen\r\n");
+    f.window()->INI_GETExecute();
+    QCOMPARE(entries(list), (QStringList{s("Agen"), s("Nice")}));
 }
 
 void TestReferenceLists::arrowsStepTheDate_data()
