@@ -23,6 +23,7 @@ class QScrollArea;
 class QTimer;
 class Sheet;
 class StampCommands;
+class WindowStart;
 
 // The main window: the form image with the sheet fields over it. It owns the parts that do
 // the work, hands each what it works on (its context) and wires the commands to them.
@@ -56,6 +57,7 @@ public:
     StampCommands *stampCommands() const { return m_stampCommands; }
     PrintCommand *printCommand() const { return m_printCommand; }
     Placement *placement() const { return m_placement; }
+    WindowStart *windowStart() const { return m_start; }
     // What the parts work on; the tool windows are made with it too.
     const PartContext &partContext() const { return m_context; }
 
@@ -87,6 +89,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void showToolWindows();
     void FormClose();
     void FormKeyPress(QKeyEvent *event);
     void bindCommands();
@@ -112,6 +115,7 @@ private:
     PrintCommand *m_printCommand = nullptr;
     Placement *m_placement = nullptr;
     QTimer *m_timer = nullptr;
+    WindowStart *m_start = nullptr;
     PracticeImport *m_database = nullptr;
     ToolWindows m_tools;
     PartContext m_context;
