@@ -94,8 +94,11 @@ QStringList HttpModule_Folders()
     const QString executableFolder = QCoreApplication::applicationDirPath();
     QStringList folders{executableFolder};
     const QString installed = QStringLiteral(SORELANE_INSTALLED_MODULES);
-    if (!installed.isEmpty())
-        folders.append(QDir::cleanPath(QDir(executableFolder).filePath(installed)));
+    if (!installed.isEmpty()) {
+        const QString folder = QDir::cleanPath(QDir(executableFolder).filePath(installed));
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
     return folders;
 }
 

@@ -19,7 +19,6 @@ class OnlineCommands : public QObject
 public:
     explicit OnlineCommands(const PartContext &context);
 
-    HttpClient *httpClient() const { return m_http; }
     HttpFetchLimits fetchLimits() const { return m_limits; }
     void setFetchLimits(const HttpFetchLimits &limits) { m_limits = limits; }
 
