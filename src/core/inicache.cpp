@@ -17,11 +17,10 @@
 
 namespace {
 
-qint64 settleMs = 3000;                       // beyond any time stamp granularity (FAT: 2 s)
-constexpr qint64 kFineSettleMs = 50;          // beyond the tick of the clock that stamps them
-constexpr qsizetype kMaxBytes = 1 << 20;      // larger files are read at each call
-constexpr std::size_t kMaxEntries = 8;        // the program uses a handful of files
-constexpr std::size_t kKeptBuffer = 64 << 10; // settings files are a few KiB
+qint64 settleMs = 3000;                  // beyond any time stamp granularity (FAT: 2 s)
+constexpr qint64 kFineSettleMs = 50;     // beyond the tick of the clock that stamps them
+constexpr qsizetype kMaxBytes = 1 << 20; // larger files are read at each call
+constexpr std::size_t kMaxEntries = 8;   // the program uses a handful of files
 
 QString absolute(const QString &path)
 {
@@ -43,6 +42,8 @@ bool settledAt(const FileStamp &stamp, qint64 readAt)
 }
 
 #ifdef Q_OS_LINUX
+
+constexpr std::size_t kKeptBuffer = 64 << 10; // settings files are a few KiB
 
 // As TextFile_Stamp() gives it, so that the two compare.
 FileStamp stampOf(const struct stat &st)
@@ -158,6 +159,7 @@ bool IniFileCache::stillHolds(Entry &entry, bool forWrite)
     }
     return same;
 #else
+    Q_UNUSED(forWrite) // the whole read below refuses what is no file
     QByteArray bytes;
     FileStamp stamp;
     if (!TextFile_Read(entry.path, &bytes, &stamp) || bytes != entry.bytes)
