@@ -35,7 +35,7 @@ private:
     {
         QString path;      // absolute
         QByteArray native; // the same, for the system calls
-        FileStamp stamp;   // taken before `bytes` were last found in the file
+        FileStamp stamp;   // settled only by one taken before `bytes` were found again
         bool settled = false;
         QByteArray bytes;
         IniDocument document;
