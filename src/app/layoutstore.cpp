@@ -346,8 +346,11 @@ void LayoutStore::loadLists()
         const char *file;
         const char *list;
     } lists[] = {{"VILLES.TXT", "LISTE_VILLES"}, {"CPAMS.TXT", "Liste_CPAMS"}};
-    for (const auto &entry : lists)
-        ListBox_ReadFile(m_context.sheet->list(s(entry.list)), App_Folder() + s(entry.file));
+    // A page shows no pick list: none is made, nor read.
+    for (const auto &entry : lists) {
+        if (QListWidget *list = m_context.sheet->list(s(entry.list)))
+            ListBox_ReadFile(list, App_Folder() + s(entry.file));
+    }
 }
 
 void LayoutStore::loadValues()

@@ -96,7 +96,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_panel->setGeometry(0, -10, 772, kScrollRange);
     // The layout load gives the panel its picture: the form file's, or the built-in one.
     m_panel->installEventFilter(this);
-    m_sheet = new Sheet(m_panel);
+    m_sheet =
+        new Sheet(m_panel, use == ProgramUse::Window ? Sheet::Lists::Made : Sheet::Lists::Left);
 
     m_start = new WindowStart(this);
 
