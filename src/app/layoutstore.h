@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+class PicturePreload;
+
 // The layout load and save of the main window: the form image, the place, font and value
 // of every field in the image's layout file, and the settings and lists kept with them.
 class LayoutStore : public QObject
@@ -12,6 +14,11 @@ class LayoutStore : public QObject
 
 public:
     explicit LayoutStore(const PartContext &context);
+
+    // The form image the settings name, before any load.
+    static QString configuredFormImage();
+    // The next load takes its picture from `preload` when it read the same file.
+    void setPicturePreload(PicturePreload *preload) { m_preload = preload; }
 
     // Each step that fails is reported and the load goes on with the next one, so that a
     // bad picture or a damaged value does not leave the rest at design places (to be
@@ -34,5 +41,6 @@ private:
     void loadValues();
 
     const PartContext m_context;
+    PicturePreload *m_preload = nullptr;
     int m_lastSaveFileCount = 0;
 };

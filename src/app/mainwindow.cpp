@@ -67,6 +67,9 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
     initResources();
+    // Decoded while the widgets are made; a page shows no picture.
+    if (use != ProgramUse::Page)
+        m_picturePreload.start(LayoutStore::configuredFormImage());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorelane"));
     if (use == ProgramUse::Window)
@@ -119,6 +122,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_context.placementUndo = addPart(new PlacementUndo(m_context));
 
     m_layout = addPart(new LayoutStore(m_context));
+    m_layout->setPicturePreload(&m_picturePreload);
     bindCommands();
     // Parts of the window
     addPart(new TickRules(m_context));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/dialogs.h"
+#include "app/formimage/picturepreload.h"
 #include "app/partcontext.h"
 #include "core/pathstate.h"
 
@@ -103,6 +104,7 @@ private:
     }
 
     std::unique_ptr<Dialogs> m_dialogs;
+    PicturePreload m_picturePreload;
     PathState m_paths;
     Commands *m_commands = nullptr;
     QScrollArea *m_client = nullptr;
