@@ -1,5 +1,6 @@
 // Single-value reads and writes on a settings file of 300 keys, ours beside QSettings.
-// Each of our reads goes to the disk, so QSettings gets a fresh object per read too.
+// Each of our reads goes to the disk, so QSettings gets a fresh object per read too. Both
+// are given their names ready-made, as callers give literals, so that only the reads count.
 // Run: build/bench/bench_core_ini
 
 #include "core/ini.h"
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,10 +54,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-double median(std::vector<double> values)
+double quantile(std::vector<double> values, double q)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[size_t(q * double(values.size() - 1) + 0.5)];
+}
+
+double median(std::vector<double> values)
+{
+    return quantile(std::move(values), 0.5);
 }
 
 double microseconds(const QElapsedTimer &timer, int count)
@@ -90,8 +97,20 @@ int main(int argc, char **argv)
         QSettings settings(theirs, QSettings::IniFormat);
         settings.setValue(sectionName(0) + u'/' + keyName(0), 0);
     };
+    struct Name
+    {
+        QString section, key, path; // path: as QSettings names it
+    };
+    constexpr int kNames = kSections * kKeysPerSection;
+    std::vector<Name> names;
+    for (int i = 0; i < kNames; ++i) { // spread over the file
+        const QString section = sectionName(i % kSections);
+        const QString key = keyName(i % kKeysPerSection);
+        names.push_back({section, key, section + u'/' + key});
+    }
     double ourRead[4];
     double theirRead[4];
+    double ratioSpread[4][2]; // quartiles of the blocks' ratios
     for (int pass = 0; pass < 4; ++pass) {
         if (pass == 0) {
             writeFile(ours, content);
@@ -110,13 +129,12 @@ int main(int argc, char **argv)
                 QElapsedTimer timer;
                 timer.start();
                 for (int i = 0; i < kReadsPerBlock; ++i) {
-                    const QString section = sectionName(i % kSections);
-                    const QString key = keyName(i % kKeysPerSection);
+                    const Name &name = names[size_t(i % kNames)];
                     if (oursNow) {
-                        checksum += Ini_ReadInteger(section, key, -1, ours);
+                        checksum += Ini_ReadInteger(name.section, name.key, -1, ours);
                     } else {
                         QSettings settings(theirs, QSettings::IniFormat);
-                        checksum -= settings.value(section + u'/' + key).toInt();
+                        checksum -= settings.value(name.path).toInt();
                     }
                 }
                 (oursNow ? oursBlocks : theirsBlocks)
@@ -127,6 +145,11 @@ int main(int argc, char **argv)
             qFatal("the two readers disagree");
         ourRead[pass] = median(oursBlocks);
         theirRead[pass] = median(theirsBlocks);
+        std::vector<double> ratios; // of the two in one block
+        for (size_t b = 0; b < oursBlocks.size(); ++b)
+            ratios.push_back(oursBlocks[b] / theirsBlocks[b]);
+        ratioSpread[pass][0] = quantile(ratios, 0.25);
+        ratioSpread[pass][1] = quantile(ratios, 0.75);
     }
 
     // Writes of existing keys, each one replacing the file.
@@ -162,15 +185,15 @@ int main(int argc, char **argv)
         out << "read one value, file " << passNames[pass] << ": ours " << ourRead[pass]
             << " us, QSettings " << theirRead[pass]
             << " us, ours / QSettings = " << qSetRealNumberPrecision(2)
-            << ourRead[pass] / theirRead[pass] << qSetRealNumberPrecision(1) << "\n";
-        if (pass != 2)
-            readsMet = readsMet && ourRead[pass] <= theirRead[pass];
+            << ourRead[pass] / theirRead[pass] << " (blocks " << ratioSpread[pass][0] << "-"
+            << ratioSpread[pass][1] << ")" << qSetRealNumberPrecision(1) << "\n";
+        readsMet = readsMet && ourRead[pass] <= theirRead[pass];
     }
     out << "write one value: ours " << ourWrite << " us, QSettings " << theirWrite
         << " us, ours / QSettings = " << qSetRealNumberPrecision(2) << ourWrite / theirWrite
         << qSetRealNumberPrecision(1) << "\n";
     out << "write 300 values in one batch: " << batchWrite << " us\n";
-    out << "targets: a read at most as long as with QSettings (just written or settled): "
+    out << "targets: a read at most as long as with QSettings (in all four states): "
         << (readsMet ? "met" : "MISSED")
         << "; one write under 1 ms: " << (ourWrite < 1000.0 ? "met" : "MISSED") << "\n";
     return 0;

@@ -96,7 +96,9 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
     for (const ToolButtonSpec &spec : ToolBarTable()) {
         auto *button = new QAction(spec.caption, window);
         button->setObjectName(spec.name);
-        button->setIcon(CommandIcon(spec.icon));
+        // Without bars nothing shows the icons: a page alone decodes none.
+        if (withBars)
+            button->setIcon(CommandIcon(spec.icon));
         button->setToolTip(spec.hint);
         button->setEnabled(false);
         if (m_toolBar)

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
 #include "app/formimage/formimagecommands.h"
+#include "app/formimage/picturepreload.h"
 #include "app/formpos.h"
 #include "app/lists/listbox.h"
 #include "app/lists/listreadahead.h"
@@ -31,6 +32,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
+#include <utility>
 
 namespace {
 
@@ -95,22 +97,14 @@ void addStyles(QFont &font, const QString &section, bool boldDefault, const QStr
         font.setStrikeOut(true);
 }
 
-// The picture of a form file, chosen by the file's extension as the form images always
-// were, so that only the plug-in of that format is loaded; by its content when the
-// extension does not fit it.
-bool readPicture(const QString &path, FormImage *image, QString *error)
+// The picture of a form file, read ahead at start when it could be.
+bool readPicture(const QString &path, FormImage *image, QString *error, PicturePreload *preload)
 {
-    QImageReader byExtension(path);
-    QImage picture = byExtension.read();
-    if (picture.isNull()) {
-        QImageReader byContent(path);
-        byContent.setDecideFormatFromContent(true);
-        picture = byContent.read();
-        if (picture.isNull()) {
-            *error = byContent.errorString();
-            return false;
-        }
-    }
+    QImage picture;
+    const std::optional<bool> readAhead =
+        preload ? preload->take(path, &picture, error) : std::nullopt;
+    if (!(readAhead ? *readAhead : ReadFormPicture(path, &picture, error)))
+        return false;
     image->setPicture(picture);
     return true;
 }
@@ -181,12 +175,17 @@ void LayoutStore::load()
     w.guarded(routine, [this] { loadValues(); });
 }
 
+QString LayoutStore::configuredFormImage()
+{
+    const QString setting = Ini_ReadString(s("DEFAUT"), s("IMAGE"), App_Folder() + kDefautImage);
+    return FormImage_FromSetting(setting, App_Folder());
+}
+
 void LayoutStore::loadPaths()
 {
     PathState &paths = *m_context.paths;
-    const QString setting = Ini_ReadString(s("DEFAUT"), s("IMAGE"), App_Folder() + kDefautImage);
     const QString acte = paths.ACTE_COURANT;
-    paths = FormPaths(FormImage_FromSetting(setting, App_Folder()), Get_UserName());
+    paths = FormPaths(configuredFormImage(), Get_UserName());
     paths.ACTE_COURANT = Ini_ReadString(s("ACTE"), paths.DOSSIER_MODELES, s("CS"));
     Q_UNUSED(acte);
 
@@ -203,6 +202,8 @@ void LayoutStore::loadPaths()
 
 void LayoutStore::loadImage()
 {
+    // Read ahead for the start's load only.
+    PicturePreload *preload = std::exchange(m_preload, nullptr);
     PathState &paths = *m_context.paths;
     FormImage *image = m_context.panel->image();
     // Until a picture is loaded, the panel shows the built-in blank sheet.
@@ -220,7 +221,7 @@ void LayoutStore::loadImage()
         QString error;
         const bool read = m_context.use == ProgramUse::Page
                               ? canReadPicture(paths.FORM_IMAGE, &error)
-                              : readPicture(paths.FORM_IMAGE, image, &error);
+                              : readPicture(paths.FORM_IMAGE, image, &error, preload);
         if (!read) {
             if (m_context.use != ProgramUse::Page)
                 showSomething();
@@ -350,18 +351,21 @@ const struct
 
 } // namespace
 
-void LayoutStore::readListsAhead()
+QStringList LayoutStore::listFiles()
 {
     QStringList paths;
     for (const auto &entry : kLists)
         paths.append(App_Folder() + s(entry.file));
-    ListReadAhead_Start(paths);
+    return paths;
 }
 
 void LayoutStore::loadLists()
 {
-    for (const auto &entry : kLists)
-        ListBox_ReadFile(m_context.sheet->list(s(entry.list)), App_Folder() + s(entry.file));
+    // A page shows no pick list: none is made, nor read.
+    for (const auto &entry : kLists) {
+        if (QListWidget *list = m_context.sheet->list(s(entry.list)))
+            ListBox_ReadFile(list, App_Folder() + s(entry.file), m_listsAhead);
+    }
 }
 
 void LayoutStore::loadValues()

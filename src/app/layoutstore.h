@@ -3,6 +3,10 @@
 #include "app/partcontext.h"
 
 #include <QObject>
+#include <QStringList>
+
+class ListReadAhead;
+class PicturePreload;
 
 // The layout load and save of the main window: the form image, the place, font and value
 // of every field in the image's layout file, and the settings and lists kept with them.
@@ -13,9 +17,13 @@ class LayoutStore : public QObject
 public:
     explicit LayoutStore(const PartContext &context);
 
-    // Starts reading and sorting the list files of the load on a worker thread, for the
-    // start-up: the window is built meanwhile.
-    static void readListsAhead();
+    // The form image the settings name, before any load.
+    static QString configuredFormImage();
+    // The next load takes its picture from `preload` when it read the same file.
+    void setPicturePreload(PicturePreload *preload) { m_preload = preload; }
+    // The list files the load reads, and where it finds their lines read ahead.
+    static QStringList listFiles();
+    void setListReadAhead(ListReadAhead *readAhead) { m_listsAhead = readAhead; }
 
     // Each step that fails is reported and the load goes on with the next one, so that a
     // bad picture or a damaged value does not leave the rest at design places (to be
@@ -38,5 +46,7 @@ private:
     void loadValues();
 
     const PartContext m_context;
+    PicturePreload *m_preload = nullptr;
+    ListReadAhead *m_listsAhead = nullptr;
     int m_lastSaveFileCount = 0;
 };

@@ -20,6 +20,7 @@
 #include "app/rules/tickrules.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
+#include "app/windowstart.h"
 #include "core/appinfo.h"
 #include "core/bounds.h"
 #include "core/error.h"
@@ -65,8 +66,13 @@ static void initResources()
 MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
     : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
-    LayoutStore::readListsAhead(); // the lists are sorted while the window is built
     initResources();
+    // Decoded while the widgets are made; a page shows no picture.
+    if (use != ProgramUse::Page)
+        m_picturePreload.start(LayoutStore::configuredFormImage());
+    // The pick lists' files sorted meanwhile; only the window has them.
+    if (use == ProgramUse::Window)
+        m_listReadAhead.start(LayoutStore::listFiles());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorelane"));
     if (use == ProgramUse::Window)
@@ -96,7 +102,10 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_panel->setGeometry(0, -10, 772, kScrollRange);
     // The layout load gives the panel its picture: the form file's, or the built-in one.
     m_panel->installEventFilter(this);
-    m_sheet = new Sheet(m_panel);
+    m_sheet =
+        new Sheet(m_panel, use == ProgramUse::Window ? Sheet::Lists::Made : Sheet::Lists::Left);
+
+    m_start = new WindowStart(this);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -112,9 +121,12 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_context.tools = &m_tools;
     m_context.writes = writes;
     m_context.use = use;
+    m_context.start = m_start;
     m_context.placementUndo = addPart(new PlacementUndo(m_context));
 
     m_layout = addPart(new LayoutStore(m_context));
+    m_layout->setPicturePreload(&m_picturePreload);
+    m_layout->setListReadAhead(&m_listReadAhead);
     bindCommands();
     // Parts of the window
     addPart(new TickRules(m_context));
@@ -226,17 +238,18 @@ void MainWindow::FormShow()
     // No taller than the work area, and the rest of the frame inside the screen too.
     FitFrameToScreen(this);
 
-    if (m_tools.options) {
+    if (m_tools.options)
         m_tools.options->move(
             Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0)),
             Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0)));
-        m_tools.options->setVisible(Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
-    }
-    if (m_tools.history) {
-        m_tools.history->setVisible(
-            Ini_ReadBool(QStringLiteral("HISTORIQUE"), QStringLiteral("AFFICHE"), true));
+    if (m_tools.history)
         m_tools.history->loadList();
-    }
+    // The form first: each window the window system maps costs it round trips.
+    if (m_start->isPending())
+        connect(m_start, &WindowStart::drawn, this,
+                [this] { guarded(QString(), [this] { showToolWindows(); }); });
+    else
+        showToolWindows();
 
     m_commands->setChecked(QStringLiteral("mnu_VERROU"),
                            Ini_ReadBool(kOptions, QStringLiteral("VERROU"), false));
@@ -260,6 +273,27 @@ void MainWindow::FormShow()
     m_commands->setChecked(QStringLiteral("mnu_Oriente_Show"), !oriente->isHidden());
     if (m_commands->isChecked(QStringLiteral("mnu_Oriente_Show")))
         oriente->setVisible(!m_sheet->edit(QStringLiteral("MEDECIN"))->isHidden());
+}
+
+void MainWindow::showToolWindows()
+{
+    // Shown after the form, they must not take the keyboard from it: typing goes to the
+    // form as soon as it is there, as when they came first. Some window systems activate
+    // every window shown whatever it asks: the form is then activated again.
+    const bool formActive = QApplication::activeWindow() == this;
+    const auto showQuietly = [](QWidget *tool, bool visible) {
+        const bool quiet = tool->testAttribute(Qt::WA_ShowWithoutActivating);
+        tool->setAttribute(Qt::WA_ShowWithoutActivating);
+        tool->setVisible(visible);
+        tool->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    };
+    if (m_tools.options)
+        showQuietly(m_tools.options, Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
+    if (m_tools.history)
+        showQuietly(m_tools.history,
+                    Ini_ReadBool(QStringLiteral("HISTORIQUE"), QStringLiteral("AFFICHE"), true));
+    if (formActive && !QApplication::activeModalWidget())
+        activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/dialogs/dialogs.h"
+#include "app/formimage/picturepreload.h"
+#include "app/lists/listreadahead.h"
 #include "app/partcontext.h"
 #include "core/pathstate.h"
 
@@ -23,6 +25,7 @@ class QScrollArea;
 class QTimer;
 class Sheet;
 class StampCommands;
+class WindowStart;
 
 // The main window: the form image with the sheet fields over it. It owns the parts that do
 // the work, hands each what it works on (its context) and wires the commands to them.
@@ -56,6 +59,7 @@ public:
     StampCommands *stampCommands() const { return m_stampCommands; }
     PrintCommand *printCommand() const { return m_printCommand; }
     Placement *placement() const { return m_placement; }
+    WindowStart *windowStart() const { return m_start; }
     // What the parts work on; the tool windows are made with it too.
     const PartContext &partContext() const { return m_context; }
 
@@ -87,6 +91,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void showToolWindows();
     void FormClose();
     void FormKeyPress(QKeyEvent *event);
     void bindCommands();
@@ -100,6 +105,8 @@ private:
     }
 
     std::unique_ptr<Dialogs> m_dialogs;
+    PicturePreload m_picturePreload;
+    ListReadAhead m_listReadAhead;
     PathState m_paths;
     Commands *m_commands = nullptr;
     QScrollArea *m_client = nullptr;
@@ -112,6 +119,7 @@ private:
     PrintCommand *m_printCommand = nullptr;
     Placement *m_placement = nullptr;
     QTimer *m_timer = nullptr;
+    WindowStart *m_start = nullptr;
     PracticeImport *m_database = nullptr;
     ToolWindows m_tools;
     PartContext m_context;

@@ -14,6 +14,7 @@ class OptionsWindow;
 class PlacementUndo;
 class QScrollArea;
 class Sheet;
+class WindowStart;
 
 // What the program is made for: its window, or only the page of the sheet (--pdf), for
 // which no tool window nor practice database is made and the form picture, which the page
@@ -56,6 +57,7 @@ struct PartContext
     ProgramUse use = ProgramUse::Window;
     FileWrites writes = FileWrites::Allowed;
     PlacementUndo *placementUndo = nullptr; // where changes of places and sizes are undone
+    WindowStart *start = nullptr;           // when the window is first on the screen
 
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its
     // bare text when no routine is named, and the program goes on. False after an error.

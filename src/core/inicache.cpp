@@ -2,9 +2,18 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -15,6 +24,10 @@ constexpr std::size_t kMaxEntries = 8;   // the program uses a handful of files
 
 QString absolute(const QString &path)
 {
+#ifdef Q_OS_UNIX
+    if (path.startsWith(u'/')) // spares a QFileInfo at every read
+        return path;
+#endif
     return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
 }
 
@@ -27,6 +40,27 @@ bool settledAt(const FileStamp &stamp, qint64 readAt)
     const qint64 wait = fine ? std::min(kFineSettleMs, settleMs) : settleMs;
     return stamp.modified < readAt - wait && stamp.changed < readAt - wait;
 }
+
+#ifdef Q_OS_LINUX
+
+constexpr std::size_t kKeptBuffer = 64 << 10; // settings files are a few KiB
+
+// As TextFile_Stamp() gives it, so that the two compare.
+FileStamp stampOf(const struct stat &st)
+{
+    const auto milliseconds = [](const timespec &t) {
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    FileStamp stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modified = milliseconds(st.st_mtim);
+    stamp.changed = milliseconds(st.st_ctim);
+    return stamp;
+}
+
+#endif
 
 } // namespace
 
@@ -43,12 +77,21 @@ IniDocument IniFileCache::document(const QString &path, bool *unreadable)
     const QString key = absolute(path);
     auto it = std::find_if(m_entries.begin(), m_entries.end(),
                            [&](const Entry &e) { return e.path == key; });
-    bool compare = false;
     if (it != m_entries.end()) {
-        FileStamp now;
-        if (!it->settled)
-            compare = true; // the read below stamps the file too
-        else if (TextFile_Stamp(key, &now) && now == it->stamp)
+        bool same = false;
+        if (it->settled) {
+#ifdef Q_OS_LINUX
+            struct stat st;
+            same = ::stat(it->native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+                   stampOf(st) == it->stamp;
+#else
+            FileStamp now;
+            same = TextFile_Stamp(key, &now) && now == it->stamp;
+#endif
+        } else {
+            same = stillHolds(*it, unreadable != nullptr);
+        }
+        if (same)
             return it->document;
     }
 
@@ -62,7 +105,7 @@ IniDocument IniFileCache::document(const QString &path, bool *unreadable)
             *unreadable = QFileInfo::exists(key);
         return IniDocument();
     }
-    if (compare && bytes == it->bytes) {
+    if (it != m_entries.end() && bytes == it->bytes) { // touched, not changed: no parse
         it->stamp = stamp;
         it->settled = settledAt(stamp, readAt);
         return it->document;
@@ -71,16 +114,69 @@ IniDocument IniFileCache::document(const QString &path, bool *unreadable)
         m_entries.erase(it);
     IniDocument document = IniDocument::fromBytes(bytes);
     if (bytes.size() <= kMaxBytes)
-        keep({key, stamp, settledAt(stamp, readAt), std::move(bytes), document});
+        keep({key, QFile::encodeName(key), stamp, settledAt(stamp, readAt), std::move(bytes),
+              document});
     return document;
+}
+
+// Whether the file holds the entry's bytes still, read into a buffer kept from one call to
+// the next. False sends the caller to the whole read, which decides what the file holds.
+bool IniFileCache::stillHolds(Entry &entry, bool forWrite)
+{
+    const qint64 readAt = QDateTime::currentMSecsSinceEpoch();
+#ifdef Q_OS_LINUX
+    // The stamp is taken once it may settle the entry, when the kept one is old enough (a
+    // change only makes a stamp newer). The bytes decide either way, so leaving it out
+    // trusts no stamp. A write makes sure that it replaces a file.
+    const bool takeStamp = forWrite || settledAt(entry.stamp, readAt);
+    const auto size = size_t(entry.bytes.size());
+    // O_NONBLOCK so that a pipe of that name cannot hang us.
+    const int fd = ::open(entry.native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    bool same =
+        !takeStamp || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == qint64(size));
+    if (same) {
+        // One byte more than expected shows a file grown. A file gives less than asked
+        // only at its end, so a single read suffices; if not, the whole read decides.
+        // pread() refuses a pipe or a socket put in the file's place.
+        if (m_buffer.size() < size + 1)
+            m_buffer.resize(size + 1);
+        ssize_t got;
+        do
+            got = ::pread(fd, m_buffer.data(), size + 1, 0);
+        while (got < 0 && errno == EINTR);
+        same = got == ssize_t(size) &&
+               std::memcmp(m_buffer.data(), entry.bytes.constData(), size) == 0;
+    }
+    ::close(fd);
+    if (m_buffer.size() > kKeptBuffer)
+        std::vector<char>().swap(m_buffer);
+    if (same && takeStamp) {
+        entry.stamp = stampOf(st);
+        entry.settled = settledAt(entry.stamp, readAt);
+    }
+    return same;
+#else
+    Q_UNUSED(forWrite) // the whole read below refuses what is no file
+    QByteArray bytes;
+    FileStamp stamp;
+    if (!TextFile_Read(entry.path, &bytes, &stamp) || bytes != entry.bytes)
+        return false;
+    entry.stamp = stamp;
+    entry.settled = settledAt(stamp, readAt);
+    return true;
+#endif
 }
 
 void IniFileCache::wrote(const QString &path, const IniDocument &document, const QByteArray &bytes)
 {
     forget(path);
+    const QString key = absolute(path);
     FileStamp stamp;
-    if (bytes.size() <= kMaxBytes && TextFile_Stamp(absolute(path), &stamp))
-        keep({absolute(path), stamp, false, bytes, document});
+    if (bytes.size() <= kMaxBytes && TextFile_Stamp(key, &stamp))
+        keep({key, QFile::encodeName(key), stamp, false, bytes, document});
 }
 
 void IniFileCache::keep(Entry entry)

@@ -33,13 +33,16 @@ public:
 private:
     struct Entry
     {
-        QString path;
-        FileStamp stamp;
+        QString path;      // absolute
+        QByteArray native; // the same, for the system calls
+        FileStamp stamp;   // settled only by one taken before `bytes` were found again
         bool settled = false;
         QByteArray bytes;
         IniDocument document;
     };
+    bool stillHolds(Entry &entry, bool forWrite);
     void keep(Entry entry);
 
     std::vector<Entry> m_entries; // the most recently read first
+    std::vector<char> m_buffer;   // what stillHolds() reads, kept from one read to the next
 };

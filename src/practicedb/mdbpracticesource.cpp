@@ -4,57 +4,70 @@
 
 #ifdef SORELANE_HAVE_LIBMDB
 
+#include "core/asciicase.h"
+#include "practicedb/mdblibrary.h"
+
 #include <QFile>
 #include <array>
-#include <mdbtools.h>
 #include <memory>
 
 namespace {
 
+const char *const kPatients = "GLB PATIENT";
+const char *const kPregnancies = "SA GROSSESSE";
+
+const MdbLibrary &library()
+{
+    QString why;
+    if (const MdbLibrary *calls = MdbLibrary_Get(&why))
+        return *calls;
+    throw PracticeError(QStringLiteral("pilote MDBTools absent"), why);
+}
+
+// Each keeps the calls of the library that made what it frees.
 struct CloseFile
 {
-    void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
+    const MdbLibrary *mdbtools;
+    void operator()(MdbHandle *mdb) const { mdbtools->close(mdb); }
 };
 struct FreeTable
 {
-    void operator()(MdbTableDef *table) const { mdb_free_tabledef(table); }
+    const MdbLibrary *mdbtools;
+    void operator()(MdbTableDef *table) const { mdbtools->freeTable(table); }
 };
 using File = std::unique_ptr<MdbHandle, CloseFile>;
 using Table = std::unique_ptr<MdbTableDef, FreeTable>;
 
-const char *const kPatients = "GLB PATIENT";
-const char *const kPregnancies = "SA GROSSESSE";
-
-File openFile(const QString &path)
+File openFile(const MdbLibrary &mdbtools, const QString &path)
 {
-    File mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
-    if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE)) {
+    File mdb(mdbtools.open(QFile::encodeName(path).constData(), MDB_NOFLAGS), {&mdbtools});
+    if (!mdb || !mdbtools.readCatalog(mdb.get(), MDB_TABLE)) {
         QFile file(path);
         throw PracticeError(QStringLiteral("fichier illisible"),
                             file.open(QIODevice::ReadOnly)
                                 ? QStringLiteral("MDBTools ne sait pas lire ce fichier Jet")
                                 : file.errorString());
     }
-    mdb_set_date_fmt(mdb.get(), "%d/%m/%Y");
-    mdb_set_shortdate_fmt(mdb.get(), "%d/%m/%Y");
+    mdbtools.setDateFormat(mdb.get(), "%d/%m/%Y");
+    mdbtools.setShortDateFormat(mdb.get(), "%d/%m/%Y");
     return mdb;
 }
 
 // Jet compares table and column names without regard to case.
 bool sameName(const char *a, const char *b)
 {
-    return g_ascii_strcasecmp(a, b) == 0;
+    return Ascii_SameText(QString::fromLatin1(a), QString::fromLatin1(b));
 }
 
-Table openTable(MdbHandle *mdb, const char *name)
+Table openTable(const MdbLibrary &mdbtools, MdbHandle *mdb, const char *name)
 {
     const QString shownName = QString::fromLatin1(name);
     for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
         auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !sameName(entry->object_name, name))
             continue;
-        Table table(mdb_read_table(entry));
-        if (!table || !mdb_read_columns(table.get()))
+        Table table(mdbtools.readTable(entry), {&mdbtools});
+        if (!table || !mdbtools.readColumns(table.get()))
             throw PracticeError(QStringLiteral("table \"%1\" illisible").arg(shownName), QString());
         return table;
     }
@@ -76,14 +89,14 @@ struct BoundColumn
     }
 };
 
-void bind(MdbTableDef *table, BoundColumn &column)
+void bind(const MdbLibrary &mdbtools, MdbTableDef *table, BoundColumn &column)
 {
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         const auto *candidate = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
         if (!sameName(candidate->name, column.name))
             continue;
         column.buffer = QByteArray(int(table->entry->mdb->bind_size), '\0');
-        mdb_bind_column(table, int(i) + 1, column.buffer.data(), &column.length);
+        mdbtools.bindColumn(table, int(i) + 1, column.buffer.data(), &column.length);
         return;
     }
     throw PracticeError(
@@ -95,22 +108,28 @@ void bind(MdbTableDef *table, BoundColumn &column)
 
 bool MdbPracticeSource::available()
 {
-    return true;
+    return MdbLibrary_Get() != nullptr;
+}
+
+void MdbPracticeSource::setLibrary(const QString &fileName)
+{
+    MdbLibrary_SetFile(fileName);
 }
 
 MdbPracticeSource::MdbPracticeSource(QString path) : m_path(std::move(path)) {}
 
 void MdbPracticeSource::open()
 {
-    openFile(m_path);
+    openFile(library(), m_path);
 }
 
 void MdbPracticeSource::openTables()
 {
-    const File mdb = openFile(m_path);
-    openTable(mdb.get(), kPatients);
+    const MdbLibrary &mdbtools = library();
+    const File mdb = openFile(mdbtools, m_path);
+    openTable(mdbtools, mdb.get(), kPatients);
     m_patientsOpen = true;
-    openTable(mdb.get(), kPregnancies);
+    openTable(mdbtools, mdb.get(), kPregnancies);
 }
 
 PatientRecord MdbPracticeSource::patient(int code)
@@ -118,8 +137,9 @@ PatientRecord MdbPracticeSource::patient(int code)
     PatientRecord record;
     record.code = code;
     try {
-        const File mdb = openFile(m_path);
-        const Table table = openTable(mdb.get(), kPatients);
+        const MdbLibrary &mdbtools = library();
+        const File mdb = openFile(mdbtools, m_path);
+        const Table table = openTable(mdbtools, mdb.get(), kPatients);
         std::array<BoundColumn, 8> columns = {{
             {"CODE PATIENT", {}},
             {"NOM", {}},
@@ -131,9 +151,9 @@ PatientRecord MdbPracticeSource::patient(int code)
             {"VILLE", {}},
         }};
         for (BoundColumn &column : columns)
-            bind(table.get(), column);
-        mdb_rewind_table(table.get());
-        while (mdb_fetch_row(table.get())) {
+            bind(mdbtools, table.get(), column);
+        mdbtools.rewindTable(table.get());
+        while (mdbtools.fetchRow(table.get())) {
             bool isNumber = false;
             if (columns[0].value().trimmed().toInt(&isNumber) != code || !isNumber)
                 continue;
@@ -163,6 +183,8 @@ bool MdbPracticeSource::available()
 {
     return false;
 }
+
+void MdbPracticeSource::setLibrary(const QString &) {}
 
 MdbPracticeSource::MdbPracticeSource(QString path) : m_path(std::move(path)) {}
 

@@ -4,14 +4,18 @@
 
 // A Jet file read through the MDBTools library (libmdb): the patient is found by its code
 // in our own code, no SQL is involved. The library cannot write, so neither can this.
-// Built only where libmdb was found at configure time.
+// Usable only where libmdb's header was found at configure time; the library itself is
+// loaded at the first read.
 class MdbPracticeSource : public PracticeSource
 {
 public:
     explicit MdbPracticeSource(QString path);
 
-    // Whether this program was built with libmdb.
+    // Whether this program was built with libmdb's header and the library loads.
     static bool available();
+    // The library to load at the next read, "libmdb.so.3" unless a test names one that is
+    // missing.
+    static void setLibrary(const QString &fileName);
 
     // Opens the file once, to tell an unreadable file at once. Throws PracticeError.
     void open();

@@ -51,17 +51,19 @@ void setBlackOnWhite(QWidget *widget, const QColor &base = Qt::white)
 
 } // namespace
 
-Sheet::Sheet(ImagePanel *panel) : QObject(panel), m_panel(panel)
+Sheet::Sheet(ImagePanel *panel, Lists lists) : QObject(panel), m_panel(panel)
 {
     setObjectName(QStringLiteral("Sheet"));
-    build();
+    build(lists);
     applyDesign();
     applyTabOrder();
 }
 
-void Sheet::build()
+void Sheet::build(Lists lists)
 {
     for (const FieldSpec &spec : FieldCatalogue()) {
+        if (spec.kind == FieldKind::List && lists == Lists::Left)
+            continue;
         QWidget *widget = nullptr;
         switch (spec.kind) {
         case FieldKind::Text:

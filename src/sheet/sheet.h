@@ -22,7 +22,14 @@ class Sheet : public QObject
     Q_OBJECT
 
 public:
-    explicit Sheet(ImagePanel *panel);
+    // A sheet made only to be printed has no pick lists: the page never shows them, and
+    // their views are the dearest widgets to make.
+    enum class Lists
+    {
+        Made,
+        Left
+    };
+    explicit Sheet(ImagePanel *panel, Lists lists = Lists::Made);
 
     ImagePanel *panel() const { return m_panel; }
 
@@ -36,6 +43,7 @@ public:
     QWidget *field(const QString &name) const;
     SheetEdit *edit(const QString &name) const;
     DateEdit *dateEdit(const QString &name) const;
+    // Null on a sheet made without its pick lists.
     QListWidget *list(const QString &name) const;
     AutoSizeLabel *oriente() const { return m_oriente; }
     StampLabel *note() const { return m_note; }
@@ -55,7 +63,7 @@ Q_SIGNALS:
     void freeFieldCreated(SheetEdit *field);
 
 private:
-    void build();
+    void build(Lists lists);
     void applyTabOrder();
     void addField(QWidget *widget);
     bool nameTaken(const QString &name) const;

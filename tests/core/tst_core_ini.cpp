@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -18,8 +19,10 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -437,6 +440,77 @@ private Q_SLOTS:
         QCOMPARE(Ini_ReadInteger(QStringLiteral("S"), QStringLiteral("k"), 0, file), 2);
     }
 
+    // Right after a file was written, by us or by another, a change within the same tick
+    // of the clock that stamps files may leave its stamp as it was: the next read must see
+    // it all the same. Rounds, so that some changes fall within the tick wherever it ends.
+    void changeRightAfterIsSeen_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](bool ours, const char *change, const char *expected) {
+            QTest::addRow("%s, %s", ours ? "ours" : "theirs", change)
+                << ours << QString::fromLatin1(change) << QString::fromLatin1(expected);
+        };
+        for (bool ours : {true, false}) {
+            row(ours, "overwritten in place", "2");
+            row(ours, "rewritten, same size", "2");
+        }
+        row(false, "appended to", "12");
+        row(true, "grown by a byte", "12");
+        row(true, "shrunk by a byte", "");
+        row(true, "replaced, same size", "3");
+        row(true, "deleted", "<default>");
+    }
+    void changeRightAfterIsSeen()
+    {
+        QFETCH(bool, ours);
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        const QString file = path(QStringLiteral("a.ini"));
+        const QString other = path(QStringLiteral("other.ini"));
+        const auto read = [&] {
+            return Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"),
+                                  QStringLiteral("<default>"), file);
+        };
+        // Another program's file without a last line break, so that a byte added reads.
+        const QByteArray start = ours ? "[S]\r\nk=1\r\n" : "[S]\r\nk=1";
+        QByteArray overwrite = start;
+        overwrite.replace('1', '2');
+        for (int round = 0; round < 20; ++round) {
+            QFile::remove(file);
+            WriteBytes(other, "[S]\r\nk=3\r\n");
+            if (ours)
+                Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"),
+                                file);
+            else
+                WriteBytes(file, start);
+            QCOMPARE(ReadBytes(file), start);
+            QCOMPARE(read(), QStringLiteral("1"));
+            if (change == QStringLiteral("overwritten in place")) {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadWrite)); // no truncation: the size never changes
+                QCOMPARE(f.write(overwrite), overwrite.size());
+            } else if (change == QStringLiteral("appended to")) {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::Append));
+                QCOMPARE(f.write("2"), 1);
+            } else if (change == QStringLiteral("rewritten, same size")) {
+                WriteBytes(file, overwrite);
+            } else if (change == QStringLiteral("grown by a byte")) {
+                WriteBytes(file, "[S]\r\nk=12\r\n");
+            } else if (change == QStringLiteral("shrunk by a byte")) {
+                WriteBytes(file, "[S]\r\nk=\r\n");
+            } else if (change == QStringLiteral("replaced, same size")) {
+                QVERIFY(QFile::remove(file) && QFile::rename(other, file));
+            } else {
+                QVERIFY(QFile::remove(file));
+            }
+            QCOMPARE(read(), expected);
+            QCOMPARE(read(), expected); // and what it kept of it
+        }
+    }
+
     // A file left alone is not read again while its stamp is unchanged; every change to it
     // must still be seen, the same size within the same second included.
     void changeToASettledFile_data()
@@ -518,6 +592,10 @@ private Q_SLOTS:
         QTest::newRow("beyond 64 MiB") << "large";
 #ifdef Q_OS_UNIX
         QTest::newRow("a pipe") << "pipe";
+        // The bytes the file had, just after it was written, while the file is not trusted.
+        QTest::newRow("a pipe giving the bytes just written, read") << "pipe with bytes";
+        QTest::newRow("a pipe giving the bytes just written, written")
+            << "pipe with bytes, written first";
 #endif
     }
     void unreadableFileIsKept()
@@ -525,22 +603,64 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         const QString file = path(QStringLiteral("a.ini"));
         const qint64 large = qint64(100) << 20;
+        const QByteArray bytes("[S]\r\nk=1\r\n");
+        int pipeWriter = -1;
+        const auto fillPipe = [&] {
+#ifdef Q_OS_UNIX
+            char drain[64];
+            while (::read(pipeWriter, drain, sizeof drain) > 0) {
+            }
+            QCOMPARE(::write(pipeWriter, bytes.constData(), size_t(bytes.size())),
+                     ssize_t(bytes.size()));
+#endif
+        };
         if (kind == QStringLiteral("large")) {
-            WriteBytes(file, "[S]\r\nk=1\r\n");
+            WriteBytes(file, bytes);
             QVERIFY(QFile::resize(file, large)); // sparse: costs no disk
         } else {
 #ifdef Q_OS_UNIX
+            if (kind.startsWith(QStringLiteral("pipe with bytes"))) {
+                Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"),
+                                file);
+                QCOMPARE(ReadBytes(file), bytes);
+                QVERIFY(QFile::remove(file));
+            }
             QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            if (kind.startsWith(QStringLiteral("pipe with bytes"))) {
+                pipeWriter = ::open(QFile::encodeName(file).constData(), O_RDWR | O_NONBLOCK);
+                QVERIFY(pipeWriter >= 0);
+                fillPipe();
+            }
 #endif
         }
-        QCOMPARE(
-            Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d"), file),
-            QStringLiteral("d"));
-        QCOMPARE(errorOf([&] {
-                     Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"),
-                                     file);
-                 }),
-                 QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        const auto closePipe = qScopeGuard([&] {
+            if (pipeWriter >= 0)
+                ::close(pipeWriter);
+        });
+        const auto checkRead = [&] {
+            QCOMPARE(
+                Ini_ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d"), file),
+                QStringLiteral("d"));
+        };
+        const auto checkWrite = [&] {
+            QCOMPARE(errorOf([&] {
+                         Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"),
+                                         QStringLiteral("2"), file);
+                     }),
+                     QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+        };
+        // The first of the two meets what was kept of the file.
+        const bool writeFirst = kind.endsWith(QStringLiteral("written first"));
+        if (writeFirst)
+            checkWrite();
+        else
+            checkRead();
+        if (pipeWriter >= 0)
+            fillPipe();
+        if (writeFirst)
+            checkRead();
+        else
+            checkWrite();
         const QFileInfo info(file);
         if (kind == QStringLiteral("large"))
             QCOMPARE(info.size(), large);

@@ -40,6 +40,7 @@ CASES=(
     "undo_redo_drag               1600x1200  Ctrl+Alt+Z and Ctrl+Alt+Y undo and redo a drag"
     "place_on_boxes               1600x1200  'Placer les champs sur les cadres' puts NOM back in its box"
     "undo_free_field              1600x1200  undoing Ctrl+T takes the free text field off"
+    "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -502,6 +503,32 @@ case_total_with_comma_c_locale()
 case_total_with_comma_en_locale()
 {
     total_case LANG=en_US.UTF-8
+}
+
+# The HTTP module is loaded at the first version check, not before; the server named
+# refuses the connection, which only a loaded module can tell. The module's path is
+# reported for scripts/check-package, which runs this case on the installed program.
+program_has_module()
+{
+    grep -o '/[^ ]*/sorelane_http[^ /]*$' "/proc/$PROGRAM_PID/maps" 2>/dev/null | head -n1
+}
+
+case_version_check_loads_module()
+{
+    printf '[WEB]\r\nSITE=127.0.0.1:1\r\n' >"$(SETTINGS)"
+    start_program
+    [ -z "$(program_has_module)" ] || fail "the HTTP module is loaded at the start"
+    # "?" is the last menu; "Rechercher une nouvelle version ..." its last entry.
+    keys alt+f Left Up Return
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    local module
+    module=$(program_has_module)
+    [ -n "$module" ] || fail "the version check did not load the HTTP module"
+    echo "    module: $module"
+    keys Return
+    wait_gone "$box"
 }
 
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of

@@ -9,6 +9,7 @@
 #include "testhome.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -238,6 +239,7 @@ private Q_SLOTS:
     void connectOutcomes();
     void readsAfreshAfterALock();
     void jetFileReadAfreshEachTime();
+    void jetFileWithoutTheLibrary();
     void storesTheNumberOfOneRowOnly();
     void storeFailures_data();
     void storeFailures();
@@ -415,6 +417,29 @@ void TestPracticeDbConnection::readsAfreshAfterALock()
     // Every later read works again, whichever patient.
     QCOMPARE(fields(connection.patient(5)), fields(expected(5)));
     QCOMPARE(fields(connection.patient(7)), fields(expected(7)));
+}
+
+void TestPracticeDbConnection::jetFileWithoutTheLibrary()
+{
+    if (!MdbPracticeSource::available())
+        QSKIP("built without libmdb: connectOutcomes checks the message");
+    Practice practice;
+    practice.jet();
+    // The library is loaded at the first read, so a missing one is told then.
+    MdbPracticeSource::setLibrary(s("libmdb-absente.so.3"));
+    const auto restore = qScopeGuard([] { MdbPracticeSource::setLibrary(s("libmdb.so.3")); });
+    QVERIFY(!MdbPracticeSource::available());
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Failed);
+    QVERIFY2(
+        message.startsWith(kCannotConnect + s("pilote MDBTools absent.\nRaison : la bibliothèque "
+                                              "libmdb-absente.so.3 ne peut être chargée (")),
+        qPrintable(message));
+
+    MdbPracticeSource::setLibrary(s("libmdb.so.3"));
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    QCOMPARE(connection.patient(5).nom, s("DUPONT"));
 }
 
 void TestPracticeDbConnection::jetFileReadAfreshEachTime()

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "app/windowstart.h"
 #include "sheet/sheet.h"
 
 #include <QAction>
@@ -46,6 +47,9 @@ bool ProgramFixture::showAndActivate() const
 {
     window()->show();
     if (!QTest::qWaitForWindowExposed(window()))
+        return false;
+    // The tool windows come once the form is painted.
+    if (!QTest::qWaitFor([this] { return window()->windowStart()->isDrawn(); }))
         return false;
     window()->activateWindow();
     return QTest::qWaitForWindowActive(window());

@@ -59,13 +59,15 @@ QStringList ListBox_Items(const QListWidget *list)
     return items;
 }
 
-bool ListBox_ReadFile(QListWidget *list, const QString &path)
+bool ListBox_ReadFile(QListWidget *list, const QString &path, ListReadAhead *readAhead)
 {
     if (!QFileInfo::exists(path))
         return false;
-    if (std::optional<QStringList> sorted = ListReadAhead_Take(path)) {
-        fill(list, *sorted);
-        return true;
+    if (readAhead) {
+        if (std::optional<QStringList> sorted = readAhead->take(path)) {
+            fill(list, *sorted);
+            return true;
+        }
     }
     // Sorted as views into the file's text, so that each entry's string is made once.
     QString text;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Dialogs;
+class ListReadAhead;
 class QListWidget;
 
 // The sorted list boxes of the program (shortcuts, cities, funds, stamp texts) keep their
@@ -16,8 +17,9 @@ void ListBox_SetItems(QListWidget *list, const QStringList &items);
 QStringList ListBox_Items(const QListWidget *list);
 
 // The list's plain list file: read into the list when it exists (a missing file leaves the
-// list as it is; returns whether it was read), and written whole from the list.
-bool ListBox_ReadFile(QListWidget *list, const QString &path);
+// list as it is; returns whether it was read), and written whole from the list. Lines of
+// the file that `readAhead` holds serve instead of a read while the file holds them.
+bool ListBox_ReadFile(QListWidget *list, const QString &path, ListReadAhead *readAhead = nullptr);
 void ListBox_WriteFile(const QListWidget *list, const QString &path); // throws Error
 
 // Adds `text` in its sorted place unless it is empty or an entry already equals it, the

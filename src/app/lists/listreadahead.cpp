@@ -4,42 +4,27 @@
 #include "core/listfile.h"
 #include "core/textfile.h"
 
-#include <QDir>
-#include <QFuture>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <vector>
 
-namespace {
-
-struct Sorted
+ListReadAhead::~ListReadAhead()
 {
-    bool read = false;
-    QByteArray bytes; // as they were sorted, to be compared with the file's when taken
-    QStringList lines;
-};
-
-struct Pending
-{
-    QString path;
-    QFuture<Sorted> sorted;
-};
-
-QMutex pendingMutex;
-std::vector<Pending> pending;
-
-QString absolute(const QString &path)
-{
-    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path)
-                                      : QDir::current().absoluteFilePath(path);
+    // Nothing may outlive the program's objects on the other thread.
+    finish();
 }
 
-Sorted readSorted(const QString &path)
+void ListReadAhead::finish()
+{
+    for (Pending &p : m_pending)
+        p.sorted.waitForFinished();
+    m_pending.clear();
+}
+
+ListReadAhead::Sorted ListReadAhead::readSorted(const QString &path)
 {
     Sorted result;
+    // As the lists are read: a pipe or a folder of that name is no list (nor hangs us).
     if (!TextFile_Read(path, &result.bytes))
         return result;
     result.read = true;
@@ -48,38 +33,27 @@ Sorted readSorted(const QString &path)
     return result;
 }
 
-} // namespace
-
-void ListReadAhead_Start(const QStringList &paths)
+void ListReadAhead::start(const QStringList &paths)
 {
-    QMutexLocker lock(&pendingMutex);
-    pending.clear();
-    for (const QString &path : paths) {
-        const QString key = absolute(path);
-        pending.push_back({key, QtConcurrent::run(readSorted, key)});
-    }
+    finish();
+    for (const QString &path : paths)
+        m_pending.push_back({path, QtConcurrent::run(&ListReadAhead::readSorted, path)});
 }
 
-std::optional<QStringList> ListReadAhead_Take(const QString &path)
+std::optional<QStringList> ListReadAhead::take(const QString &path)
 {
-    const QString key = absolute(path);
-    QFuture<Sorted> future;
-    {
-        QMutexLocker lock(&pendingMutex);
-        const auto it = std::find_if(pending.begin(), pending.end(),
-                                     [&key](const Pending &p) { return p.path == key; });
-        if (it == pending.end())
-            return std::nullopt;
-        future = it->sorted;
-        pending.erase(it);
-    }
-    Sorted sorted = future.result();
+    const auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                                 [&path](const Pending &p) { return p.path == path; });
+    if (it == m_pending.end())
+        return std::nullopt;
+    Sorted sorted = it->sorted.result();
+    m_pending.erase(it);
     if (!sorted.read)
         return std::nullopt;
     // The file may have changed since, even within its time stamps' granularity: what is
     // on the disk now decides.
     QByteArray now;
-    if (!TextFile_Read(key, &now) || now != sorted.bytes)
+    if (!TextFile_Read(path, &now) || now != sorted.bytes)
         return std::nullopt;
     return std::move(sorted.lines);
 }

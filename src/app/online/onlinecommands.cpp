@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QUrl>
 
 namespace {
@@ -29,9 +27,10 @@ public:
 } // namespace
 
 OnlineCommands::OnlineCommands(const PartContext &context)
-    : QObject(context.window), m_context(context)
+    : QObject(context.window), m_context(context), m_http(new HttpClient(this))
 {
     setObjectName(QStringLiteral("OnlineCommands"));
+    m_http->setObjectName(QStringLiteral("IdHTTP1"));
 
     bind(QStringLiteral("Rechercherunenouvelleversion1"),
          &OnlineCommands::Rechercherunenouvelleversion1Click);
@@ -75,17 +74,6 @@ QString OnlineCommands::thanksText()
         .arg(QStringLiteral("http://") + Web_MakerHost());
 }
 
-// Made at the first version check: the network layer costs the start time and memory.
-QNetworkAccessManager *OnlineCommands::httpClient()
-{
-    if (!m_http) {
-        m_http = new QNetworkAccessManager(this);
-        m_http->setObjectName(QStringLiteral("IdHTTP1"));
-        m_http->setProxy(QNetworkProxy::NoProxy);
-    }
-    return m_http;
-}
-
 void OnlineCommands::Rechercherunenouvelleversion1Click()
 {
     checkVersion(Caption_Line(QString()), Web_DownloadPageUrl(), Web_VersionFileUrl());
@@ -97,7 +85,7 @@ void OnlineCommands::checkVersion(const QString &inUse, const QUrl &downloadPage
     QString online;
     {
         const WaitCursor wait;
-        online = Http_GetText(*httpClient(), versionFile, m_limits);
+        online = Http_GetText(*m_http, versionFile, m_limits);
     }
     // Not compared: the user reads both lines and decides.
     const QString text =

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-class QNetworkAccessManager;
 class QUrl;
 
 // The commands that lead out of the sheet: the online version check, the online manual,
@@ -20,7 +19,6 @@ class OnlineCommands : public QObject
 public:
     explicit OnlineCommands(const PartContext &context);
 
-    QNetworkAccessManager *httpClient();
     HttpFetchLimits fetchLimits() const { return m_limits; }
     void setFetchLimits(const HttpFetchLimits &limits) { m_limits = limits; }
 
@@ -43,6 +41,6 @@ private:
     void bind(const QString &name, void (OnlineCommands::*handler)());
 
     const PartContext m_context;
-    QNetworkAccessManager *m_http = nullptr;
+    HttpClient *m_http; // loads the HTTP module at the first version check
     HttpFetchLimits m_limits;
 };

@@ -1,5 +1,6 @@
 #include "app/placement/detectedboxes.h"
 
+#include "app/windowstart.h"
 #include "sheet/imagepanel.h"
 
 #include <QTimer>
@@ -29,8 +30,9 @@ QRect mapped(const QRect &r, double sx, double sy, const QPoint &origin, bool ou
 
 } // namespace
 
-DetectedBoxes::DetectedBoxes(FormImage *image, QObject *parent)
-    : QObject(parent), m_image(image), m_watcher(new QFutureWatcher<QList<FormBox>>(this))
+DetectedBoxes::DetectedBoxes(FormImage *image, QObject *parent, WindowStart *start)
+    : QObject(parent), m_image(image), m_start(start),
+      m_watcher(new QFutureWatcher<QList<FormBox>>(this))
 {
     setObjectName(QStringLiteral("DetectedBoxes"));
     connect(m_watcher, &QFutureWatcherBase::finished, this, &DetectedBoxes::searchFinished);
@@ -51,7 +53,17 @@ void DetectedBoxes::pictureChanged()
         return;
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
+        if (!m_scheduled)
+            return;
+        if (m_start && m_start->isPending())
+            connect(
+                m_start, &WindowStart::drawn, this,
+                [this] {
+                    if (m_scheduled)
+                        start();
+                },
+                Qt::SingleShotConnection);
+        else
             start();
     });
 }

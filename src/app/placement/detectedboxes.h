@@ -10,6 +10,7 @@
 #include <QSize>
 
 class FormImage;
+class WindowStart;
 
 // A box as it lies on the image panel, in the coordinates of the fields.
 struct PanelBox
@@ -28,7 +29,10 @@ class DetectedBoxes : public QObject
     Q_OBJECT
 
 public:
-    DetectedBoxes(FormImage *image, QObject *parent);
+    // While the window is shown but not yet painted, the search waits for its first paint:
+    // a search competes with the start for the processor and is not needed before a field
+    // is moved.
+    DetectedBoxes(FormImage *image, QObject *parent, WindowStart *start = nullptr);
 
     // The boxes of the picture shown are known.
     bool isReady() const { return m_ready; }
@@ -52,6 +56,7 @@ private:
     void searchFinished();
 
     FormImage *m_image;
+    WindowStart *m_start;
     QFutureWatcher<QList<FormBox>> *m_watcher;
     QList<FormBox> m_boxes;
     QSize m_pictureSize; // of the picture searched

@@ -12,7 +12,7 @@ FormBoxPlacement::FormBoxPlacement(const PartContext &context, Placement *placem
     : QObject(context.window)
 {
     setObjectName(QStringLiteral("FormBoxPlacement"));
-    m_boxes = new DetectedBoxes(context.panel->image(), this);
+    m_boxes = new DetectedBoxes(context.panel->image(), this, context.start);
     m_snapping = new BoxSnapping(context, placement->mrControl(), m_boxes);
     m_auto = new AutoPlacement(context, placement, m_boxes);
     m_keyboard = new KeyboardPlacement(context, placement);

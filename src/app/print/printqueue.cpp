@@ -1,49 +1,102 @@
 #include "app/print/printqueue.h"
 
 #ifdef SORELANE_HAVE_CUPS
+#include <QLibrary>
+#include <QMutex>
 #include <cups/cups.h>
 #endif
 
 namespace {
 
 #ifdef SORELANE_HAVE_CUPS
+// The CUPS calls, taken from the library at the first question rather than linked: linked,
+// the library and the many it pulls in would be loaded at every start, though only a print
+// job asks it. Without the library nothing is known, as on a system without CUPS.
+struct CupsCalls
+{
+    decltype(&cupsGetJobs) getJobs = nullptr;
+    decltype(&cupsFreeJobs) freeJobs = nullptr;
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+};
+
+QMutex g_cupsMutex;
+QString g_cupsLibrary = QStringLiteral("libcups.so.2");
+
+template <typename Function> bool resolve(QLibrary &library, const char *name, Function *function)
+{
+    *function = reinterpret_cast<Function>(library.resolve(name));
+    return *function != nullptr;
+}
+
+// Null when the library cannot be loaded or lacks one of the calls. The library is never
+// unloaded: Qt's own CUPS plug-in may use it too.
+const CupsCalls *cups()
+{
+    const QMutexLocker lock(&g_cupsMutex);
+    static QString triedFile;
+    static CupsCalls calls;
+    static bool loaded = false;
+    if (triedFile != g_cupsLibrary) {
+        triedFile = g_cupsLibrary;
+        QLibrary library(triedFile);
+        loaded = library.load() && resolve(library, "cupsGetJobs", &calls.getJobs) &&
+                 resolve(library, "cupsFreeJobs", &calls.freeJobs) &&
+                 resolve(library, "cupsGetNamedDest", &calls.getNamedDest) &&
+                 resolve(library, "cupsGetOption", &calls.getOption) &&
+                 resolve(library, "cupsFreeDests", &calls.freeDests);
+    }
+    return loaded ? &calls : nullptr;
+}
+
 // The highest job number of this user on the queue, 0 when there is none, -1 when the
 // print system does not answer.
-int lastJob(const QByteArray &printer)
+int lastJob(const CupsCalls &cups, const QByteArray &printer)
 {
     cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs(&jobs, printer.constData(), 1, CUPS_WHICHJOBS_ALL);
+    const int count = cups.getJobs(&jobs, printer.constData(), 1, CUPS_WHICHJOBS_ALL);
     if (count < 0)
         return -1;
     int last = 0;
     for (int i = 0; i < count; ++i)
         last = qMax(last, jobs[i].id);
-    cupsFreeJobs(count, jobs);
+    cups.freeJobs(count, jobs);
     return last;
 }
 #endif
+
+QByteArray queueName(const QString &printer)
+{
+    return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+}
 
 } // namespace
 
 PrintQueueCheck::PrintQueueCheck(const QString &printer) : m_printer(printer)
 {
 #ifdef SORELANE_HAVE_CUPS
-    if (!printer.isEmpty())
-        m_lastJob = lastJob(printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit());
+    if (printer.isEmpty())
+        return;
+    if (const CupsCalls *calls = cups())
+        m_lastJob = lastJob(*calls, queueName(printer));
 #endif
 }
 
 QString PrintQueueCheck::refusal(const QString &printer)
 {
 #ifdef SORELANE_HAVE_CUPS
-    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    const CupsCalls *calls = cups();
+    if (!calls)
+        return QString();
+    cups_dest_t *dest =
+        calls->getNamedDest(CUPS_HTTP_DEFAULT, queueName(printer).constData(), nullptr);
     if (!dest)
         return QString();
     const char *accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        calls->getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool refuses = accepting && QByteArray(accepting) == "false";
-    cupsFreeDests(1, dest);
+    calls->freeDests(1, dest);
     if (refuses)
         return QStringLiteral("l'imprimante %1 n'accepte pas de travaux").arg(printer);
 #else
@@ -57,7 +110,10 @@ QString PrintQueueCheck::failure() const
 #ifdef SORELANE_HAVE_CUPS
     if (m_lastJob < 0)
         return QString();
-    const int now = lastJob(m_printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit());
+    const CupsCalls *calls = cups();
+    if (!calls)
+        return QString();
+    const int now = lastJob(*calls, queueName(m_printer));
     if (now > m_lastJob)
         return QString();
     const QString refused = refusal(m_printer);
@@ -66,5 +122,15 @@ QString PrintQueueCheck::failure() const
                : refused;
 #else
     return QString();
+#endif
+}
+
+void PrintQueueCheck::setCupsLibrary(const QString &fileName)
+{
+#ifdef SORELANE_HAVE_CUPS
+    const QMutexLocker lock(&g_cupsMutex);
+    g_cupsLibrary = fileName;
+#else
+    Q_UNUSED(fileName);
 #endif
 }

@@ -4,8 +4,8 @@
 
 // What the print system says of a job. Qt hands a job to a CUPS queue without looking at
 // the answer, so a queue that refuses jobs would lose the sheet without a word: the queue
-// is asked before and after. Without CUPS (another system) nothing is known and nothing is
-// reported.
+// is asked before and after. Without CUPS (another system, or its library missing) nothing
+// is known and nothing is reported.
 class PrintQueueCheck
 {
 public:
@@ -17,6 +17,10 @@ public:
 
     // After the job was sent: empty when a new job reached the queue, else why not.
     QString failure() const;
+
+    // The CUPS library to load at the next question, "libcups.so.2" unless a test names
+    // one that is missing.
+    static void setCupsLibrary(const QString &fileName);
 
 private:
     QString m_printer;

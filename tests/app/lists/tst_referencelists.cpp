@@ -491,7 +491,8 @@ void TestReferenceLists::readAheadServesOneRead()
     const QString file = home.file(s("VILLES.TXT"));
     if (!ahead.isNull())
         home.write(s("VILLES.TXT"), ahead);
-    ListReadAhead_Start({file});
+    ListReadAhead readAhead;
+    readAhead.start({file});
     QThread::msleep(100); // the worker has read the file by now, as a rule
     if (loaded.isNull())
         QVERIFY(QFile::remove(file));
@@ -500,12 +501,11 @@ void TestReferenceLists::readAheadServesOneRead()
 
     QListWidget list;
     list.addItem(s("before"));
-    QCOMPARE(ListBox_ReadFile(&list, file), !loaded.isNull());
+    QCOMPARE(ListBox_ReadFile(&list, file, &readAhead), !loaded.isNull());
     QCOMPARE(entries(&list), expected);
     // Used up: the next read is the file's own.
     home.write(s("VILLES.TXT"), "Nice\r\n");
-    QVERIFY(!ListReadAhead_Take(file));
-    QVERIFY(ListBox_ReadFile(&list, file));
+    QVERIFY(ListBox_ReadFile(&list, file, &readAhead));
     QCOMPARE(entries(&list), QStringList{s("Nice")});
 }
 

@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "app/mainwindow.h"
-#include "app/online/networkerrors.h"
+#include "app/online/httpmodule.h"
+#include "app/online/network/networkerrors.h"
 #include "app/online/onlinecommands.h"
 #include "core/appinfo.h"
 #include "core/ini.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -95,11 +97,14 @@ class TestOnline : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { HttpModule_SetFolders({QStringLiteral(SORELANE_HTTP_MODULE_DIR)}); }
     void versionCheck_data();
     void versionCheck();
     void versionCheckFailures_data();
     void versionCheckFailures();
     void silentServerIsGivenUp();
+    void unusableModuleAsksNothing_data();
+    void unusableModuleAsksNothing();
     void networkErrorsInFrench_data();
     void networkErrorsInFrench();
     void links_data();
@@ -231,6 +236,57 @@ void TestOnline::silentServerIsGivenUp()
     QCOMPARE(site.requestLine(), QByteArray("GET /sorelane/sorelane.version HTTP/1.1"));
     QCOMPARE(f.dialogs->messages(), QStringList{s("Pas de réponse de 127.0.0.1 en 0.3 secondes")});
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestOnline::unusableModuleAsksNothing_data()
+{
+    QTest::addColumn<QString>("module"); // what lies where the module is looked for
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << QString()
+                             << s("le module réseau sorelane_http.so est introuvable (cherché "
+                                  "dans <folder>, <folder>/plus)");
+    QTest::newRow("not a library")
+        << s("<text>") << s("le module réseau <folder>/sorelane_http.so ne peut être chargé (");
+    // A library, but not ours: a plug-in of Qt's own.
+    QTest::newRow("another library")
+        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + s("/imageformats/libqjpeg.so")
+        << s("le module réseau <folder>/sorelane_http.so n'est pas celui de ce programme");
+}
+
+void TestOnline::unusableModuleAsksNothing()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, error);
+    ProgramFixture f;
+    const QString folder = f.home.file(s("modules"));
+    QVERIFY(QDir().mkpath(folder + s("/plus")));
+    const QString file = folder + s("/sorelane_http.so");
+    if (module == QLatin1String("<text>"))
+        f.home.write(s("modules/sorelane_http.so"), "pas une bibliothèque\n");
+    else if (!module.isEmpty())
+        QVERIFY2(QFile::copy(module, file), qPrintable(module));
+    HttpModule_SetFolders({folder, folder + s("/plus")});
+    WebSite site;
+    site.answer = httpAnswer("HTTP/1.1 200 OK", "SORELANE 9.0.0.0\r\n");
+    Ini_WriteString(s("WEB"), s("SITE"), site.host());
+
+    f.command("Rechercherunenouvelleversion1")->trigger();
+
+    QCOMPARE(f.dialogs->shown.size(), 1);
+    QCOMPARE(f.dialogs->shown[0].kind, s("error"));
+    const QString expected = s("Impossible de joindre le serveur 127.0.0.1 : ") +
+                             error.replace(s("<folder>"), QDir::toNativeSeparators(folder));
+    QVERIFY2(f.dialogs->shown[0].text.startsWith(expected), qPrintable(f.dialogs->shown[0].text));
+    QCOMPARE(site.connections, 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // Once the module is there, the same window asks the server.
+    HttpModule_SetFolders({QStringLiteral(SORELANE_HTTP_MODULE_DIR)});
+    f.dialogs->clear();
+    f.dialogs->confirmAnswers = {false};
+    f.command("Rechercherunenouvelleversion1")->trigger();
+    QCOMPARE(f.dialogs->messages(), QStringList{versionMessage(s("SORELANE 9.0.0.0\r\n"))});
+    QCOMPARE(site.connections, 1);
 }
 
 void TestOnline::networkErrorsInFrench_data()

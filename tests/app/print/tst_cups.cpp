@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/mainwindow.h"
 #include "app/print/printercorrection.h"
+#include "app/print/printqueue.h"
 #include "app/program.h"
 #include "pdftools.h"
 #include "programprocess.h"
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <functional>
@@ -247,6 +249,7 @@ private Q_SLOTS:
     void commandLinePrintTakesThePrintersOrigin();
     void correctionMovesThatPrinterOnly();
     void refusedJobIsTold();
+    void withoutTheLibraryNothingIsKnown();
 
 private:
     QString title(const char *what) const;
@@ -473,6 +476,23 @@ void TestCups::refusedJobIsTold()
     const ProgramRun run = RunSorelane(m_home->path(), {s("--print"), kRefusing});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(s("n'accepte pas de travaux")), qPrintable(run.err));
+}
+
+// The CUPS library is loaded at the first job: when it cannot be, the program behaves as on
+// a system without CUPS, where nothing is known of the queue and nothing is told.
+void TestCups::withoutTheLibraryNothingIsKnown()
+{
+    if (QPrinterInfo::printerInfo(kRefusing).isNull())
+        QSKIP("no queue SorelaneRefus: scripts/start-cups sets it up");
+    PrintQueueCheck::setCupsLibrary(s("libcups-absente.so.2"));
+    const auto restore = qScopeGuard([] { PrintQueueCheck::setCupsLibrary(s("libcups.so.2")); });
+    QCOMPARE(PrintQueueCheck::refusal(kRefusing), QString());
+    printTo(kRefusing);
+    QCOMPARE(m_dialogs->messages(), QStringList());
+
+    PrintQueueCheck::setCupsLibrary(s("libcups.so.2"));
+    QCOMPARE(PrintQueueCheck::refusal(kRefusing),
+             s("l'imprimante %1 n'accepte pas de travaux").arg(kRefusing));
 }
 
 QTEST_MAIN(TestCups)

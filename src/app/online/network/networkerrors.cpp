@@ -1,4 +1,4 @@
-#include "app/online/networkerrors.h"
+#include "app/online/network/networkerrors.h"
 
 #include <QUrl>
 
