@@ -51,8 +51,10 @@ public:
     WeightTable(const WeightTable &) = delete;
     WeightTable &operator=(const WeightTable &) = delete;
 
-    // The weights of `c` alone, or false when its weights may depend on its neighbours.
-    // The span stays valid while other characters are weighed: the weights are not.
+    // The weights of `c` alone, or false for a character the library may reorder with its
+    // neighbours. (A pair it reads as one, such as l·, is weighed as two: the check against
+    // the collator finds it.) The span stays valid while other characters are weighed; the
+    // weights' address does not.
     bool weigh(char16_t c, qint32 *begin, qint32 *end)
     {
         Span &span = m_spans[c];

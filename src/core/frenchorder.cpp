@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -44,19 +45,6 @@ int keyOrder(const QString &a, const QString &b)
     return c.compare(a, b);
 }
 
-// Whether `sorted`, in the order of the cheap keys, is what a stable sort by the
-// collator's keys gives: each entry after or with the one before, and two the collator
-// holds equal equal by the cheap keys too, so that the stable sort kept their order.
-bool collatorAgrees(const QStringList &sorted, const std::vector<bool> &tiedWithPrevious)
-{
-    for (qsizetype i = 1; i < sorted.size(); ++i) {
-        const int order = keyOrder(sorted[i - 1], sorted[i]);
-        if (order > 0 || (order == 0 && !tiedWithPrevious[size_t(i)]))
-            return false;
-    }
-    return true;
-}
-
 // A sort key per entry, made once, compares far faster than the collator.
 std::vector<qsizetype> collatorKeyOrder(const QList<QStringView> &items)
 {
@@ -76,28 +64,67 @@ std::vector<qsizetype> collatorKeyOrder(const QList<QStringView> &items)
 // The strings are made in their sorted order, so that whoever goes through the list next
 // finds them one after the other in memory. Their texts lie all over the source: each is
 // asked of the memory a few entries ahead.
+class CopiesInOrder
+{
+public:
+    CopiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> &order)
+        : m_items(items), m_order(order)
+    {
+        m_sorted.reserve(items.size());
+    }
+    bool done() const { return m_sorted.size() == qsizetype(m_order.size()); }
+    const QString &next()
+    {
+        constexpr size_t kAhead = 8;
+        const size_t k = size_t(m_sorted.size());
+#if defined(__GNUC__)
+        if (k + kAhead < m_order.size())
+            __builtin_prefetch(m_items[m_order[k + kAhead]].data());
+#endif
+        m_sorted.append(m_items[m_order[k]].toString());
+        return m_sorted.constLast();
+    }
+    QStringList take() { return std::move(m_sorted); }
+
+private:
+    const QList<QStringView> &m_items;
+    const std::vector<qsizetype> &m_order;
+    QStringList m_sorted;
+};
+
 QStringList copiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> &order)
 {
-    constexpr size_t kAhead = 8;
-    QStringList sorted;
-    sorted.reserve(items.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-#if defined(__GNUC__)
-        if (k + kAhead < order.size())
-            __builtin_prefetch(items[order[k + kAhead]].data());
-#endif
-        sorted.append(items[order[k]].toString());
+    CopiesInOrder copies(items, order);
+    while (!copies.done())
+        copies.next();
+    return copies.take();
+}
+
+// The cheap keys' order, made into strings and checked against the collator as they are
+// made: each entry after or with the one before, and two the collator holds equal equal by
+// the cheap keys too, so that their stable sort kept them as a stable sort by the
+// collator's keys does. Empty when the collator disagrees.
+std::optional<QStringList> checkedCopies(const QList<QStringView> &items,
+                                         const FrenchKeysOrder &cheap)
+{
+    CopiesInOrder copies(items, cheap.order);
+    QString previous = copies.next();
+    for (size_t i = 1; !copies.done(); ++i) {
+        QString entry = copies.next();
+        const int order = keyOrder(previous, entry);
+        if (order > 0 || (order == 0 && !cheap.tiedWithPrevious[i]))
+            return std::nullopt;
+        previous = std::move(entry);
     }
-    return sorted;
+    return copies.take();
 }
 
 QStringList sortedCopies(const QList<QStringView> &items)
 {
     const FrenchKeysOrder cheap = FrenchKeys_Order(items);
     if (!cheap.order.empty()) {
-        QStringList sorted = copiesInOrder(items, cheap.order);
-        if (collatorAgrees(sorted, cheap.tiedWithPrevious))
-            return sorted;
+        if (std::optional<QStringList> sorted = checkedCopies(items, cheap))
+            return std::move(*sorted);
     }
     return copiesInOrder(items, collatorKeyOrder(items));
 }

@@ -4,9 +4,14 @@
 
 QList<QStringView> ListFile_Lines(QStringView text)
 {
-    QList<QStringView> lines;
     const char16_t *const begin = text.utf16();
     const char16_t *const end = begin + text.size();
+    // Room for a line a line feed and one more; CR line ends grow the list as they come.
+    qsizetype feeds = 0;
+    for (const char16_t *p = begin; p != end; ++p)
+        feeds += *p == u'\n';
+    QList<QStringView> lines;
+    lines.reserve(feeds + 1);
     const char16_t *p = begin;
     while (p != end) {
         const char16_t *const start = p;

@@ -4,9 +4,39 @@
 #include "core/listfile.h"
 #include "core/textfile.h"
 
+#include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Whether the file holds these bytes, read a piece at a time: no copy of the whole file.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    FileStamp stamp;
+    if (!TextFile_Stamp(path, &stamp) || stamp.size != bytes.size())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qsizetype kPiece = 64 * 1024;
+    char piece[kPiece];
+    qsizetype at = 0;
+    for (;;) {
+        const qint64 got = file.read(piece, kPiece);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return at == bytes.size();
+        if (at + got > bytes.size() || std::memcmp(piece, bytes.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+}
+
+} // namespace
 
 ListReadAhead::~ListReadAhead()
 {
@@ -52,8 +82,7 @@ std::optional<QStringList> ListReadAhead::take(const QString &path)
         return std::nullopt;
     // The file may have changed since, even within its time stamps' granularity: what is
     // on the disk now decides.
-    QByteArray now;
-    if (!TextFile_Read(path, &now) || now != sorted.bytes)
+    if (!holds(path, sorted.bytes))
         return std::nullopt;
     return std::move(sorted.lines);
 }
