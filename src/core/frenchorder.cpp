@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,56 +68,102 @@ std::vector<qsizetype> collatorKeyOrder(const QList<QStringView> &items)
 class CopiesInOrder
 {
 public:
-    CopiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> &order)
-        : m_items(items), m_order(order)
+    CopiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> &order,
+                  size_t begin, size_t end)
+        : m_items(items), m_order(order), m_next(begin), m_end(end)
     {
-        m_sorted.reserve(items.size());
+        m_sorted.reserve(qsizetype(end - begin));
     }
-    bool done() const { return m_sorted.size() == qsizetype(m_order.size()); }
+    bool done() const { return m_next == m_end; }
+    size_t at() const { return m_next; } // of the entry next() makes
     const QString &next()
     {
         constexpr size_t kAhead = 8;
-        const size_t k = size_t(m_sorted.size());
 #if defined(__GNUC__)
-        if (k + kAhead < m_order.size())
-            __builtin_prefetch(m_items[m_order[k + kAhead]].data());
+        if (m_next + kAhead < m_end)
+            __builtin_prefetch(m_items[m_order[m_next + kAhead]].data());
 #endif
-        m_sorted.append(m_items[m_order[k]].toString());
+        m_sorted.append(m_items[m_order[m_next++]].toString());
         return m_sorted.constLast();
     }
-    QStringList take() { return std::move(m_sorted); }
+    QStringList take()
+    {
+        return std::move(m_sorted);
+    }
 
 private:
     const QList<QStringView> &m_items;
     const std::vector<qsizetype> &m_order;
+    size_t m_next;
+    size_t m_end;
     QStringList m_sorted;
 };
 
 QStringList copiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> &order)
 {
-    CopiesInOrder copies(items, order);
+    CopiesInOrder copies(items, order, 0, order.size());
     while (!copies.done())
         copies.next();
     return copies.take();
 }
 
-// The cheap keys' order, made into strings and checked against the collator as they are
-// made: each entry after or with the one before, and two the collator holds equal equal by
-// the cheap keys too, so that their stable sort kept them as a stable sort by the
-// collator's keys does. Empty when the collator disagrees.
+// Whether two neighbours of the cheap keys' order are in the collator's: the second after
+// or with the first, and equal by the cheap keys when the collator holds them equal, so
+// that the keys' stable sort kept them as a stable sort by the collator's keys does.
+bool agree(const QString &first, const QString &second, bool tied)
+{
+    const int order = keyOrder(first, second);
+    return order < 0 || (order == 0 && tied);
+}
+
+// One part of the cheap keys' order, made into strings and checked as they are made.
+struct Part
+{
+    size_t begin;
+    size_t end;
+    QStringList sorted;
+    bool agrees = true;
+};
+
+void makeAndCheck(const QList<QStringView> &items, const FrenchKeysOrder &cheap, Part &part)
+{
+    CopiesInOrder copies(items, cheap.order, part.begin, part.end);
+    QString previous = copies.next();
+    while (!copies.done()) {
+        const size_t i = copies.at();
+        QString entry = copies.next();
+        if (!agree(previous, entry, cheap.tiedWithPrevious[i])) {
+            part.agrees = false;
+            return;
+        }
+        previous = std::move(entry);
+    }
+    part.sorted = copies.take();
+}
+
+// The cheap keys' order, made into strings checked against the collator; nothing when the
+// collator disagrees. A long list is made in two halves at once, the second on a thread of
+// its own: making the strings waits mostly on the memory.
 std::optional<QStringList> checkedCopies(const QList<QStringView> &items,
                                          const FrenchKeysOrder &cheap)
 {
-    CopiesInOrder copies(items, cheap.order);
-    QString previous = copies.next();
-    for (size_t i = 1; !copies.done(); ++i) {
-        QString entry = copies.next();
-        const int order = keyOrder(previous, entry);
-        if (order > 0 || (order == 0 && !cheap.tiedWithPrevious[i]))
-            return std::nullopt;
-        previous = std::move(entry);
+    constexpr size_t kHalvesFrom = 20000;
+    const size_t n = cheap.order.size();
+    if (n < kHalvesFrom) {
+        Part all{0, n, {}};
+        makeAndCheck(items, cheap, all);
+        return all.agrees ? std::optional<QStringList>(std::move(all.sorted)) : std::nullopt;
     }
-    return copies.take();
+    Part first{0, n / 2, {}};
+    Part second{n / 2, n, {}};
+    std::thread helper([&] { makeAndCheck(items, cheap, second); });
+    makeAndCheck(items, cheap, first);
+    helper.join();
+    if (!first.agrees || !second.agrees ||
+        !agree(first.sorted.constLast(), second.sorted.constFirst(), cheap.tiedWithPrevious[n / 2]))
+        return std::nullopt;
+    first.sorted.append(std::move(second.sorted));
+    return std::move(first.sorted);
 }
 
 QStringList sortedCopies(const QList<QStringView> &items)

@@ -165,6 +165,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("items");
         QTest::newRow("French names") << generated(frenchPieces(), 20000, 1);
+        // Long enough to be made in two halves, with pairs the collator reads as one.
+        QTest::newRow("long, with l·") << generated(frenchPieces() + Texts({"l·"}), 30000, 5);
         QTest::newRow("few pieces, many equal entries")
             << generated(Texts({"e", "é", "E", "É", "ê", " ", "-"}), 3000, 2);
         QTest::newRow("empty, blank and ignorable")
