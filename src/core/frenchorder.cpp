@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
-#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,43 +68,64 @@ std::vector<qsizetype> collatorKeyOrder(const QList<QStringView> &items)
 class CopiesInOrder
 {
 public:
-    CopiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> &order,
+    CopiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> *order,
                   size_t begin, size_t end)
         : m_items(items), m_order(order), m_next(begin), m_end(end)
     {
-        m_sorted.reserve(qsizetype(end - begin));
     }
     bool done() const { return m_next == m_end; }
-    size_t at() const { return m_next; } // of the entry next() makes
-    const QString &next()
+    size_t at() const { return m_next; } // the place next() makes
+    QString next()
     {
         constexpr size_t kAhead = 8;
 #if defined(__GNUC__)
-        if (m_next + kAhead < m_end)
-            __builtin_prefetch(m_items[m_order[m_next + kAhead]].data());
+        if (m_order && m_next + kAhead < m_end)
+            __builtin_prefetch(m_items[(*m_order)[m_next + kAhead]].data());
 #endif
-        m_sorted.append(m_items[m_order[m_next++]].toString());
-        return m_sorted.constLast();
-    }
-    QStringList take()
-    {
-        return std::move(m_sorted);
+        const size_t i = m_next++;
+        return m_items[m_order ? (*m_order)[i] : qsizetype(i)].toString();
     }
 
 private:
     const QList<QStringView> &m_items;
-    const std::vector<qsizetype> &m_order;
+    const std::vector<qsizetype> *m_order; // none: the items' own order
     size_t m_next;
     size_t m_end;
-    QStringList m_sorted;
 };
 
-QStringList copiesInOrder(const QList<QStringView> &items, const std::vector<qsizetype> &order)
+// Hands the strings out `partSize` at a time.
+class Parts
 {
-    CopiesInOrder copies(items, order, 0, order.size());
+public:
+    Parts(qsizetype partSize, const std::function<void(QStringList)> &part)
+        : m_partSize(partSize), m_part(part)
+    {
+    }
+    void add(QString entry)
+    {
+        if (m_made.isEmpty())
+            m_made.reserve(m_partSize);
+        m_made.append(std::move(entry));
+        if (m_made.size() == m_partSize)
+            flush();
+    }
+    void flush()
+    {
+        if (!m_made.isEmpty())
+            m_part(std::exchange(m_made, QStringList()));
+    }
+
+private:
+    const qsizetype m_partSize;
+    const std::function<void(QStringList)> &m_part;
+    QStringList m_made;
+};
+
+void handOut(CopiesInOrder copies, Parts &parts)
+{
     while (!copies.done())
-        copies.next();
-    return copies.take();
+        parts.add(copies.next());
+    parts.flush();
 }
 
 // Whether two neighbours of the cheap keys' order are in the collator's: the second after
@@ -116,8 +137,8 @@ bool agree(const QString &first, const QString &second, bool tied)
     return order < 0 || (order == 0 && tied);
 }
 
-// One part of the cheap keys' order, made into strings and checked as they are made.
-struct Part
+// A part of the cheap keys' order, made into strings and checked as they are made.
+struct Half
 {
     size_t begin;
     size_t end;
@@ -125,55 +146,55 @@ struct Part
     bool agrees = true;
 };
 
-void makeAndCheck(const QList<QStringView> &items, const FrenchKeysOrder &cheap, Part &part)
+void makeAndCheck(const QList<QStringView> &items, const FrenchKeysOrder &cheap, Half &half)
 {
-    CopiesInOrder copies(items, cheap.order, part.begin, part.end);
-    QString previous = copies.next();
+    CopiesInOrder copies(items, &cheap.order, half.begin, half.end);
+    half.sorted.reserve(qsizetype(half.end - half.begin));
+    half.sorted.append(copies.next());
     while (!copies.done()) {
         const size_t i = copies.at();
         QString entry = copies.next();
-        if (!agree(previous, entry, cheap.tiedWithPrevious[i])) {
-            part.agrees = false;
+        if (!agree(half.sorted.constLast(), entry, cheap.tiedWithPrevious[i])) {
+            half.agrees = false;
             return;
         }
-        previous = std::move(entry);
+        half.sorted.append(std::move(entry));
     }
-    part.sorted = copies.take();
 }
 
-// The cheap keys' order, made into strings checked against the collator; nothing when the
-// collator disagrees. A long list is made in two halves at once, the second on a thread of
-// its own: making the strings waits mostly on the memory.
-std::optional<QStringList> checkedCopies(const QList<QStringView> &items,
-                                         const FrenchKeysOrder &cheap)
+// The cheap keys' order, made into strings checked against the collator and handed out as
+// they are; false as soon as the collator disagrees. A long list is made in two halves at
+// once, the second on a thread of its own (making the strings waits mostly on the memory),
+// and handed out when the first is.
+bool handOutChecked(const QList<QStringView> &items, const FrenchKeysOrder &cheap, Parts &parts)
 {
     constexpr size_t kHalvesFrom = 20000;
     const size_t n = cheap.order.size();
-    if (n < kHalvesFrom) {
-        Part all{0, n, {}};
-        makeAndCheck(items, cheap, all);
-        return all.agrees ? std::optional<QStringList>(std::move(all.sorted)) : std::nullopt;
+    Half second{n >= kHalvesFrom ? n / 2 : n, n, {}};
+    std::thread helper;
+    if (second.begin < n)
+        helper = std::thread([&] { makeAndCheck(items, cheap, second); });
+    CopiesInOrder copies(items, &cheap.order, 0, second.begin);
+    QString previous = copies.next();
+    bool agrees = true;
+    while (agrees && !copies.done()) {
+        const size_t i = copies.at();
+        QString entry = copies.next();
+        agrees = agree(previous, entry, cheap.tiedWithPrevious[i]);
+        parts.add(std::exchange(previous, std::move(entry)));
     }
-    Part first{0, n / 2, {}};
-    Part second{n / 2, n, {}};
-    std::thread helper([&] { makeAndCheck(items, cheap, second); });
-    makeAndCheck(items, cheap, first);
-    helper.join();
-    if (!first.agrees || !second.agrees ||
-        !agree(first.sorted.constLast(), second.sorted.constFirst(), cheap.tiedWithPrevious[n / 2]))
-        return std::nullopt;
-    first.sorted.append(std::move(second.sorted));
-    return std::move(first.sorted);
-}
-
-QStringList sortedCopies(const QList<QStringView> &items)
-{
-    const FrenchKeysOrder cheap = FrenchKeys_Order(items);
-    if (!cheap.order.empty()) {
-        if (std::optional<QStringList> sorted = checkedCopies(items, cheap))
-            return std::move(*sorted);
-    }
-    return copiesInOrder(items, collatorKeyOrder(items));
+    if (helper.joinable())
+        helper.join();
+    if (!agrees)
+        return false;
+    if (second.begin < n && (!second.agrees || !agree(previous, second.sorted.constFirst(),
+                                                      cheap.tiedWithPrevious[second.begin])))
+        return false;
+    parts.add(std::move(previous));
+    for (QString &entry : second.sorted)
+        parts.add(std::move(entry));
+    parts.flush();
+    return true;
 }
 
 } // namespace
@@ -187,17 +208,42 @@ QStringList FrenchOrder_Sorted(QStringList items)
 {
     if (items.size() < 2 || inOrder(items))
         return items;
-    return sortedCopies(QList<QStringView>(items.cbegin(), items.cend()));
+    return FrenchOrder_Sorted(QList<QStringView>(items.cbegin(), items.cend()));
 }
 
 QStringList FrenchOrder_Sorted(const QList<QStringView> &items)
 {
-    if (items.size() < 2 || inOrder(items)) {
-        QStringList copies;
-        copies.reserve(items.size());
-        for (QStringView item : items)
-            copies.append(item.toString());
-        return copies;
+    QStringList sorted;
+    FrenchOrder_SortedParts(
+        items, qMax(items.size(), qsizetype(1)),
+        [&sorted](QStringList part) { sorted.append(std::move(part)); },
+        [&sorted] { sorted.clear(); });
+    return sorted;
+}
+
+void FrenchOrder_SortedParts(const QList<QStringView> &items, qsizetype partSize,
+                             const std::function<void(QStringList)> &part,
+                             const std::function<void()> &restart)
+{
+    const size_t n = size_t(items.size());
+    if (n == 0) {
+        part(QStringList());
+        return;
     }
-    return sortedCopies(items);
+    if (n < 2 || inOrder(items)) {
+        Parts parts(partSize, part);
+        handOut(CopiesInOrder(items, nullptr, 0, n), parts);
+        return;
+    }
+    const FrenchKeysOrder cheap = FrenchKeys_Order(items);
+    if (!cheap.order.empty()) {
+        Parts parts(partSize, part);
+        if (handOutChecked(items, cheap, parts))
+            return;
+        // Some parts may have gone out: whatever was kept, the whole order follows.
+        restart();
+    }
+    const std::vector<qsizetype> order = collatorKeyOrder(items);
+    Parts parts(partSize, part);
+    handOut(CopiesInOrder(items, &order, 0, n), parts);
 }

@@ -63,12 +63,15 @@ bool ListBox_ReadFile(QListWidget *list, const QString &path, ListReadAhead *rea
 {
     if (!QFileInfo::exists(path))
         return false;
-    if (readAhead) {
-        if (std::optional<QStringList> sorted = readAhead->take(path)) {
-            fill(list, *sorted);
-            return true;
-        }
-    }
+    // Read ahead, the sorted lines come a part at a time, each added as it comes.
+    if (readAhead && readAhead->take(path, [list](const QStringList &part, bool fresh) {
+            if (fresh) {
+                list->setSortingEnabled(false);
+                list->clear();
+            }
+            list->addItems(part);
+        }))
+        return true;
     // Sorted as views into the file's text, so that each entry's string is made once.
     QString text;
     ListFile_ReadText(path, &text);

@@ -5,12 +5,19 @@
 #include "core/textfile.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace {
+
+// About a tenth of a long list: the list box takes each while the next are made.
+constexpr qsizetype kPartSize = 8192;
 
 // Whether the file holds these bytes, read a piece at a time: no copy of the whole file.
 bool holds(const QString &path, const QByteArray &bytes)
@@ -38,6 +45,25 @@ bool holds(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+// What the worker has done so far, told as it goes.
+struct ListReadAhead::Shared
+{
+    struct Part
+    {
+        int generation;
+        QStringList lines;
+    };
+
+    QMutex mutex;
+    QWaitCondition changed;
+    bool readDone = false;
+    bool read = false;
+    QByteArray bytes; // as they were sorted, to be compared with the file's when taken
+    std::deque<Part> parts;
+    int generation = 0; // a new one each time the order is made anew
+    bool finished = false;
+};
+
 ListReadAhead::~ListReadAhead()
 {
     // Nothing may outlive the program's objects on the other thread.
@@ -47,42 +73,100 @@ ListReadAhead::~ListReadAhead()
 void ListReadAhead::finish()
 {
     for (Pending &p : m_pending)
-        p.sorted.waitForFinished();
+        p.done.waitForFinished();
+    for (Pending &p : m_dropped)
+        p.done.waitForFinished();
     m_pending.clear();
+    m_dropped.clear();
 }
 
-ListReadAhead::Sorted ListReadAhead::readSorted(const QString &path)
+void ListReadAhead::work(const QString &path, const std::shared_ptr<Shared> &shared)
 {
-    Sorted result;
+    Shared &s = *shared;
+    QByteArray bytes;
     // As the lists are read: a pipe or a folder of that name is no list (nor hangs us).
-    if (!TextFile_Read(path, &result.bytes))
-        return result;
-    result.read = true;
-    const QString text = TextFile_Decode(result.bytes);
-    result.lines = FrenchOrder_Sorted(ListFile_Lines(text));
-    return result;
+    const bool read = TextFile_Read(path, &bytes);
+    {
+        QMutexLocker lock(&s.mutex);
+        s.readDone = true;
+        s.read = read;
+        s.bytes = bytes;
+        s.finished = !read;
+        s.changed.wakeAll();
+    }
+    if (!read)
+        return;
+    const QString text = TextFile_Decode(bytes);
+    FrenchOrder_SortedParts(
+        ListFile_Lines(text), kPartSize,
+        [&s](QStringList part) {
+            QMutexLocker lock(&s.mutex);
+            s.parts.push_back({s.generation, std::move(part)});
+            s.changed.wakeAll();
+        },
+        [&s] {
+            QMutexLocker lock(&s.mutex);
+            ++s.generation;
+            s.parts.clear();
+            s.changed.wakeAll();
+        });
+    QMutexLocker lock(&s.mutex);
+    s.finished = true;
+    s.changed.wakeAll();
 }
 
 void ListReadAhead::start(const QStringList &paths)
 {
     finish();
-    for (const QString &path : paths)
-        m_pending.push_back({path, QtConcurrent::run(&ListReadAhead::readSorted, path)});
+    for (const QString &path : paths) {
+        auto shared = std::make_shared<Shared>();
+        m_pending.push_back({path, shared, QtConcurrent::run(&ListReadAhead::work, path, shared)});
+    }
 }
 
-std::optional<QStringList> ListReadAhead::take(const QString &path)
+bool ListReadAhead::take(const QString &path, const Use &use)
 {
     const auto it = std::find_if(m_pending.begin(), m_pending.end(),
                                  [&path](const Pending &p) { return p.path == path; });
     if (it == m_pending.end())
-        return std::nullopt;
-    Sorted sorted = it->sorted.result();
+        return false;
+    Pending pending = std::move(*it);
     m_pending.erase(it);
-    if (!sorted.read)
-        return std::nullopt;
+    Shared &s = *pending.shared;
+
+    bool read;
+    QByteArray bytes;
+    {
+        QMutexLocker lock(&s.mutex);
+        while (!s.readDone)
+            s.changed.wait(&s.mutex);
+        read = s.read;
+        bytes = s.bytes;
+    }
     // The file may have changed since, even within its time stamps' granularity: what is
     // on the disk now decides.
-    if (!holds(path, sorted.bytes))
-        return std::nullopt;
-    return std::move(sorted.lines);
+    if (!read || !holds(path, bytes)) {
+        m_dropped.push_back(std::move(pending));
+        return false;
+    }
+    int generation = -1;
+    for (;;) {
+        std::deque<Shared::Part> parts;
+        bool finished;
+        {
+            QMutexLocker lock(&s.mutex);
+            while (s.parts.empty() && !s.finished)
+                s.changed.wait(&s.mutex);
+            parts.swap(s.parts);
+            finished = s.finished;
+        }
+        for (const Shared::Part &part : parts) {
+            use(part.lines, part.generation != generation);
+            generation = part.generation;
+        }
+        if (finished && parts.empty())
+            break;
+    }
+    pending.done.waitForFinished();
+    return true;
 }

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <functional>
+#include <memory>
 #include <vector>
 
 // List files read and sorted on a worker thread while the main window is being built, so
-// that the layout load, which fills the list boxes from them, finds their lines ready
-// instead of sorting them itself. A file read ahead serves the next read of it once, and
-// only if its bytes are still those that were sorted: otherwise it is read anew.
+// that the layout load, which fills the list boxes from them, finds their lines ready, or
+// the first of them, instead of sorting them itself. A file read ahead serves the next read
+// of it once, and only if its bytes are still those that were sorted: otherwise it is read
+// anew.
 class ListReadAhead
 {
 public:
@@ -23,24 +25,26 @@ public:
     // Starts reading and sorting the files; what an earlier start read and nobody took is
     // dropped.
     void start(const QStringList &paths);
-    // The lines of the file, sorted, when it was read ahead and holds the same bytes now;
-    // waits for the worker when it has not finished. The read-ahead is used up either way.
-    std::optional<QStringList> take(const QString &path);
+
+    // When the file was read ahead and holds the same bytes now, hands its lines, sorted,
+    // to `use` a part at a time as the worker makes them, and returns true once the last
+    // is handed; otherwise returns false having handed nothing. `use` is told `fresh` when
+    // what it was handed before no longer counts: at the first part, and should the order
+    // be made anew. The read-ahead is used up either way.
+    using Use = std::function<void(const QStringList &part, bool fresh)>;
+    bool take(const QString &path, const Use &use);
 
 private:
-    struct Sorted
-    {
-        bool read = false;
-        QByteArray bytes; // as they were sorted, to be compared with the file's when taken
-        QStringList lines;
-    };
+    struct Shared;
     struct Pending
     {
         QString path;
-        QFuture<Sorted> sorted;
+        std::shared_ptr<Shared> shared;
+        QFuture<void> done;
     };
-    static Sorted readSorted(const QString &path);
+    static void work(const QString &path, const std::shared_ptr<Shared> &shared);
     void finish();
 
     std::vector<Pending> m_pending;
+    std::vector<Pending> m_dropped; // still running, their results unused
 };

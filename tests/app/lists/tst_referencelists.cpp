@@ -52,16 +52,21 @@ QByteArray crlf(const QStringList &lines)
 }
 
 // A long hand-kept list in no order: names with accents, in every case, some twice.
-QStringList longCityList()
+// A long hand-kept list in no order: names with accents, in every case, some twice; with
+// `pairs`, also the l· the collator reads as one letter.
+QStringList longCityList(int count = 3000, bool pairs = false)
 {
-    const char *const pieces[] = {"Saint-", "é", "e", "É", "è", "a", "à", "ç", "c", "ô",
-                                  "o",      "y", "l", "m", "r", " ", "-", "'", "1", "x"};
+    QStringList pieces = {s("Saint-"), s("é"), s("e"), s("É"), s("è"), s("a"), s("à"),
+                          s("ç"),      s("c"), s("ô"), s("o"), s("y"), s("l"), s("m"),
+                          s("r"),      s(" "), s("-"), s("'"), s("1"), s("x")};
+    if (pairs)
+        pieces.append(s("l·"));
     QRandomGenerator random(7);
     QStringList lines;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < count; ++i) {
         QString line;
         for (int n = 1 + random.bounded(8); n > 0; --n)
-            line += QString::fromUtf8(pieces[random.bounded(int(std::size(pieces)))]);
+            line += pieces[random.bounded(int(pieces.size()))];
         lines.append(random.bounded(3) == 0 ? line.toUpper() : line);
     }
     return lines;
@@ -480,6 +485,13 @@ void TestReferenceLists::readAheadServesOneRead_data()
     QTest::newRow("created since")
         << QByteArray() << a << QStringList{s("Amiens"), s("Évry"), s("paris")};
     QTest::newRow("removed since") << a << QByteArray() << QStringList{s("before")};
+    // Long enough to come in parts, and made in two halves.
+    const QStringList longList = longCityList(50000);
+    QTest::newRow("long") << crlf(longList) << crlf(longList) << collatorSorted(longList);
+    // The check against the collator fails when parts have gone out: the order comes anew.
+    const QStringList withPairs = longCityList(50000, true);
+    QTest::newRow("long, made anew")
+        << crlf(withPairs) << crlf(withPairs) << collatorSorted(withPairs);
 }
 
 void TestReferenceLists::readAheadServesOneRead()
