@@ -185,6 +185,47 @@ private Q_SLOTS:
         QCOMPARE(FrenchOrder_Sorted(views(items)), expected);
     }
 
+    // Handed out in parts: each part as long as asked, the last shorter, and together the
+    // order; a check that fails once parts went out starts the order anew.
+    void sortedParts_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("partSize");
+        QTest::addColumn<bool>("madeAnew");
+        QTest::newRow("nothing") << QStringList() << 4 << false;
+        QTest::newRow("in order") << Texts({"a", "b", "c", "d", "e"}) << 2 << false;
+        QTest::newRow("French names") << generated(frenchPieces(), 30000, 6) << 1000 << false;
+        QTest::newRow("with l·, made anew")
+            << generated(frenchPieces() + Texts({"l·"}), 30000, 7) << 100 << true;
+    }
+    void sortedParts()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(int, partSize);
+        QFETCH(bool, madeAnew);
+        QStringList handed;
+        int parts = 0;
+        int partsBeforeRestart = -1;
+        bool shortPart = false;
+        FrenchOrder_SortedParts(
+            views(items), partSize,
+            [&](QStringList part) {
+                QVERIFY(!shortPart); // only the last part is short
+                QVERIFY(part.size() <= partSize);
+                shortPart = part.size() < partSize;
+                handed.append(part);
+                ++parts;
+            },
+            [&] {
+                partsBeforeRestart = parts;
+                handed.clear();
+                shortPart = false;
+            });
+        QCOMPARE(handed, inOrder(items, collatorKeyOrder(items)));
+        QVERIFY(parts >= 1);
+        QCOMPARE(partsBeforeRestart > 0, madeAnew);
+    }
+
     // Many ideographs: more distinct weights than the cheap keys hold, sorted all the same.
     void manyDistinctWeights()
     {
