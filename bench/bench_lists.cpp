@@ -2,9 +2,12 @@
 // file in no order and from one already in the program's order: each read in a process of
 // its own, as the start reads it once in a fresh process; then the parts of the work, the
 // former sort by the collator's own keys beside it, and the first showing of the list,
-// which lays every entry out. Run: build/bench/bench_lists [--rounds N]
+// which lays every entry out. What a list adds to the start itself, where the reading
+// ahead runs while the window is built, is measured by bench/run-pair.
+// Run: build/bench/bench_lists [--rounds N]
 
 #include "app/lists/listbox.h"
+#include "app/lists/listreadahead.h"
 #include "citynames.h"
 #include "core/frenchorder.h"
 #include "core/listfile.h"
@@ -87,16 +90,20 @@ QStringList sortedByCollatorKeys(const QStringList &items)
 
 struct Figures
 {
-    std::vector<double> fresh, load, readDecode, split, sort, fill, collatorKeys, firstShow;
+    std::vector<double> fresh, ahead, load, readDecode, split, sort, fill, collatorKeys, firstShow;
 };
 
-// The child: one read into the list box, the first of its process.
-int readOnce(const QString &path)
+// The child: one read into the list box, the first of its process; read ahead, the worker
+// started just before, with nothing to do meanwhile (the start builds the window).
+int readOnce(const QString &path, bool ahead)
 {
     Host host;
+    ListReadAhead readAhead;
     QElapsedTimer timer;
     timer.start();
-    ListBox_ReadFile(host.list, path);
+    if (ahead)
+        readAhead.start({path});
+    ListBox_ReadFile(host.list, path, ahead ? &readAhead : nullptr);
     const double ms = elapsedMs(timer);
     if (host.list->count() != 100000)
         return 1;
@@ -104,10 +111,12 @@ int readOnce(const QString &path)
     return 0;
 }
 
-double inFreshProcess(const QString &path)
+double inFreshProcess(const QString &path, bool ahead)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-once"), path});
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {ahead ? QStringLiteral("--read-ahead-once") : QStringLiteral("--read-once"), path});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         qFatal("the reading process failed");
     return child.readAllStandardOutput().trimmed().toDouble();
@@ -115,7 +124,8 @@ double inFreshProcess(const QString &path)
 
 void measure(const QString &path, Figures &f, bool showToo)
 {
-    f.fresh.push_back(inFreshProcess(path));
+    f.fresh.push_back(inFreshProcess(path, false));
+    f.ahead.push_back(inFreshProcess(path, true));
     QElapsedTimer timer;
     {
         auto host = std::make_unique<Host>();
@@ -168,7 +178,9 @@ int main(int argc, char **argv)
     int rounds = 15;
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--read-once"))
-        return readOnce(args.at(2));
+        return readOnce(args.at(2), false);
+    if (args.size() == 3 && args.at(1) == QLatin1String("--read-ahead-once"))
+        return readOnce(args.at(2), true);
     const qsizetype at = args.indexOf(QStringLiteral("--rounds"));
     if (at > 0 && at + 1 < args.size())
         rounds = std::max(1, args.at(at + 1).toInt());
@@ -202,6 +214,7 @@ int main(int argc, char **argv)
                                    {"file already in order", sorted}}) {
         std::printf("%s:\n", title);
         print("read into the hidden list box, fresh process", f.fresh);
+        print("the same read ahead, taken at once", f.ahead);
         print("the same, the process warm", f.load);
         print("  of which reading and decoding", f.readDecode);
         print("  splitting the lines", f.split);
