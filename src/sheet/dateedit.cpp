@@ -32,6 +32,20 @@ bool hasDigit(const QString &text)
     return false;
 }
 
+// "dd/MM/yyyy" in ASCII digits, valid date or not.
+bool inFieldForm(const QString &text)
+{
+    if (text.size() != kFormat.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (kFormat.at(i) == QLatin1Char('/') ? c != QLatin1Char('/')
+                                              : c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 // A small calendar sheet: a red heading over a grid of days.
 QIcon calendarIcon()
 {
@@ -67,7 +81,8 @@ DateEdit::DateEdit(QWidget *parent)
 
     m_button->setObjectName(QStringLiteral("button"));
     m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setIcon(calendarIcon());
+    // The icon is drawn when the button is first shown (eventFilter): a page printed from
+    // the command line shows none, and drawing it is its only use of Qt's raster painter.
     m_button->setMouseTracking(true);
     m_button->installEventFilter(this);
 
@@ -95,10 +110,14 @@ QString DateEdit::text() const
 void DateEdit::setText(const QString &text)
 {
     QString value = text;
-    // Layout files written by hand may hold "5/3/2020".
-    const QDate loose = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
-    if (loose.isValid())
-        value = loose.toString(kFormat);
+    // Layout files written by hand may hold "5/3/2020". A text already written as the field
+    // writes it, or one without a digit, would come out of the parse as it went in: it is
+    // not parsed, which spares a page printed from the command line Qt's date parser.
+    if (hasDigit(text) && !inFieldForm(text)) {
+        const QDate loose = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
+        if (loose.isValid())
+            value = loose.toString(kFormat);
+    }
     if (hasDigit(value)) {
         setMaskShown(true);
         m_edit->setText(value);
@@ -239,6 +258,8 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_edit && watched != m_button)
         return QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && watched == m_button && m_button->icon().isNull())
+        m_button->setIcon(calendarIcon());
     if (isMouseEvent(type)) {
         if (forwardMouse(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)))
             return true;
