@@ -46,7 +46,9 @@ public:
     Commands *commands() const { return m_commands; }
     Sheet *sheet() const { return m_sheet; }
     ImagePanel *imagePanel() const { return m_panel; }
-    QScrollArea *clientArea() const { return m_client; }
+    QScrollArea *clientArea() const { return m_client; } // null in a page run
+    // The widget the image panel lies in: the scroll area's widget in the window.
+    QWidget *clientContent() const { return m_content; }
     PathState &paths() { return m_paths; }
     HistoryWindow *history() const { return m_tools.history; }
     OptionsWindow *options() const { return m_tools.options; }
@@ -108,6 +110,7 @@ private:
     PathState m_paths;
     Commands *m_commands = nullptr;
     QScrollArea *m_client = nullptr;
+    QWidget *m_content = nullptr;
     ImagePanel *m_panel = nullptr;
     Sheet *m_sheet = nullptr;
     LayoutStore *m_layout = nullptr;
