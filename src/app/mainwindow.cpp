@@ -145,7 +145,10 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_imageCommands = addPart(new FormImageCommands(m_context, m_layout));
     m_placement = addPart(new Placement(m_context));
     addPart(new FormBoxPlacement(m_context, m_placement));
-    m_stampCommands = addPart(new StampCommands(m_context)); // after Placement: its menu
+    // The stamp's commands are its menus' and the presentation window's: a page run has
+    // neither.
+    if (use == ProgramUse::Window)
+        m_stampCommands = addPart(new StampCommands(m_context)); // after Placement: its menu
     addPart(new Decorations(m_context));
     m_printCommand = addPart(new PrintCommand(m_context));
     addPart(new OnlineCommands(m_context));
