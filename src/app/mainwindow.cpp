@@ -144,7 +144,10 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_actModels = addPart(new ActModels(m_context));
     m_imageCommands = addPart(new FormImageCommands(m_context, m_layout));
     m_placement = addPart(new Placement(m_context));
-    addPart(new FormBoxPlacement(m_context, m_placement));
+    // Placing on the form's boxes is the user's alone: a page run does not search the form
+    // for them.
+    if (use == ProgramUse::Window)
+        addPart(new FormBoxPlacement(m_context, m_placement));
     // The stamp's commands are its menus' and the presentation window's: a page run has
     // neither.
     if (use == ProgramUse::Window)
