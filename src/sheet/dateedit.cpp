@@ -71,20 +71,16 @@ bool isMouseEvent(QEvent::Type type)
 
 } // namespace
 
-DateEdit::DateEdit(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
+DateEdit::DateEdit(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
 {
     m_edit->setObjectName(QStringLiteral("edit"));
     m_edit->setFrame(false);
     m_edit->setMouseTracking(true);
     m_edit->installEventFilter(this);
 
-    m_button->setObjectName(QStringLiteral("button"));
-    m_button->setFocusPolicy(Qt::NoFocus);
-    // The icon is drawn when the button is first shown (eventFilter): a page printed from
-    // the command line shows none, and drawing it is its only use of Qt's raster painter.
-    m_button->setMouseTracking(true);
-    m_button->installEventFilter(this);
+    // The calendar button is made when the field is first shown (event()): a page printed
+    // from the command line has none, and the button, with its icon, is its only use of
+    // Qt's tool buttons and of its raster painter.
 
     setMouseTracking(true);
     setFocusProxy(m_edit);
@@ -92,6 +88,20 @@ DateEdit::DateEdit(QWidget *parent)
 
     connect(m_edit, &QLineEdit::textChanged, this, &DateEdit::announceText);
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::onTextEdited);
+    layoutChildren();
+}
+
+void DateEdit::makeButton()
+{
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("button"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setIcon(calendarIcon());
+    m_button->setAutoRaise(m_buttonFlat);
+    m_button->setMouseTracking(true);
+    if (testAttribute(Qt::WA_SetCursor))
+        m_button->setCursor(cursor());
+    m_button->installEventFilter(this);
     connect(m_button, &QToolButton::clicked, this, [this] {
         if (isCalendarOpen())
             m_calendar->hide();
@@ -99,6 +109,7 @@ DateEdit::DateEdit(QWidget *parent)
             openCalendar();
     });
     layoutChildren();
+    m_button->setVisible(m_buttonVisible);
 }
 
 QString DateEdit::text() const
@@ -154,7 +165,8 @@ void DateEdit::setCalendarTitle(const QString &title)
 void DateEdit::setButtonFlat(bool flat)
 {
     m_buttonFlat = flat;
-    m_button->setAutoRaise(flat);
+    if (m_button)
+        m_button->setAutoRaise(flat);
 }
 
 void DateEdit::setButtonVisible(bool visible)
@@ -162,7 +174,8 @@ void DateEdit::setButtonVisible(bool visible)
     if (visible == m_buttonVisible)
         return;
     m_buttonVisible = visible;
-    m_button->setVisible(visible);
+    if (m_button)
+        m_button->setVisible(visible);
     layoutChildren();
 }
 
@@ -244,11 +257,15 @@ bool DateEdit::event(QEvent *event)
     if (event->type() == QEvent::CursorChange) {
         if (testAttribute(Qt::WA_SetCursor)) {
             m_edit->setCursor(cursor());
-            m_button->setCursor(cursor());
+            if (m_button)
+                m_button->setCursor(cursor());
         } else {
             m_edit->setCursor(Qt::IBeamCursor); // the line edit's own cursor
-            m_button->unsetCursor();
+            if (m_button)
+                m_button->unsetCursor();
         }
+    } else if (event->type() == QEvent::Show && !m_button) {
+        makeButton();
     }
     return QWidget::event(event);
 }
@@ -258,8 +275,6 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_edit && watched != m_button)
         return QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
-    if (type == QEvent::Show && watched == m_button && m_button->icon().isNull())
-        m_button->setIcon(calendarIcon());
     if (isMouseEvent(type)) {
         if (forwardMouse(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)))
             return true;
@@ -376,7 +391,8 @@ void DateEdit::layoutChildren()
     QRect inner = rect().adjusted(frame, frame, -frame, -frame);
     if (m_buttonVisible) {
         const int width = qMin(kButtonWidth, inner.width());
-        m_button->setGeometry(inner.right() - width + 1, inner.top(), width, inner.height());
+        if (m_button)
+            m_button->setGeometry(inner.right() - width + 1, inner.top(), width, inner.height());
         inner.setRight(inner.right() - width);
     }
     m_edit->setGeometry(inner);
