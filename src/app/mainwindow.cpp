@@ -79,7 +79,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_commands = new Commands(this, use == ProgramUse::Window);
 
     // A page reads the fields from the content alone: it gets a plain client, without the
-    // scroll bars and the touch gestures of a scroll area, that no one would ever see.
+    // scroll bars and the touch gestures of a scroll area, that no one would ever see (they
+    // cost a page run 0.2 MiB).
     QWidget *client = nullptr;
     if (use == ProgramUse::Window) {
         m_client = new QScrollArea(this);

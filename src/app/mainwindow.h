@@ -57,7 +57,7 @@ public:
     LayoutStore *layoutStore() const { return m_layout; }
     FormImageCommands *imageCommands() const { return m_imageCommands; }
     ActModels *actModels() const { return m_actModels; }
-    StampCommands *stampCommands() const { return m_stampCommands; }
+    StampCommands *stampCommands() const { return m_stampCommands; } // none in a page run
     PrintCommand *printCommand() const { return m_printCommand; }
     Placement *placement() const { return m_placement; }
     WindowStart *windowStart() const { return m_start; }

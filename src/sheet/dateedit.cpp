@@ -79,8 +79,8 @@ DateEdit::DateEdit(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this
     m_edit->installEventFilter(this);
 
     // The calendar button is made when the field is first shown (event()): a page printed
-    // from the command line has none, and the button, with its icon, is its only use of
-    // Qt's tool buttons and of its raster painter.
+    // from the command line shows no field, and the button with its icon would be its only
+    // use of Qt's tool buttons and raster painter.
 
     setMouseTracking(true);
     setFocusProxy(m_edit);
