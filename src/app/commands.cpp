@@ -46,8 +46,8 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
         QMenu *menu = nullptr;
         if (!spec.menu.isEmpty()) {
             menu = menus.value(spec.menu);
-            if (!menu) {
-                menu = bar ? bar->addMenu(spec.menu) : new QMenu(spec.menu, window);
+            if (!menu && bar) {
+                menu = bar->addMenu(spec.menu);
                 menu->setObjectName(QStringLiteral("menu_") +
                                     QString(spec.menu).remove(QLatin1Char('&')));
                 menus.insert(spec.menu, menu);
@@ -56,11 +56,14 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
                 menu = m_submenus.value(spec.submenu);
         }
         if (spec.kind == EntryKind::Separator) {
-            menu->addSeparator();
+            if (menu)
+                menu->addSeparator();
             continue;
         }
         QAction *entry = nullptr;
-        if (spec.kind == EntryKind::Submenu) {
+        if (spec.kind == EntryKind::Submenu && !menu) {
+            entry = new QAction(spec.caption, window);
+        } else if (spec.kind == EntryKind::Submenu) {
             QMenu *sub = menu->addMenu(spec.caption);
             sub->setObjectName(spec.name + QStringLiteral("_menu"));
             m_submenus.insert(spec.name, sub);

@@ -18,13 +18,15 @@ class Commands : public QObject
     Q_OBJECT
 
 public:
-    // Without bars (the program made for its page alone) the menus exist but are in no menu
-    // bar, and the tool buttons in no tool bar: neither is ever shown.
+    // Without bars (the program made for its page alone) there are no menus either, and the
+    // tool buttons are in no tool bar: the entries are the same actions of the window, with
+    // their names, shortcuts and handlers, but nothing shows them (Qt's menus would cost a
+    // page run a quarter of a MiB).
     explicit Commands(QMainWindow *window, bool withBars = true);
 
     // An action, a menu entry or a tool button, by its component name.
     QAction *get(const QString &name) const;
-    QMenu *submenu(const QString &name) const;
+    QMenu *submenu(const QString &name) const;      // null without bars
     QToolBar *toolBar() const { return m_toolBar; } // null without bars
 
     void bind(const QString &name, std::function<void()> handler);

@@ -27,6 +27,7 @@
 #include "sheet/stamplabel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -109,9 +110,17 @@ bool readPicture(const QString &path, FormImage *image, QString *error, PictureP
     return true;
 }
 
-// The same, for a page that shows no picture: its header only.
+// The same, for a page that shows no picture: its header only. A JPEG file, named so, is
+// known by its first two bytes, the test of Qt's JPEG reader, without loading that reader
+// and libjpeg for it (0.2 MiB).
 bool canReadPicture(const QString &path, QString *error)
 {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.peek(2) == QByteArrayLiteral("\xFF\xD8"))
+            return true;
+    }
     QImageReader byExtension(path);
     if (byExtension.canRead())
         return true;

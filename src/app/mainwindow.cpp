@@ -81,22 +81,37 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
 
     m_commands = new Commands(this, use == ProgramUse::Window);
 
-    m_client = new QScrollArea(this);
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    m_client->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_client->setFrameShape(QFrame::NoFrame);
-    m_client->setWidgetResizable(false);
-    QPalette white = m_client->palette();
+    // A page reads the fields from the content alone: it gets a plain client, without the
+    // scroll bars and the touch gestures of a scroll area, that no one would ever see (they
+    // cost a page run 0.2 MiB).
+    QWidget *client = nullptr;
+    if (use == ProgramUse::Window) {
+        m_client = new QScrollArea(this);
+        client = m_client;
+    } else {
+        client = new QWidget(this);
+    }
+    client->setObjectName(QStringLiteral("ClientArea"));
+    if (m_client) {
+        m_client->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_client->setFrameShape(QFrame::NoFrame);
+        m_client->setWidgetResizable(false);
+    }
+    QPalette white = client->palette();
     white.setColor(QPalette::Window, Qt::white);
-    m_client->setPalette(white);
-    m_client->setBackgroundRole(QPalette::Window);
-    auto *content = new QWidget(m_client);
+    client->setPalette(white);
+    client->setBackgroundRole(QPalette::Window);
+    auto *content = new QWidget(client);
+    m_content = content;
     content->setObjectName(QStringLiteral("ClientContent"));
     content->setAutoFillBackground(true);
     content->setPalette(white);
     content->resize(772, kScrollRange);
-    m_client->setWidget(content);
-    setCentralWidget(m_client);
+    if (m_client)
+        m_client->setWidget(content);
+    else
+        content->show(); // as setWidget() does
+    setCentralWidget(client);
 
     m_panel = new ImagePanel(content);
     m_panel->setGeometry(0, -10, 772, kScrollRange);
@@ -117,6 +132,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_context.sheet = m_sheet;
     m_context.panel = m_panel;
     m_context.clientArea = m_client;
+    m_context.clientContent = m_content;
     m_context.paths = &m_paths;
     m_context.tools = &m_tools;
     m_context.writes = writes;
@@ -133,8 +149,14 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_actModels = addPart(new ActModels(m_context));
     m_imageCommands = addPart(new FormImageCommands(m_context, m_layout));
     m_placement = addPart(new Placement(m_context));
-    addPart(new FormBoxPlacement(m_context, m_placement));
-    m_stampCommands = addPart(new StampCommands(m_context)); // after Placement: its menu
+    // Placing on the form's boxes is the user's alone: a page run does not search the form
+    // for them.
+    if (use == ProgramUse::Window)
+        addPart(new FormBoxPlacement(m_context, m_placement));
+    // The stamp's commands are its menus' and the presentation window's: a page run has
+    // neither.
+    if (use == ProgramUse::Window)
+        m_stampCommands = addPart(new StampCommands(m_context)); // after Placement: its menu
     addPart(new Decorations(m_context));
     m_printCommand = addPart(new PrintCommand(m_context));
     addPart(new OnlineCommands(m_context));
@@ -345,7 +367,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_panel &&
                (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         // The client area scrolls over the whole panel, at least over the design height.
-        QWidget *content = m_client->widget();
+        QWidget *content = m_content;
         const QRect panel = m_panel->geometry();
         content->resize(qMax(772, panel.right() + 1), qMax(kScrollRange, panel.bottom() + 1));
     }

@@ -47,7 +47,9 @@ public:
     Commands *commands() const { return m_commands; }
     Sheet *sheet() const { return m_sheet; }
     ImagePanel *imagePanel() const { return m_panel; }
-    QScrollArea *clientArea() const { return m_client; }
+    QScrollArea *clientArea() const { return m_client; } // null in a page run
+    // The widget the image panel lies in: the scroll area's widget in the window.
+    QWidget *clientContent() const { return m_content; }
     PathState &paths() { return m_paths; }
     HistoryWindow *history() const { return m_tools.history; }
     OptionsWindow *options() const { return m_tools.options; }
@@ -56,7 +58,7 @@ public:
     LayoutStore *layoutStore() const { return m_layout; }
     FormImageCommands *imageCommands() const { return m_imageCommands; }
     ActModels *actModels() const { return m_actModels; }
-    StampCommands *stampCommands() const { return m_stampCommands; }
+    StampCommands *stampCommands() const { return m_stampCommands; } // none in a page run
     PrintCommand *printCommand() const { return m_printCommand; }
     Placement *placement() const { return m_placement; }
     WindowStart *windowStart() const { return m_start; }
@@ -110,6 +112,7 @@ private:
     PathState m_paths;
     Commands *m_commands = nullptr;
     QScrollArea *m_client = nullptr;
+    QWidget *m_content = nullptr;
     ImagePanel *m_panel = nullptr;
     Sheet *m_sheet = nullptr;
     LayoutStore *m_layout = nullptr;

@@ -51,7 +51,8 @@ struct PartContext
     Dialogs *dialogs = nullptr;
     Sheet *sheet = nullptr;
     ImagePanel *panel = nullptr;
-    QScrollArea *clientArea = nullptr;
+    QScrollArea *clientArea = nullptr; // none when made for the page alone
+    QWidget *clientContent = nullptr;  // what the client area scrolls: the panel's parent
     PathState *paths = nullptr;
     const ToolWindows *tools = nullptr; // null entries until the tool windows exist
     ProgramUse use = ProgramUse::Window;

@@ -5,7 +5,7 @@
 #include "practicedb/practiceerror.h"
 #include "practicedb/practicefile.h"
 #include "practicedb/practicesettings.h"
-#include "practicedb/sqlpracticesource.h"
+#include "practicedb/sqlmodule.h"
 
 #include <QFileInfo>
 
@@ -37,10 +37,8 @@ std::unique_ptr<PracticeSource> openSource(const QString &path)
         source->open();
         return source;
     }
-    auto source = std::make_unique<SqlPracticeSource>(
-        kind, path, kind == PracticeFileKind::Jet ? Korvane_OdbcDriver() : QString());
-    source->open();
-    return source;
+    return SqlModule_OpenSource(kind, path,
+                                kind == PracticeFileKind::Jet ? Korvane_OdbcDriver() : QString());
 }
 
 } // namespace

@@ -32,6 +32,20 @@ bool hasDigit(const QString &text)
     return false;
 }
 
+// "dd/MM/yyyy" in ASCII digits, valid date or not.
+bool inFieldForm(const QString &text)
+{
+    if (text.size() != kFormat.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (kFormat.at(i) == QLatin1Char('/') ? c != QLatin1Char('/')
+                                              : c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 // A small calendar sheet: a red heading over a grid of days.
 QIcon calendarIcon()
 {
@@ -57,19 +71,16 @@ bool isMouseEvent(QEvent::Type type)
 
 } // namespace
 
-DateEdit::DateEdit(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
+DateEdit::DateEdit(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
 {
     m_edit->setObjectName(QStringLiteral("edit"));
     m_edit->setFrame(false);
     m_edit->setMouseTracking(true);
     m_edit->installEventFilter(this);
 
-    m_button->setObjectName(QStringLiteral("button"));
-    m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setIcon(calendarIcon());
-    m_button->setMouseTracking(true);
-    m_button->installEventFilter(this);
+    // The calendar button is made when the field is first shown (event()): a page printed
+    // from the command line shows no field, and the button with its icon would be its only
+    // use of Qt's tool buttons and raster painter.
 
     setMouseTracking(true);
     setFocusProxy(m_edit);
@@ -77,6 +88,20 @@ DateEdit::DateEdit(QWidget *parent)
 
     connect(m_edit, &QLineEdit::textChanged, this, &DateEdit::announceText);
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::onTextEdited);
+    layoutChildren();
+}
+
+void DateEdit::makeButton()
+{
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("button"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setIcon(calendarIcon());
+    m_button->setAutoRaise(m_buttonFlat);
+    m_button->setMouseTracking(true);
+    if (testAttribute(Qt::WA_SetCursor))
+        m_button->setCursor(cursor());
+    m_button->installEventFilter(this);
     connect(m_button, &QToolButton::clicked, this, [this] {
         if (isCalendarOpen())
             m_calendar->hide();
@@ -84,6 +109,7 @@ DateEdit::DateEdit(QWidget *parent)
             openCalendar();
     });
     layoutChildren();
+    m_button->setVisible(m_buttonVisible);
 }
 
 QString DateEdit::text() const
@@ -95,10 +121,14 @@ QString DateEdit::text() const
 void DateEdit::setText(const QString &text)
 {
     QString value = text;
-    // Layout files written by hand may hold "5/3/2020".
-    const QDate loose = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
-    if (loose.isValid())
-        value = loose.toString(kFormat);
+    // Layout files written by hand may hold "5/3/2020". A text already written as the field
+    // writes it, or one without a digit, would come out of the parse as it went in: it is
+    // not parsed, which spares a page printed from the command line Qt's date parser.
+    if (hasDigit(text) && !inFieldForm(text)) {
+        const QDate loose = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
+        if (loose.isValid())
+            value = loose.toString(kFormat);
+    }
     if (hasDigit(value)) {
         setMaskShown(true);
         m_edit->setText(value);
@@ -135,7 +165,8 @@ void DateEdit::setCalendarTitle(const QString &title)
 void DateEdit::setButtonFlat(bool flat)
 {
     m_buttonFlat = flat;
-    m_button->setAutoRaise(flat);
+    if (m_button)
+        m_button->setAutoRaise(flat);
 }
 
 void DateEdit::setButtonVisible(bool visible)
@@ -143,7 +174,8 @@ void DateEdit::setButtonVisible(bool visible)
     if (visible == m_buttonVisible)
         return;
     m_buttonVisible = visible;
-    m_button->setVisible(visible);
+    if (m_button)
+        m_button->setVisible(visible);
     layoutChildren();
 }
 
@@ -225,11 +257,15 @@ bool DateEdit::event(QEvent *event)
     if (event->type() == QEvent::CursorChange) {
         if (testAttribute(Qt::WA_SetCursor)) {
             m_edit->setCursor(cursor());
-            m_button->setCursor(cursor());
+            if (m_button)
+                m_button->setCursor(cursor());
         } else {
             m_edit->setCursor(Qt::IBeamCursor); // the line edit's own cursor
-            m_button->unsetCursor();
+            if (m_button)
+                m_button->unsetCursor();
         }
+    } else if (event->type() == QEvent::Show && !m_button) {
+        makeButton();
     }
     return QWidget::event(event);
 }
@@ -355,7 +391,8 @@ void DateEdit::layoutChildren()
     QRect inner = rect().adjusted(frame, frame, -frame, -frame);
     if (m_buttonVisible) {
         const int width = qMin(kButtonWidth, inner.width());
-        m_button->setGeometry(inner.right() - width + 1, inner.top(), width, inner.height());
+        if (m_button)
+            m_button->setGeometry(inner.right() - width + 1, inner.top(), width, inner.height());
         inner.setRight(inner.right() - width);
     }
     m_edit->setGeometry(inner);

@@ -58,6 +58,7 @@ public:
 
     // The text's font is the widget's own font(): setFont() reaches the line edit.
     QLineEdit *lineEdit() const { return m_edit; }
+    // The calendar button, made when the field is first shown: none before.
     QToolButton *button() const { return m_button; }
 
     // The pop-up calendar, made at its first opening.
@@ -92,6 +93,7 @@ protected:
 
 private:
     int frameWidth() const;
+    void makeButton();
     void layoutChildren();
     void setMaskShown(bool shown);
     void announceText();
@@ -101,7 +103,7 @@ private:
     bool forwardMouse(QWidget *child, QMouseEvent *event);
 
     QLineEdit *m_edit;
-    QToolButton *m_button;
+    QToolButton *m_button = nullptr;
     QCalendarWidget *m_calendar = nullptr;
     QString m_calendarTitle;
     QString m_lastText;

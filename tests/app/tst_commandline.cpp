@@ -5,6 +5,7 @@
 #include "programprocess.h"
 #include "scripteddialogs.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void pdfOfTheRestoredSheet();
     void pdfThatCannotBeWritten();
     void pdfOnAFullDisk();
+    void pdfChecksTheFormPicture_data();
+    void pdfChecksTheFormPicture();
     void secondProgramOnTheFolder();
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
@@ -116,6 +119,53 @@ void TestCommandLine::pdfOnAFullDisk()
 
 // A second program on the same folder is told before it reads anything, and goes on only if
 // the user wants; the lock of a program that was killed is taken over without a word.
+void TestCommandLine::pdfChecksTheFormPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+    QByteArray jpeg;
+    {
+        QImage picture(40, 60, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(picture.save(&buffer, "JPG"));
+    }
+    QTest::newRow("a JPEG file") << s("forme.jpg") << jpeg << true;
+    QTest::newRow("a JPEG file, upper case") << s("FORME.JPEG") << jpeg << true;
+    QTest::newRow("a JPEG file named PNG") << s("forme.png") << jpeg << true;
+    QTest::newRow("no picture named JPEG") << s("forme.jpg") << QByteArray(300, 'x') << false;
+    QTest::newRow("an empty file") << s("forme.jpg") << QByteArray() << false;
+}
+
+// The page does not print the form picture, but tells as the window would that it cannot
+// be read, and prints the page all the same.
+void TestCommandLine::pdfChecksTheFormPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QTemporaryDir home;
+    const QString picture = home.filePath(name);
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QFile settings(home.filePath(s("sorelane.INI")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[DEFAUT]\r\nIMAGE=" + QFile::encodeName(picture) + "\r\n");
+    settings.close();
+
+    const QString pdf = home.filePath(s("sheet.pdf"));
+    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), pdf});
+    QCOMPARE(run.exitCode, 0);
+    const QString told =
+        s("ERR:INI_GETExecute => Image \"%1\" illisible : ").arg(QDir::toNativeSeparators(picture));
+    QVERIFY2(run.err.contains(told) != readable, qPrintable(run.err));
+    QCOMPARE(ReadPdfText(pdf).find(s("TARTAMPION")).size(), 1);
+}
+
 void TestCommandLine::secondProgramOnTheFolder()
 {
     QTemporaryDir home;

@@ -5,6 +5,7 @@
 #include "practicedb/odbcconnectionstring.h"
 #include "practicedb/practiceconnection.h"
 #include "practicedb/practiceerror.h"
+#include "practicedb/sqlmodule.h"
 #include "testfiles.h"
 #include "testhome.h"
 
@@ -230,6 +231,7 @@ private Q_SLOTS:
     {
         if (qEnvironmentVariableIsSet("SORELANE_REQUIRE_LIBMDB"))
             QVERIFY2(MdbPracticeSource::available(), "built without libmdb");
+        SqlModule_SetFolders({s(SORELANE_SQL_MODULE_DIR)});
     }
     void readsEveryField_data();
     void readsEveryField();
@@ -327,6 +329,9 @@ void TestPracticeDbConnection::connectOutcomes_data()
     QTest::newRow("Jet through ODBC, driver not installed")
         << s("odbc") << failed
         << kCannotConnect + s("pilote ODBC \"Pilote absent {de test}\" absent.");
+    QTest::newRow("SQLite, no SQL module")
+        << s("no module") << failed
+        << kCannotConnect + s("module sorelane_sql.so introuvable.\nRaison : cherché dans ");
     QTest::newRow("SQLite, no patient table")
         << s("sqlite no patients") << failed
         << kCannotConnect + s("table \"GLB PATIENT\" illisible.\nRaison : ");
@@ -371,6 +376,9 @@ void TestPracticeDbConnection::connectOutcomes()
         practice.jet();
         Ini_WriteString(s("KORVANE"), s("ACCES_JET"), s("odbc"));
         Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), s("Pilote absent {de test}"));
+    } else if (setUp == QLatin1String("no module")) {
+        practice.sqlite();
+        SqlModule_SetFolders({practice.windows.path()});
     } else if (setUp == QLatin1String("sqlite no patients")) {
         practice.sqlite(false, true);
     } else if (setUp == QLatin1String("sqlite no pregnancies")) {
@@ -381,6 +389,7 @@ void TestPracticeDbConnection::connectOutcomes()
         practice.jet(ucs2("SA GROSSESSE"), ucs2("SA GROSSESSX"));
     }
 
+    const auto moduleBack = qScopeGuard([] { SqlModule_SetFolders({s(SORELANE_SQL_MODULE_DIR)}); });
     PracticeConnection connection;
     QString shown;
     QCOMPARE(int(connection.connect(&shown)), state);

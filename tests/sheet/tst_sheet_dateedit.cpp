@@ -72,6 +72,7 @@ private Q_SLOTS:
     void calendarPicksDate();
     void calendarIsFrenchWhateverTheLocale();
     void buttonCanBeHidden();
+    void buttonShowsItsIcon();
     void frameLooks();
     void textRectHoldsPaintedText_data();
     void textRectHoldsPaintedText();
@@ -148,6 +149,10 @@ void TestDateEdit::setTextNormalises_data()
     QTest::newRow("partial keeps its blanks")
         << QStringLiteral("12/0 /    ") << QStringLiteral("12/0 /    ");
     QTest::newRow("no digit") << QStringLiteral("abc") << QString();
+    QTest::newRow("no such day, as the field writes it")
+        << QStringLiteral("31/02/1990") << QStringLiteral("31/02/1990");
+    QTest::newRow("short, with blanks around")
+        << QStringLiteral(" 5/3/2020 ") << QStringLiteral("05/03/2020");
 }
 
 void TestDateEdit::setTextNormalises()
@@ -285,6 +290,17 @@ void TestDateEdit::buttonCanBeHidden()
     m_date->setButtonVisible(true);
     QVERIFY(m_date->button()->isVisible());
     QCOMPARE(m_date->lineEdit()->width(), withButton);
+}
+
+void TestDateEdit::buttonShowsItsIcon()
+{
+    QVERIFY(!m_date->button()->icon().isNull());
+    // A button shown only later has its icon too.
+    auto *later = new DateEdit(m_host);
+    later->setButtonVisible(false);
+    later->show();
+    later->setButtonVisible(true);
+    QVERIFY(!later->button()->icon().isNull());
 }
 
 void TestDateEdit::frameLooks()

@@ -1,20 +1,16 @@
 #include "app/online/httpmodule.h"
 
 #include "core/error.h"
+#include "core/modulefolders.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMutex>
 
-// The build names the module's file and, when it has install rules, the installed module
-// folder relative to the installed executable.
+// The build names the module's file.
 #ifndef SORELANE_HTTP_MODULE_FILE
 #define SORELANE_HTTP_MODULE_FILE "sorelane_http.so"
-#endif
-#ifndef SORELANE_INSTALLED_MODULES
-#define SORELANE_INSTALLED_MODULES ""
 #endif
 
 namespace {
@@ -91,15 +87,7 @@ Module findModule(const QString &host)
 
 QStringList HttpModule_Folders()
 {
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    QStringList folders{executableFolder};
-    const QString installed = QStringLiteral(SORELANE_INSTALLED_MODULES);
-    if (!installed.isEmpty()) {
-        const QString folder = QDir::cleanPath(QDir(executableFolder).filePath(installed));
-        if (!folders.contains(folder))
-            folders.append(folder);
-    }
-    return folders;
+    return Module_Folders();
 }
 
 void HttpModule_SetFolders(const QStringList &folders)

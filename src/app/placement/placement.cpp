@@ -50,29 +50,33 @@ Placement::Placement(const PartContext &context) : QObject(context.window), m_co
     // Made after the gestures were attached, so it sees the presses first.
     m_lock = new FieldLock(this);
 
-    m_imageMenu = new QMenu(context.window);
-    m_imageMenu->setObjectName(QStringLiteral("PopupMenu_IMAGE"));
-    QAction *add = m_imageMenu->addAction(QStringLiteral("Ajouter une zone de &Texte"));
-    add->setObjectName(QStringLiteral("mnuPop_AddCompoEdit"));
-    // Shown in the menu; the window's own Ctrl+T is the "&Editer" entry.
-    add->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
-    add->setShortcutContext(Qt::WidgetShortcut);
-    QFont bold = add->font();
-    bold.setBold(true);
-    add->setFont(bold);
-    m_imageMenu->setDefaultAction(add);
-    QAction *showStamp = m_imageMenu->addAction(QStringLiteral("Montrer Tampon"));
-    showStamp->setObjectName(QStringLiteral("mnuPoP_ShowTampon"));
-    showStamp->setCheckable(true);
-    showStamp->setChecked(true);
-    image->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(image, &QWidget::customContextMenuRequested, this,
-            [this, image](const QPoint &at) { m_imageMenu->popup(image->mapToGlobal(at)); });
+    // The form image's pop-up menu is for the user's hand: a page printed from the command
+    // line has none (Qt's menus cost it a quarter of a MiB).
+    if (context.use == ProgramUse::Window) {
+        m_imageMenu = new QMenu(context.window);
+        m_imageMenu->setObjectName(QStringLiteral("PopupMenu_IMAGE"));
+        QAction *add = m_imageMenu->addAction(QStringLiteral("Ajouter une zone de &Texte"));
+        add->setObjectName(QStringLiteral("mnuPop_AddCompoEdit"));
+        // Shown in the menu; the window's own Ctrl+T is the "&Editer" entry.
+        add->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+        add->setShortcutContext(Qt::WidgetShortcut);
+        QFont bold = add->font();
+        bold.setBold(true);
+        add->setFont(bold);
+        m_imageMenu->setDefaultAction(add);
+        QAction *showStamp = m_imageMenu->addAction(QStringLiteral("Montrer Tampon"));
+        showStamp->setObjectName(QStringLiteral("mnuPoP_ShowTampon"));
+        showStamp->setCheckable(true);
+        showStamp->setChecked(true);
+        image->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(image, &QWidget::customContextMenuRequested, this,
+                [this, image](const QPoint &at) { m_imageMenu->popup(image->mapToGlobal(at)); });
+        connect(add, &QAction::triggered, this, &Placement::mnu_Add_CompoEditClick);
+    }
 
     Commands *commands = context.commands;
     commands->bind(QStringLiteral("mnu_VERROU"), [this] { mnu_VERROUClick(); });
     commands->bind(QStringLiteral("mnu_Add_CompoEdit"), [this] { mnu_Add_CompoEditClick(); });
-    connect(add, &QAction::triggered, this, &Placement::mnu_Add_CompoEditClick);
     commands->bind(QStringLiteral("Dplacerleschamps1"), [this] { CapBtn_HELPClick(); });
 }
 

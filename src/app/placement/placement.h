@@ -23,7 +23,7 @@ public:
 
     MRControl *mrControl() const { return m_mr; }
     FieldLock *fieldLock() const { return m_lock; }
-    QMenu *imageMenu() const { return m_imageMenu; }
+    QMenu *imageMenu() const { return m_imageMenu; } // none in a page run
 
     // Applies the tick of "Verrouiller/déverrouiller les champs" to every single-line edit
     // that exists now; a free text field added later stays movable until the next toggle.

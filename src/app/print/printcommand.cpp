@@ -163,10 +163,10 @@ SheetPage PrintCommand::pageNow(bool proof) const
     Sheet *sheet = m_context.sheet;
     PrintLook look(sheet);
     look.apply();
-    SheetPage page = SheetPage::capture(*sheet, m_context.clientArea->widget());
+    SheetPage page = SheetPage::capture(*sheet, m_context.clientContent);
     look.restore();
     if (proof)
-        page.addFormImage(m_context.panel->image(), m_context.clientArea->widget());
+        page.addFormImage(m_context.panel->image(), m_context.clientContent);
     return page;
 }
 
@@ -184,9 +184,9 @@ void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure,
     std::exception_ptr printing;
     try {
         PrintLook(sheet).apply();
-        SheetPage page = SheetPage::capture(*sheet, m_context.clientArea->widget());
+        SheetPage page = SheetPage::capture(*sheet, m_context.clientContent);
         if (proof)
-            page.addFormImage(panel->image(), m_context.clientArea->widget());
+            page.addFormImage(panel->image(), m_context.clientContent);
         paintPage(device, page, placement, failure);
     } catch (...) {
         printing = std::current_exception();

@@ -27,20 +27,27 @@ TickRules::TickRules(const PartContext &context) : QObject(context.window), m_co
     setObjectName(QStringLiteral("TickRules"));
     Sheet *sheet = context.sheet;
 
-    m_popup = new QMenu(context.window);
-    m_popup->setObjectName(QStringLiteral("PopupMenu_X"));
-    QAction *tick = m_popup->addAction(QStringLiteral("Cocher"));
-    tick->setObjectName(QStringLiteral("Cocher1"));
-    QAction *untick = m_popup->addAction(QStringLiteral("Décocher"));
-    untick->setObjectName(QStringLiteral("Dcocher1"));
-    connect(tick, &QAction::triggered, this, &TickRules::tickFocusedTriggered);
-    connect(untick, &QAction::triggered, this, &TickRules::untickFocusedTriggered);
+    // The pop-up menu is for the user's hand: a page printed from the command line has none
+    // (Qt's menus cost it a quarter of a MiB).
+    const bool withMenu = context.use == ProgramUse::Window;
+    if (withMenu) {
+        m_popup = new QMenu(context.window);
+        m_popup->setObjectName(QStringLiteral("PopupMenu_X"));
+        QAction *tick = m_popup->addAction(QStringLiteral("Cocher"));
+        tick->setObjectName(QStringLiteral("Cocher1"));
+        QAction *untick = m_popup->addAction(QStringLiteral("Décocher"));
+        untick->setObjectName(QStringLiteral("Dcocher1"));
+        connect(tick, &QAction::triggered, this, &TickRules::tickFocusedTriggered);
+        connect(untick, &QAction::triggered, this, &TickRules::untickFocusedTriggered);
+    }
 
     for (SheetEdit *edit : sheet->edits()) {
         if (!edit->isTickField())
             continue;
         m_ticks.append(edit);
         edit->installEventFilter(this);
+        if (!withMenu)
+            continue;
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint &at) {
             m_popupField = edit;

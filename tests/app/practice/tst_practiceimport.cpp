@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/ini.h"
 #include "practicedb/mdbpracticesource.h"
+#include "practicedb/sqlmodule.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/sheet.h"
@@ -259,6 +260,7 @@ class TestPracticeImport : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { SqlModule_SetFolders({QStringLiteral(SORELANE_SQL_MODULE_DIR)}); }
     void init() { SetTodayForTests(QDate(2026, 3, 12)); }
     void cleanup() { SetTodayForTests(QDate()); }
 

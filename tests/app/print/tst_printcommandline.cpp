@@ -11,6 +11,7 @@
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
+#include "sheet/stamplabel.h"
 #include "testhome.h"
 
 #include <QFile>
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void proofPutsTheFormUnderTheTexts_data();
     void proofPutsTheFormUnderTheTexts();
     void pageIsTheSameWhateverTheScreen();
+    void pageIsTheWindowsPage();
 };
 
 void TestPrintCommandLine::helpListsPrintAndProof()
@@ -178,6 +180,10 @@ void TestPrintCommandLine::proofPutsTheFormUnderTheTexts()
     // The texts are where they are without the picture.
     const PdfText a = ReadPdfText(plain);
     const PdfText b = ReadPdfText(proof);
+    for (const PdfWord &w : a.words)
+        qDebug() << "A" << w.text << w.box;
+    for (const PdfWord &w : b.words)
+        qDebug() << "B" << w.text << w.box;
     QCOMPARE(b.words.size(), a.words.size());
     for (int i = 0; i < a.words.size(); ++i) {
         QCOMPARE(b.words.at(i).text, a.words.at(i).text);
@@ -295,5 +301,37 @@ void TestPrintCommandLine::pageIsTheSameWhateverTheScreen()
     }
 }
 
+// The command line makes its page without the window's scroll area, menus or stamp
+// commands: the page is the one the window prints at start, to the pixel.
+void TestPrintCommandLine::pageIsTheWindowsPage()
+{
+    TestHome home;
+    {
+        Program program(std::make_unique<ScriptedDialogs>());
+        StampLabel *note = program.mainWindow()->sheet()->note();
+        note->setText(s("DUPLICATA"));
+        note->setAngle(30);
+        storeSheet(home, program);
+    }
+    Program program(std::make_unique<ScriptedDialogs>());
+    MainWindow *window = program.mainWindow();
+    const QString fromWindow = home.file(s("window.pdf"));
+    QCOMPARE(ExportSheetPdf(fromWindow, *window->printCommand(), *window->sheet(), s("t")), 0);
+    const QString fromCommandLine = home.file(s("cl.pdf"));
+    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), fromCommandLine});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    const PdfText a = ReadPdfText(fromWindow);
+    const PdfText b = ReadPdfText(fromCommandLine);
+    QVERIFY(!a.find(s("DURAND")).isEmpty());
+    QCOMPARE(b.words.size(), a.words.size());
+    for (int i = 0; i < a.words.size(); ++i) {
+        QCOMPARE(b.words.at(i).text, a.words.at(i).text);
+        QCOMPARE(b.words.at(i).box, a.words.at(i).box);
+    }
+    QCOMPARE(RenderPdfPage(fromCommandLine, 96), RenderPdfPage(fromWindow, 96));
+}
+
 QTEST_MAIN(TestPrintCommandLine)
+
 #include "tst_printcommandline.moc"

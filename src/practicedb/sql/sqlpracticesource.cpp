@@ -1,4 +1,4 @@
-#include "practicedb/sqlpracticesource.h"
+#include "practicedb/sql/sqlpracticesource.h"
 
 #include "practicedb/odbcconnectionstring.h"
 #include "practicedb/practiceerror.h"
