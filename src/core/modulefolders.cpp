@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 // The install rules name the installed module folder relative to the installed executable.
 #ifndef SORELANE_INSTALLED_MODULES
@@ -19,4 +20,22 @@ QStringList Module_Folders()
             folders.append(folder);
     }
     return folders;
+}
+
+QString Module_Find(const QStringList &folders, const QString &file)
+{
+    for (const QString &folder : folders) {
+        const QString candidate = QDir(folder).filePath(file);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+QString Module_FoldersText(const QStringList &folders)
+{
+    QStringList shown;
+    for (const QString &folder : folders)
+        shown.append(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    return shown.join(QStringLiteral(", "));
 }

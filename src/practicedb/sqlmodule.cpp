@@ -5,7 +5,6 @@
 #include "practicedb/sqlsourcemodule.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 
 // The build names the module's file.
@@ -29,22 +28,10 @@ SqlSourceFactory findFactory()
     searched = folders;
 
     const QString file = QStringLiteral(SORELANE_SQL_MODULE_FILE);
-    QString path;
-    for (const QString &folder : folders) {
-        const QString candidate = QDir(folder).filePath(file);
-        if (QFileInfo::exists(candidate)) {
-            path = candidate;
-            break;
-        }
-    }
-    if (path.isEmpty()) {
-        QStringList shown;
-        for (const QString &folder : folders)
-            shown.append(QDir::toNativeSeparators(QDir::cleanPath(folder)));
-        throw PracticeError(
-            QStringLiteral("module %1 introuvable").arg(file),
-            QStringLiteral("cherché dans %1").arg(shown.join(QStringLiteral(", "))));
-    }
+    const QString path = Module_Find(folders, file);
+    if (path.isEmpty())
+        throw PracticeError(QStringLiteral("module %1 introuvable").arg(file),
+                            QStringLiteral("cherché dans %1").arg(Module_FoldersText(folders)));
     // Never unloaded: the sources it made are deleted later.
     QLibrary library(path);
     if (!library.load())

@@ -4,7 +4,6 @@
 #include "core/modulefolders.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QMutex>
 
@@ -53,22 +52,11 @@ Module findModule(const QString &host)
     module = Module();
     searched = folders;
 
-    QString path;
-    for (const QString &folder : folders) {
-        const QString candidate = QDir(folder).filePath(moduleFile());
-        if (QFileInfo::exists(candidate)) {
-            path = candidate;
-            break;
-        }
-    }
-    if (path.isEmpty()) {
-        QStringList shown;
-        for (const QString &folder : folders)
-            shown.append(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    const QString path = Module_Find(folders, moduleFile());
+    if (path.isEmpty())
         throw Error(cannotAsk(host) +
                     QStringLiteral("le module réseau %1 est introuvable (cherché dans %2)")
-                        .arg(moduleFile(), shown.join(QStringLiteral(", "))));
-    }
+                        .arg(moduleFile(), Module_FoldersText(folders)));
     // Never unloaded: the clients it made are deleted later.
     QLibrary library(path);
     if (!library.load())
