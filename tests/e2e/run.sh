@@ -222,6 +222,18 @@ frame_of()
     echo "$((x - ${l:-0})) $((y - ${t:-0})) $((x + w + ${r:-0} - 1)) $((y + h + ${b:-0} - 1))"
 }
 
+frame_is()
+{
+    [ "$(frame_of "$1")" == "$2" ]
+}
+
+# wait_frame <what> <window> <expected frame>: the program gives its stored place again once
+# the window manager has framed the window, a moment after the window first shows.
+wait_frame()
+{
+    poll "$TIMEOUT" frame_is "$2" "$3" || fail "$1: expected '$3', got '$(frame_of "$2")'"
+}
+
 # The screen's available area (the window manager's work area): "left top right bottom".
 work_area()
 {
@@ -230,14 +242,19 @@ work_area()
     echo "$x $y $((x + w - 1)) $((y + h - 1))"
 }
 
-expect_frame_inside_screen()
+frame_inside_screen()
 {
     local fl ft fr fb al at ar ab
     read -r fl ft fr fb < <(frame_of "$1")
     read -r al at ar ab < <(work_area)
-    if [ "$fl" -lt "$al" ] || [ "$ft" -lt "$at" ] || [ "$fr" -gt "$ar" ] || [ "$fb" -gt "$ab" ]; then
-        fail "frame ($fl,$ft)-($fr,$fb) is not inside the work area ($al,$at)-($ar,$ab)"
-    fi
+    [ "$fl" -ge "$al" ] && [ "$ft" -ge "$at" ] && [ "$fr" -le "$ar" ] && [ "$fb" -le "$ab" ]
+}
+
+# Polled: the frame is fitted once the window manager has framed the window.
+expect_frame_inside_screen()
+{
+    poll "$TIMEOUT" frame_inside_screen "$1" ||
+        fail "frame $(frame_of "$1") is not inside the work area $(work_area)"
 }
 
 # start_program [VAR=value ...]: the program in $APP_HOME, under the C locale unless told
@@ -269,8 +286,11 @@ quit_program()
     activate "$MAIN"
     keys ctrl+q
     poll "$TIMEOUT" program_ended || fail "the program did not end after Ctrl+Q"
-    wait "$PROGRAM_PID" 2>/dev/null
+    local status=0
+    wait "$PROGRAM_PID" 2>/dev/null || status=$?
     PROGRAM_PID=""
+    # A sanitizer's report at the end aborts the program.
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after Ctrl+Q"
 }
 
 # ---------------------------------------------------------------- the cases
@@ -472,15 +492,13 @@ case_window_place_round_trip()
 {
     printf '[sorelane]\r\nForm1=100:20:836:700\r\n' >"$(SETTINGS)"
     start_program
-    expect_frame_inside_screen "$MAIN"
     # The stored place is the frame's, as the Windows program kept it.
-    expect_eq "frame" "100 20 935 719" "$(frame_of "$MAIN")"
-    local before
-    before=$(frame_of "$MAIN")
+    wait_frame "frame" "$MAIN" "100 20 935 719"
+    expect_frame_inside_screen "$MAIN"
     quit_program
     expect_eq "[sorelane] Form1" "100:20:836:700" "$(ini_value "$(SETTINGS)" sorelane Form1)"
     start_program
-    expect_eq "frame after a restart" "$before" "$(frame_of "$MAIN")"
+    wait_frame "frame after a restart" "$MAIN" "100 20 935 719"
 }
 
 total_case()
