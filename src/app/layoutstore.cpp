@@ -427,13 +427,13 @@ void LayoutStore::save()
 
     const QString options = s("OPTIONS");
     Ini_WriteBool(options, s("VERROU"), w.commands->isChecked(s("mnu_VERROU")));
-    if (OptionsWindow *presentation = w.tools->options) {
+    if (OptionsWindow *presentation = w.tools->options()) {
         Ini_WriteBool(options, s("AFFICHE"), !presentation->isHidden());
         Ini_WriteInteger(options, s("X"), presentation->x());
         Ini_WriteInteger(options, s("Y"), presentation->y());
     }
     Ini_WriteBool(options, s("TAMPON"), !sheet->note()->isHidden());
-    if (HistoryWindow *history = w.tools->history)
+    if (HistoryWindow *history = w.tools->history())
         Ini_WriteBool(s("HISTORIQUE"), s("AFFICHE"), !history->isHidden());
 
     const ImagePanel *panel = w.panel;
@@ -486,7 +486,7 @@ void LayoutStore::save()
     m_lastSaveFileCount = batch.filesWritten();
 
     // The plain lists, each replaced whole.
-    if (HistoryWindow *history = w.tools->history) {
+    if (HistoryWindow *history = w.tools->history()) {
         ListBox_WriteFile(history->list(), App_Folder() + s("HISTORIQUE.TXT"));
         ++m_lastSaveFileCount;
     }

@@ -185,11 +185,16 @@ MainWindow::~MainWindow()
         delete m_parts.takeLast();
 }
 
-void MainWindow::attach(PracticeImport *database, HistoryWindow *history, OptionsWindow *options)
+void MainWindow::attach(PracticeImport *database, ToolWindows::Maker makeTools)
 {
     m_database = database;
-    m_tools.history = history;
-    m_tools.options = options;
+    m_tools.setMaker([this, makeTools = std::move(makeTools)] {
+        const ToolWindows::Made made = makeTools();
+        // Made once the window shows, they are set up as the show does.
+        if (m_shown)
+            guarded(QString(), [this, &made] { prepareToolWindows(made); });
+        return made;
+    });
 }
 
 void MainWindow::bind(const QString &name, void (MainWindow::*handler)())
@@ -260,13 +265,11 @@ void MainWindow::FormShow()
     // No taller than the work area, and the rest of the frame inside the screen too.
     FitFrameToScreen(this);
 
-    if (m_tools.options)
-        m_tools.options->move(
-            Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0)),
-            Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0)));
-    if (m_tools.history)
-        m_tools.history->loadList();
-    // The form first: each window the window system maps costs it round trips.
+    // Made before the show by a command, the tool windows are placed and filled now.
+    if (m_tools.isMade())
+        prepareToolWindows({m_tools.history(), m_tools.options()});
+    // The form first: each window the window system maps costs it round trips, and the tool
+    // windows are made then, unless a command below needs them sooner.
     if (m_start->isPending())
         connect(m_start, &WindowStart::drawn, this,
                 [this] { guarded(QString(), [this] { showToolWindows(); }); });
@@ -297,6 +300,16 @@ void MainWindow::FormShow()
         oriente->setVisible(!m_sheet->edit(QStringLiteral("MEDECIN"))->isHidden());
 }
 
+void MainWindow::prepareToolWindows(const ToolWindows::Made &tools)
+{
+    if (tools.options)
+        tools.options->move(Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("X"), 0)),
+                            Bounded_Coordinate(Ini_ReadInteger(kOptions, QStringLiteral("Y"), 0)));
+    // The list is read when the window first shows.
+    if (tools.history)
+        tools.history->loadList();
+}
+
 void MainWindow::showToolWindows()
 {
     // Shown after the form, they must not take the keyboard from it: typing goes to the
@@ -309,10 +322,10 @@ void MainWindow::showToolWindows()
         tool->setVisible(visible);
         tool->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     };
-    if (m_tools.options)
-        showQuietly(m_tools.options, Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
-    if (m_tools.history)
-        showQuietly(m_tools.history,
+    if (OptionsWindow *options = m_tools.options())
+        showQuietly(options, Ini_ReadBool(kOptions, QStringLiteral("AFFICHE"), true));
+    if (HistoryWindow *history = m_tools.history())
+        showQuietly(history,
                     Ini_ReadBool(QStringLiteral("HISTORIQUE"), QStringLiteral("AFFICHE"), true));
     if (formActive && !QApplication::activeModalWidget())
         activateWindow();
@@ -412,10 +425,11 @@ void MainWindow::fullHeightTriggered()
 
 void MainWindow::showOptionsAtCornerTriggered()
 {
-    if (!m_tools.options)
+    OptionsWindow *options = m_tools.options();
+    if (!options)
         return;
-    m_tools.options->move(0, 0);
-    m_tools.options->show();
+    options->move(0, 0);
+    options->show();
 }
 
 void MainWindow::chk_OpenActeClick()

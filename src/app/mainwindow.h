@@ -40,8 +40,8 @@ public:
                         ProgramUse use = ProgramUse::Window);
     ~MainWindow() override;
 
-    // The three other long-lived objects, created after the window.
-    void attach(PracticeImport *database, HistoryWindow *history, OptionsWindow *options);
+    // The practice database, and what makes the tool windows when they are first needed.
+    void attach(PracticeImport *database, ToolWindows::Maker makeTools);
 
     Dialogs &dialogs() const { return *m_dialogs; }
     Commands *commands() const { return m_commands; }
@@ -51,8 +51,9 @@ public:
     // The widget the image panel lies in: the scroll area's widget in the window.
     QWidget *clientContent() const { return m_content; }
     PathState &paths() { return m_paths; }
-    HistoryWindow *history() const { return m_tools.history; }
-    OptionsWindow *options() const { return m_tools.options; }
+    // Made when first asked for, if not yet.
+    HistoryWindow *history() const { return m_tools.history(); }
+    OptionsWindow *options() const { return m_tools.options(); }
     PracticeImport *practiceImport() const { return m_database; }
     QTimer *automateTimer() const { return m_timer; }
     LayoutStore *layoutStore() const { return m_layout; }
@@ -93,6 +94,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void prepareToolWindows(const ToolWindows::Made &tools);
     void showToolWindows();
     void FormClose();
     void FormKeyPress(QKeyEvent *event);

@@ -24,6 +24,26 @@ bool PartContext::guarded(const QString &routine, const std::function<void()> &w
     return false;
 }
 
+HistoryWindow *ToolWindows::history() const
+{
+    make();
+    return m_made.history;
+}
+
+OptionsWindow *ToolWindows::options() const
+{
+    make();
+    return m_made.options;
+}
+
+void ToolWindows::make() const
+{
+    if (m_asked || !m_maker)
+        return;
+    m_asked = true;
+    m_made = m_maker();
+}
+
 void PartContext::bindGuarded(const QString &name, std::function<void()> handler) const
 {
     commands->bind(name, [context = *this, handler = std::move(handler)] {

@@ -34,11 +34,32 @@ enum class FileWrites
     None
 };
 
-// The two tool windows, created after the main window and its parts.
-struct ToolWindows
+// The two tool windows. They are made when first asked for: once the form is on the screen
+// (each costs the start its widgets and round trips with the window system), or earlier by
+// a command that needs them. Without a maker (a page run) there are none. While they are
+// being made, they are asked for in vain.
+class ToolWindows
 {
-    HistoryWindow *history = nullptr;
-    OptionsWindow *options = nullptr;
+public:
+    struct Made
+    {
+        HistoryWindow *history = nullptr;
+        OptionsWindow *options = nullptr;
+    };
+    using Maker = std::function<Made()>;
+
+    void setMaker(Maker maker) { m_maker = std::move(maker); }
+    HistoryWindow *history() const;
+    OptionsWindow *options() const;
+    // Whether they have been made, without making them.
+    bool isMade() const { return m_asked; }
+
+private:
+    void make() const;
+
+    Maker m_maker;
+    mutable bool m_asked = false;
+    mutable Made m_made;
 };
 
 // What the parts of the main window work on, handed to each at construction, so that no
@@ -54,7 +75,7 @@ struct PartContext
     QScrollArea *clientArea = nullptr; // none when made for the page alone
     QWidget *clientContent = nullptr;  // what the client area scrolls: the panel's parent
     PathState *paths = nullptr;
-    const ToolWindows *tools = nullptr; // null entries until the tool windows exist
+    const ToolWindows *tools = nullptr;
     ProgramUse use = ProgramUse::Window;
     FileWrites writes = FileWrites::Allowed;
     PlacementUndo *placementUndo = nullptr; // where changes of places and sizes are undone

@@ -20,14 +20,26 @@ Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse
     if (use != ProgramUse::Window)
         return;
     m_database = new PracticeImport(m_mainWindow->partContext());
-    m_history = new HistoryWindow(m_mainWindow->partContext(), m_mainWindow->actModels());
-    m_options = new OptionsWindow(m_mainWindow->partContext(), m_mainWindow->layoutStore(),
-                                  m_mainWindow->stampCommands(), m_mainWindow->automateTimer());
-    m_mainWindow->attach(m_database, m_history, m_options);
-    QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_options,
-                     &OptionsWindow::programEnds);
-    QObject::connect(m_mainWindow.get(), &MainWindow::closed, m_history,
-                     &HistoryWindow::programEnds);
+    MainWindow *window = m_mainWindow.get();
+    m_mainWindow->attach(m_database, [window] {
+        ToolWindows::Made made;
+        made.history = new HistoryWindow(window->partContext(), window->actModels());
+        made.options = new OptionsWindow(window->partContext(), window->layoutStore(),
+                                         window->stampCommands(), window->automateTimer());
+        QObject::connect(window, &MainWindow::closed, made.options, &OptionsWindow::programEnds);
+        QObject::connect(window, &MainWindow::closed, made.history, &HistoryWindow::programEnds);
+        return made;
+    });
+}
+
+HistoryWindow *Program::history() const
+{
+    return m_mainWindow->history();
+}
+
+OptionsWindow *Program::options() const
+{
+    return m_mainWindow->options();
 }
 
 Program::~Program() = default;

@@ -11,9 +11,9 @@ class MainWindow;
 class OptionsWindow;
 class PracticeImport;
 
-// The four long-lived objects of the program, created in their order: the main window
-// (whose creation runs the layout load), the practice database, the shortcuts window and
-// the presentation window. They live until the program ends. Made for the page alone, the
+// The four long-lived objects of the program: the main window (whose creation runs the
+// layout load), the practice database, and the shortcuts and presentation windows, made
+// once the form is on the screen or when first needed. They live until the program ends. Made for the page alone, the
 // program has the main window only.
 class Program
 {
@@ -26,14 +26,13 @@ public:
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     PracticeImport *database() const { return m_database; }
-    HistoryWindow *history() const { return m_history; }
-    OptionsWindow *options() const { return m_options; }
+    // Made when first asked for, if the window has not made them yet.
+    HistoryWindow *history() const;
+    OptionsWindow *options() const;
 
 private:
     std::unique_ptr<MainWindow> m_mainWindow;
     PracticeImport *m_database = nullptr;
-    HistoryWindow *m_history = nullptr;
-    OptionsWindow *m_options = nullptr;
 };
 
 // Fusion with a slate-grey palette.

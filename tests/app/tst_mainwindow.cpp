@@ -66,6 +66,7 @@ private Q_SLOTS:
     void cleanup() { SetTodayForTests(QDate()); }
 
     void createsTheFourObjectsHidden();
+    void toolWindowsComeAfterTheFirstPaint();
     void clientAreaAndImagePanel();
     void firstStartValues();
     void designPlaces_data();
@@ -92,6 +93,30 @@ private Q_SLOTS:
     void commandTable();
     void pasteGoesToTheFocusedField();
 };
+
+void TestMainWindow::toolWindowsComeAfterTheFirstPaint()
+{
+    {
+        ProgramFixture f;
+        const auto made = [&f] {
+            return f.window()->findChild<HistoryWindow *>() ||
+                   f.window()->findChild<OptionsWindow *>();
+        };
+        QVERIFY(!made());
+        f.window()->show();
+        QVERIFY(!made()); // the show alone paints nothing yet
+        QVERIFY(f.showAndActivate());
+        QVERIFY(made());
+        QVERIFY(f.window()->findChild<OptionsWindow *>()->isVisible());
+        QVERIFY(f.window()->findChild<HistoryWindow *>()->isVisible());
+        QVERIFY(f.window()->isActiveWindow());
+    }
+    // A command that needs them before the form is on the screen makes them at once.
+    ProgramFixture early;
+    early.window()->commands()->run(s("OPEN_CONFIG"));
+    QVERIFY(early.window()->findChild<OptionsWindow *>());
+    QVERIFY(early.window()->findChild<OptionsWindow *>()->isVisible());
+}
 
 void TestMainWindow::createsTheFourObjectsHidden()
 {

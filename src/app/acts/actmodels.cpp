@@ -112,7 +112,7 @@ void ActModels::OPEN_ModeleExecute()
 
     readModel(file);
 
-    if (HistoryWindow *history = m_context.tools->history)
+    if (HistoryWindow *history = m_context.tools->history())
         ListBox_AddIfAbsent(history->list(), act, m_context.dialogs);
     // A file named only ".TXT" has no act name to record.
     if (!act.isEmpty())

@@ -118,10 +118,10 @@ void FormImageCommands::EDIT_IMAGEExecute()
 
 void FormImageCommands::OPEN_CONFIGExecute()
 {
-    OptionsWindow *options = m_context.tools->options;
+    OptionsWindow *options = m_context.tools->options();
     if (!options)
         return;
     options->setVisible(options->isHidden());
-    if (HistoryWindow *history = m_context.tools->history)
+    if (HistoryWindow *history = m_context.tools->history())
         history->setVisible(!options->isHidden());
 }

@@ -353,10 +353,12 @@ void OptionsWindow::INI_GETExecute()
     chk_AUTOClick();
 
     {
-        // The boxes show the panel as loaded; applying the same values back would change
-        // nothing, and must not cut a loaded place beyond the boxes' reach.
+        // The boxes show the panel and the stamp as loaded; applying the same values back
+        // would change nothing, and must not cut a loaded place beyond the boxes' reach, nor
+        // a stamp text longer than a line edit holds.
         const QRect panel = m_context.panel->geometry();
-        const QSignalBlocker left(m_left), top(m_top), width(m_width), height(m_height);
+        const QSignalBlocker left(m_left), top(m_top), width(m_width), height(m_height),
+            stampText(m_stampText);
         m_left->setValue(panel.x());
         m_top->setValue(panel.y());
         m_width->setValue(panel.width());
