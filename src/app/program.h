@@ -13,8 +13,8 @@ class PracticeImport;
 
 // The four long-lived objects of the program: the main window (whose creation runs the
 // layout load), the practice database, and the shortcuts and presentation windows, made
-// once the form is on the screen or when first needed. They live until the program ends. Made for
-// the page alone, the program has the main window only.
+// once the form is on the screen or when first needed. They live until the program ends.
+// Made for the page alone, the program has the main window only.
 class Program
 {
 public:
