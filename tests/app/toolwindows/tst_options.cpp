@@ -102,6 +102,7 @@ private Q_SLOTS:
     void automateTick();
     void pasteButton();
     void stampTextFollowsTheBox();
+    void longStampTextKept();
     void stampListEnterExitAndChoice();
     void stampListFileRoundTrip();
     void addedStampTextsSurviveProgramEnd();
@@ -400,6 +401,23 @@ void TestOptions::stampTextFollowsTheBox()
     text->clear();
     QTest::keyClicks(text, s("Vu"));
     QCOMPARE(f.sheet()->note()->text(), s("Vu"));
+}
+
+void TestOptions::longStampTextKept()
+{
+    // Longer than a line edit holds: the box shows what it can, the stamp keeps it all, and
+    // so does the layout file at the close.
+    const QString text(40000, QLatin1Char('A'));
+    ProgramFixture f;
+    const QString layout = f.window()->paths().FORM_INI;
+    Ini_WriteString(s("NOTE"), s("TEXTE"), text, layout);
+    f.stop();
+    f.start();
+    QVERIFY(showOptions(f));
+    QCOMPARE(control<QLineEdit>(f, "EditNote")->text().size(), 32767);
+    QCOMPARE(f.sheet()->note()->text(), text);
+    f.stop();
+    QCOMPARE(Ini_ReadString(s("NOTE"), s("TEXTE"), QString(), layout), text);
 }
 
 void TestOptions::stampListEnterExitAndChoice()
