@@ -45,21 +45,6 @@ bool settledAt(const FileStamp &stamp, qint64 readAt)
 
 constexpr std::size_t kKeptBuffer = 64 << 10; // settings files are a few KiB
 
-// As TextFile_Stamp() gives it, so that the two compare.
-FileStamp stampOf(const struct stat &st)
-{
-    const auto milliseconds = [](const timespec &t) {
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    };
-    FileStamp stamp;
-    stamp.device = quint64(st.st_dev);
-    stamp.inode = quint64(st.st_ino);
-    stamp.size = qint64(st.st_size);
-    stamp.modified = milliseconds(st.st_mtim);
-    stamp.changed = milliseconds(st.st_ctim);
-    return stamp;
-}
-
 #endif
 
 } // namespace
@@ -83,7 +68,7 @@ IniDocument IniFileCache::document(const QString &path, bool *unreadable)
 #ifdef Q_OS_LINUX
             struct stat st;
             same = ::stat(it->native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-                   stampOf(st) == it->stamp;
+                   TextFile_StampOf(st) == it->stamp;
 #else
             FileStamp now;
             same = TextFile_Stamp(key, &now) && now == it->stamp;
@@ -154,7 +139,7 @@ bool IniFileCache::stillHolds(Entry &entry, bool forWrite)
     if (m_buffer.size() > kKeptBuffer)
         std::vector<char>().swap(m_buffer);
     if (same && takeStamp) {
-        entry.stamp = stampOf(st);
+        entry.stamp = TextFile_StampOf(st);
         entry.settled = settledAt(entry.stamp, readAt);
     }
     return same;

@@ -211,7 +211,9 @@ qint64 milliseconds(const timespec &t)
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-FileStamp stampOf(const struct stat &st)
+} // namespace
+
+FileStamp TextFile_StampOf(const struct stat &st)
 {
     FileStamp stamp;
     stamp.device = quint64(st.st_dev);
@@ -222,14 +224,12 @@ FileStamp stampOf(const struct stat &st)
     return stamp;
 }
 
-} // namespace
-
 bool TextFile_Stamp(const QString &path, FileStamp *stamp)
 {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    *stamp = stampOf(st);
+    *stamp = TextFile_StampOf(st);
     return true;
 }
 
@@ -244,7 +244,7 @@ bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
     if (ok) {
         if (stamp)
-            *stamp = stampOf(st);
+            *stamp = TextFile_StampOf(st);
         QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized); // +1 sees a growth
         qsizetype size = 0;
         while (ok) {

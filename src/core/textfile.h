@@ -45,6 +45,10 @@ struct FileStamp
 
 // False when it is no regular file one can read.
 bool TextFile_Stamp(const QString &path, FileStamp *stamp);
+#ifdef Q_OS_LINUX
+// The stamp of what stat() gave, as TextFile_Stamp() takes it.
+FileStamp TextFile_StampOf(const struct stat &st);
+#endif
 // False when the file cannot be read (missing, a folder, no permission, beyond 64 MiB: no
 // settings or list file comes near). The stamp is taken before the bytes are read, so that
 // it is never newer than they are.
