@@ -3,6 +3,8 @@
 
 #include "practicedb/mdblibrary.h"
 
+#include "core/librarycall.h"
+
 #include <QLibrary>
 #include <QMutex>
 
@@ -10,16 +12,6 @@ namespace {
 
 QMutex g_mutex;
 QString g_file = QStringLiteral("libmdb.so.3");
-
-template <typename Function>
-bool resolve(QLibrary &library, const char *name, Function *function, QString *why)
-{
-    *function = reinterpret_cast<Function>(library.resolve(name));
-    if (!*function)
-        *why = QStringLiteral("la bibliothèque %1 ne contient pas %2")
-                   .arg(g_file, QString::fromLatin1(name));
-    return *function != nullptr;
-}
 
 bool load(const QString &file, MdbLibrary *calls, QString *why)
 {
@@ -30,17 +22,17 @@ bool load(const QString &file, MdbLibrary *calls, QString *why)
                    .arg(file, library.errorString());
         return false;
     }
-    return resolve(library, "mdb_open", &calls->open, why) &&
-           resolve(library, "mdb_close", &calls->close, why) &&
-           resolve(library, "mdb_read_catalog", &calls->readCatalog, why) &&
-           resolve(library, "mdb_set_date_fmt", &calls->setDateFormat, why) &&
-           resolve(library, "mdb_set_shortdate_fmt", &calls->setShortDateFormat, why) &&
-           resolve(library, "mdb_read_table", &calls->readTable, why) &&
-           resolve(library, "mdb_read_columns", &calls->readColumns, why) &&
-           resolve(library, "mdb_free_tabledef", &calls->freeTable, why) &&
-           resolve(library, "mdb_bind_column", &calls->bindColumn, why) &&
-           resolve(library, "mdb_rewind_table", &calls->rewindTable, why) &&
-           resolve(library, "mdb_fetch_row", &calls->fetchRow, why);
+    return Library_Resolve(library, "mdb_open", &calls->open, why) &&
+           Library_Resolve(library, "mdb_close", &calls->close, why) &&
+           Library_Resolve(library, "mdb_read_catalog", &calls->readCatalog, why) &&
+           Library_Resolve(library, "mdb_set_date_fmt", &calls->setDateFormat, why) &&
+           Library_Resolve(library, "mdb_set_shortdate_fmt", &calls->setShortDateFormat, why) &&
+           Library_Resolve(library, "mdb_read_table", &calls->readTable, why) &&
+           Library_Resolve(library, "mdb_read_columns", &calls->readColumns, why) &&
+           Library_Resolve(library, "mdb_free_tabledef", &calls->freeTable, why) &&
+           Library_Resolve(library, "mdb_bind_column", &calls->bindColumn, why) &&
+           Library_Resolve(library, "mdb_rewind_table", &calls->rewindTable, why) &&
+           Library_Resolve(library, "mdb_fetch_row", &calls->fetchRow, why);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/print/printqueue.h"
 
 #ifdef SORELANE_HAVE_CUPS
+#include "core/librarycall.h"
+
 #include <QLibrary>
 #include <QMutex>
 #include <cups/cups.h>
@@ -24,12 +26,6 @@ struct CupsCalls
 QMutex g_cupsMutex;
 QString g_cupsLibrary = QStringLiteral("libcups.so.2");
 
-template <typename Function> bool resolve(QLibrary &library, const char *name, Function *function)
-{
-    *function = reinterpret_cast<Function>(library.resolve(name));
-    return *function != nullptr;
-}
-
 // Null when the library cannot be loaded or lacks one of the calls. The library is never
 // unloaded: Qt's own CUPS plug-in may use it too.
 const CupsCalls *cups()
@@ -41,11 +37,11 @@ const CupsCalls *cups()
     if (triedFile != g_cupsLibrary) {
         triedFile = g_cupsLibrary;
         QLibrary library(triedFile);
-        loaded = library.load() && resolve(library, "cupsGetJobs", &calls.getJobs) &&
-                 resolve(library, "cupsFreeJobs", &calls.freeJobs) &&
-                 resolve(library, "cupsGetNamedDest", &calls.getNamedDest) &&
-                 resolve(library, "cupsGetOption", &calls.getOption) &&
-                 resolve(library, "cupsFreeDests", &calls.freeDests);
+        loaded = library.load() && Library_Resolve(library, "cupsGetJobs", &calls.getJobs) &&
+                 Library_Resolve(library, "cupsFreeJobs", &calls.freeJobs) &&
+                 Library_Resolve(library, "cupsGetNamedDest", &calls.getNamedDest) &&
+                 Library_Resolve(library, "cupsGetOption", &calls.getOption) &&
+                 Library_Resolve(library, "cupsFreeDests", &calls.freeDests);
     }
     return loaded ? &calls : nullptr;
 }
