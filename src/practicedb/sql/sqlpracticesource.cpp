@@ -124,6 +124,14 @@ void SqlPracticeSource::failed()
     QSqlDatabase::database(m_connection, false).close();
 }
 
+void SqlPracticeSource::queryFailed(QSqlQuery &query, const QString &what)
+{
+    const QString reason = query.lastError().text();
+    query = QSqlQuery();
+    failed();
+    throw PracticeError(what, reason);
+}
+
 void SqlPracticeSource::openTables()
 {
     const auto openTable = [this](const QString &sql, const QString &table) {
@@ -156,10 +164,7 @@ PatientRecord SqlPracticeSource::patient(int code)
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.setForwardOnly(true);
         if (!query.exec(kPatientSelect + where(code))) {
-            const QString reason = query.lastError().text();
-            query = QSqlQuery();
-            failed();
-            throw PracticeError(what, reason);
+            queryFailed(query, what);
         }
         if (query.next()) {
             record.found = true;
@@ -177,10 +182,7 @@ PatientRecord SqlPracticeSource::patient(int code)
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.setForwardOnly(true);
         if (!query.exec(kPregnancySelect + where(code))) {
-            const QString reason = query.lastError().text();
-            query = QSqlQuery();
-            failed();
-            throw PracticeError(what, reason);
+            queryFailed(query, what);
         }
     }
     return record;
@@ -196,13 +198,8 @@ void SqlPracticeSource::storeNumber(int code, const QString &number)
         query.addBindValue(code);
         done = query.exec();
     }
-    if (!done) {
-        const QString reason = query.lastError().text();
-        query = QSqlQuery();
-        failed();
-        throw PracticeError(QStringLiteral("Écriture impossible dans la base \"KORVANE.MDB\""),
-                            reason);
-    }
+    if (!done)
+        queryFailed(query, QStringLiteral("Écriture impossible dans la base \"KORVANE.MDB\""));
     if (query.numRowsAffected() == 0)
         throw PracticeError(QStringLiteral("Écriture impossible dans la base \"KORVANE.MDB\""),
                             QStringLiteral("le patient %1 n'y est plus").arg(code));

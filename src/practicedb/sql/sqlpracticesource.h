@@ -3,6 +3,8 @@
 #include "practicedb/practicefile.h"
 #include "practicedb/practicesource.h"
 
+class QSqlQuery;
+
 // The practice database through Qt SQL: an SQLite file with QSQLITE, a Jet file with QODBC
 // and the given ODBC driver. The connection stays open between calls; a call that fails
 // closes it, so that the next one starts on a new connection.
@@ -27,6 +29,9 @@ public:
 private:
     void ensureOpen();
     void failed(); // lets go of the connection after a failed statement
+    // Lets go of the failed query and of the connection, and throws `what` with the
+    // driver's reason.
+    [[noreturn]] void queryFailed(QSqlQuery &query, const QString &what);
 
     PracticeFileKind m_kind;
     QString m_path;
