@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
 
 // The install rules name the installed module folder relative to the installed executable.
 #ifndef SORELANE_INSTALLED_MODULES
@@ -38,4 +41,30 @@ QString Module_FoldersText(const QStringList &folders)
     for (const QString &folder : folders)
         shown.append(QDir::toNativeSeparators(QDir::cleanPath(folder)));
     return shown.join(QStringLiteral(", "));
+}
+
+LoadedModule Module_Load(const QStringList &folders, const QString &file, const char *factory)
+{
+    static QMutex mutex;
+    static QHash<QString, LoadedModule> loaded; // by file and folders
+    const QMutexLocker lock(&mutex);
+    const QString key = file + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
+    if (const auto found = loaded.constFind(key); found != loaded.constEnd())
+        return *found;
+
+    LoadedModule module;
+    module.path = Module_Find(folders, file);
+    if (module.path.isEmpty())
+        return module;
+    QLibrary library(module.path);
+    if (!library.load()) {
+        module.failure = LoadedModule::Failure::Unloadable;
+        module.reason = library.errorString();
+        return module;
+    }
+    module.factory = reinterpret_cast<void *>(library.resolve(factory));
+    module.failure = module.factory ? LoadedModule::Failure::None : LoadedModule::Failure::NotOurs;
+    if (module.factory)
+        loaded.insert(key, module);
+    return module;
 }

@@ -5,7 +5,6 @@
 #include "practicedb/sqlsourcemodule.h"
 
 #include <QDir>
-#include <QLibrary>
 
 // The build names the module's file.
 #ifndef SORELANE_SQL_MODULE_FILE
@@ -16,34 +15,28 @@ namespace {
 
 QStringList g_folders; // empty: the default ones
 
-// The factory of the first module found, searched again until one was loaded.
-SqlSourceFactory findFactory()
+// The factory of the module, loaded at the first call.
+SqlSourceFactory loadFactory()
 {
-    static QStringList searched;
-    static SqlSourceFactory factory = nullptr;
     const QStringList folders = g_folders.isEmpty() ? Module_Folders() : g_folders;
-    if (factory && searched == folders)
-        return factory;
-    factory = nullptr;
-    searched = folders;
-
     const QString file = QStringLiteral(SORELANE_SQL_MODULE_FILE);
-    const QString path = Module_Find(folders, file);
-    if (path.isEmpty())
+    const LoadedModule module = Module_Load(folders, file, SORELANE_SQL_FACTORY);
+    switch (module.failure) {
+    case LoadedModule::Failure::None:
+        break;
+    case LoadedModule::Failure::Missing:
         throw PracticeError(QStringLiteral("module %1 introuvable").arg(file),
                             QStringLiteral("cherché dans %1").arg(Module_FoldersText(folders)));
-    // Never unloaded: the sources it made are deleted later.
-    QLibrary library(path);
-    if (!library.load())
-        throw PracticeError(
-            QStringLiteral("module %1 impossible à charger").arg(QDir::toNativeSeparators(path)),
-            library.errorString());
-    factory = reinterpret_cast<SqlSourceFactory>(library.resolve(SORELANE_SQL_FACTORY));
-    if (!factory)
+    case LoadedModule::Failure::Unloadable:
+        throw PracticeError(QStringLiteral("module %1 impossible à charger")
+                                .arg(QDir::toNativeSeparators(module.path)),
+                            module.reason);
+    case LoadedModule::Failure::NotOurs:
         throw PracticeError(QStringLiteral("le module %1 n'est pas celui de ce programme")
-                                .arg(QDir::toNativeSeparators(path)),
+                                .arg(QDir::toNativeSeparators(module.path)),
                             QString());
-    return factory;
+    }
+    return reinterpret_cast<SqlSourceFactory>(module.factory);
 }
 
 } // namespace
@@ -52,7 +45,7 @@ std::unique_ptr<PracticeSource> SqlModule_OpenSource(PracticeFileKind kind, cons
                                                      const QString &odbcDriver)
 {
     std::unique_ptr<PracticeSource> source(
-        findFactory()(kSqlSourceInterface, kind, path, odbcDriver));
+        loadFactory()(kSqlSourceInterface, kind, path, odbcDriver));
     if (!source)
         throw PracticeError(QStringLiteral("le module %1 n'est pas celui de ce programme")
                                 .arg(QStringLiteral(SORELANE_SQL_MODULE_FILE)),

@@ -4,7 +4,6 @@
 #include "core/modulefolders.h"
 
 #include <QDir>
-#include <QLibrary>
 #include <QMutex>
 
 // The build names the module's file.
@@ -33,41 +32,29 @@ QString notOurs(const QString &host, const QString &path)
                                  .arg(QDir::toNativeSeparators(path));
 }
 
-struct Module
+// The module, loaded at the first call; throws Error when there is none to use.
+LoadedModule loadModule(const QString &host)
 {
-    QString path;
-    HttpFetcherFactory factory = nullptr;
-};
-
-// The first module found, searched again until one was loaded; throws Error when there is
-// none to use.
-Module findModule(const QString &host)
-{
-    const QMutexLocker lock(&g_mutex);
-    static QStringList searched;
-    static Module module;
-    const QStringList folders = g_folders.isEmpty() ? HttpModule_Folders() : g_folders;
-    if (module.factory && searched == folders)
-        return module;
-    module = Module();
-    searched = folders;
-
-    const QString path = Module_Find(folders, moduleFile());
-    if (path.isEmpty())
+    QStringList folders;
+    {
+        const QMutexLocker lock(&g_mutex);
+        folders = g_folders.isEmpty() ? HttpModule_Folders() : g_folders;
+    }
+    const LoadedModule module = Module_Load(folders, moduleFile(), SORELANE_HTTP_FACTORY);
+    switch (module.failure) {
+    case LoadedModule::Failure::None:
+        break;
+    case LoadedModule::Failure::Missing:
         throw Error(cannotAsk(host) +
                     QStringLiteral("le module réseau %1 est introuvable (cherché dans %2)")
                         .arg(moduleFile(), Module_FoldersText(folders)));
-    // Never unloaded: the clients it made are deleted later.
-    QLibrary library(path);
-    if (!library.load())
+    case LoadedModule::Failure::Unloadable:
         throw Error(cannotAsk(host) +
                     QStringLiteral("le module réseau %1 ne peut être chargé (%2)")
-                        .arg(QDir::toNativeSeparators(path), library.errorString()));
-    const auto factory =
-        reinterpret_cast<HttpFetcherFactory>(library.resolve(SORELANE_HTTP_FACTORY));
-    if (!factory)
-        throw Error(notOurs(host, path));
-    module = {path, factory};
+                        .arg(QDir::toNativeSeparators(module.path), module.reason));
+    case LoadedModule::Failure::NotOurs:
+        throw Error(notOurs(host, module.path));
+    }
     return module;
 }
 
@@ -86,8 +73,9 @@ void HttpModule_SetFolders(const QStringList &folders)
 
 std::unique_ptr<HttpFetcher> HttpModule_NewFetcher(const QString &host)
 {
-    const Module module = findModule(host);
-    std::unique_ptr<HttpFetcher> fetcher(module.factory(kHttpFetcherInterface));
+    const LoadedModule module = loadModule(host);
+    const auto factory = reinterpret_cast<HttpFetcherFactory>(module.factory);
+    std::unique_ptr<HttpFetcher> fetcher(factory(kHttpFetcherInterface));
     if (!fetcher)
         throw Error(notOurs(host, module.path));
     return fetcher;
