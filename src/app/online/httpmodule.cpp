@@ -38,7 +38,7 @@ LoadedModule loadModule(const QString &host)
     QStringList folders;
     {
         const QMutexLocker lock(&g_mutex);
-        folders = g_folders.isEmpty() ? HttpModule_Folders() : g_folders;
+        folders = g_folders.isEmpty() ? Module_Folders() : g_folders;
     }
     const LoadedModule module = Module_Load(folders, moduleFile(), SORELANE_HTTP_FACTORY);
     switch (module.failure) {
@@ -59,11 +59,6 @@ LoadedModule loadModule(const QString &host)
 }
 
 } // namespace
-
-QStringList HttpModule_Folders()
-{
-    return Module_Folders();
-}
 
 void HttpModule_SetFolders(const QStringList &folders)
 {
