@@ -97,6 +97,7 @@ void TestCommandLine::pdfThatCannotBeWritten()
 // whole, with nothing beside it.
 void TestCommandLine::pdfOnAFullDisk()
 {
+    SKIP_WITHOUT_FULL_DISK();
     FullDisk disk;
     QVERIFY(disk.isValid());
     QTemporaryDir home;

@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <sys/stat.h>
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
@@ -608,7 +607,7 @@ void TestLayout::killedDuringSaveLeavesAWholeFile()
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(20000)); // the first save is done
         QTest::qWait(15 + round * 23);
-        ::kill(pid_t(child.processId()), SIGKILL);
+        child.kill();
         QVERIFY(child.waitForFinished());
 
         // The number of the last save the child finished; the file holds that one, or the
@@ -653,6 +652,9 @@ void TestLayout::formImageThatIsNoFile_data()
 
 void TestLayout::formImageThatIsNoFile()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no FIFO to put in a folder");
+#else
     QFETCH(QString, how);
     ProgramFixture f;
     const QString pipe = f.home.file(s("scan.jpg"));
@@ -679,6 +681,7 @@ void TestLayout::formImageThatIsNoFile()
     QCOMPARE(f.dialogs->messages(), QStringList{refusal});
     QCOMPARE(f.window()->paths().FORM_IMAGE, f.home.file(s("feuille_de_soin_medecin.jpg")));
     QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
+#endif
 }
 
 // Places near the ends of the int range, as a damaged or hand-edited file may give them: they
@@ -734,6 +737,7 @@ void TestLayout::coordinatesKeptToASaneRange()
 // piece of it left behind.
 void TestLayout::builtInImageOnAFullDisk()
 {
+    SKIP_WITHOUT_FULL_DISK();
     FullDisk disk;
     QVERIFY(disk.isValid());
     ProgramFixture f;

@@ -554,6 +554,7 @@ void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
 // any file, tells why, and lets the user stay or quit without saving.
 void TestMainWindow::fullDiskAtCloseKeepsEveryFile()
 {
+    SKIP_WITHOUT_FULL_DISK();
     FullDisk disk;
     QVERIFY(disk.isValid());
     ProgramFixture f;

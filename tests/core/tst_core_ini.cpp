@@ -634,8 +634,10 @@ private Q_SLOTS:
 #endif
         }
         const auto closePipe = qScopeGuard([&] {
+#ifdef Q_OS_UNIX
             if (pipeWriter >= 0)
                 ::close(pipeWriter);
+#endif
         });
         const auto checkRead = [&] {
             QCOMPARE(

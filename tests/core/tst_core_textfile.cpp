@@ -90,6 +90,7 @@ private Q_SLOTS:
     void fullDiskKeepsTheOldFile()
     {
         QFETCH(QString, writer);
+        SKIP_WITHOUT_FULL_DISK();
         FullDisk disk;
         QVERIFY(disk.isValid());
         const QString file = disk.file(QStringLiteral("feuille@user.INI"));
@@ -178,6 +179,7 @@ private Q_SLOTS:
     // A picture or a PDF writes through the same device, in many small writes.
     void replacementAsADevice()
     {
+        SKIP_WITHOUT_FULL_DISK();
         FullDisk disk;
         QVERIFY(disk.isValid());
         const QString file = disk.file(QStringLiteral("sheet.pdf"));

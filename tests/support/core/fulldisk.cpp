@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
 #endif
@@ -38,6 +40,7 @@ FullDisk::~FullDisk()
 
 void FullDisk::fill()
 {
+#ifndef Q_OS_WIN
     if (m_mounted) {
         const QByteArray filler = QFile::encodeName(m_dir.path() + QStringLiteral("/filler"));
         const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -60,10 +63,12 @@ void FullDisk::fill()
     m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
     limit.rlim_cur = 0;
     m_limited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#endif
 }
 
 void FullDisk::release()
 {
+#ifndef Q_OS_WIN
     if (m_mounted) {
         QFile::remove(m_dir.path() + QStringLiteral("/filler"));
         return;
@@ -76,6 +81,7 @@ void FullDisk::release()
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, m_savedHandler);
     m_limited = false;
+#endif
 }
 
 bool FullDisk::setReadOnly(bool readOnly)

@@ -7,6 +7,13 @@
 // mounted over a temporary folder and filled up; where no file system can be mounted, a
 // file-size limit of 0 (RLIMIT_FSIZE, SIGXFSZ ignored, inherited by child processes) makes
 // every write of data fail in the same place. Either way writes really fail in the kernel.
+// Windows has neither: its cases start with SKIP_WITHOUT_FULL_DISK() and stay Linux's.
+#ifdef Q_OS_WIN
+#define SKIP_WITHOUT_FULL_DISK() QSKIP("no full file system can be made on Windows")
+#else
+#define SKIP_WITHOUT_FULL_DISK() static_cast<void>(0)
+#endif
+
 class FullDisk
 {
 public:
