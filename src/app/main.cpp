@@ -5,12 +5,12 @@
 #include "app/print/pdfexport.h"
 #include "app/program.h"
 #include "core/appinfo.h"
+#include "core/consoleoutput.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 
@@ -40,7 +40,7 @@ void chooseHeadlessPlatform(int argc, char *argv[])
 
 void tell(const QString &text)
 {
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+    Console_Write(stderr, text + QLatin1Char('\n'));
 }
 
 // "--print" takes the printer as the next argument when one follows ("--print NAME"), or
@@ -67,6 +67,7 @@ QStringList takePrinterArgument(QStringList arguments, QString *printer)
 
 int main(int argc, char *argv[])
 {
+    Console_Attach();
     chooseHeadlessPlatform(argc, argv);
     QApplication app(argc, argv);
     if (!InstallFrenchTranslations())
@@ -113,13 +114,21 @@ int main(int argc, char *argv[])
         for (const QString &name : parser.unknownOptionNames())
             tell(QStringLiteral("Option inconnue ignorée : %1").arg(name));
     }
-    if (parser.isSet(help))
-        parser.showHelp();
+    // Written here rather than by showHelp() and showVersion(), which on Windows write in
+    // the wrong code page, or in a message box.
+    if (parser.isSet(help)) {
+        Console_Write(stdout, parser.helpText());
+        return 0;
+    }
     // Added with the help option, but answered by process() alone; it ends the program.
     if (parser.isSet(QStringLiteral("help-all")))
         parser.process({QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
-    if (parser.isSet(version))
-        parser.showVersion();
+    if (parser.isSet(version)) {
+        Console_Write(stdout,
+                      QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                    QCoreApplication::applicationVersion()));
+        return 0;
+    }
     if (parser.isSet(proof) && !parser.isSet(pdf) && !parser.isSet(print)) {
         tell(QStringLiteral("--proof s'emploie avec --pdf ou --print."));
         return 1;

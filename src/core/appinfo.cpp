@@ -27,6 +27,11 @@
 #include <pwd.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <lmcons.h>
+#endif
 
 namespace {
 
@@ -34,8 +39,14 @@ QString executablePath()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationFilePath();
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX)
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+#elif defined(Q_OS_WIN)
+    wchar_t path[MAX_PATH + 1];
+    const DWORD size = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    return size > 0 && size <= MAX_PATH
+               ? QDir::fromNativeSeparators(QString::fromWCharArray(path, int(size)))
+               : QString();
 #else
     return QString();
 #endif
@@ -46,6 +57,109 @@ QString withSlash(QString folder)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
+}
+
+// The executable's own folder as the Windows program names it; the folder as it is
+// elsewhere, where case makes another file.
+QString ownFolderName(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    QString name = QDir::toNativeSeparators(QDir::cleanPath(folder)).toLower();
+    if (!name.endsWith(u'\\'))
+        name += u'\\';
+    return name;
+#else
+    return withSlash(folder);
+#endif
+}
+
+// Installed, the executable's folder is never ours. Windows has no mark to look for (the
+// installer puts nothing of its own beside the program): a folder that cannot be written,
+// or one under Program Files, where an administrator could write but a user cannot.
+bool installedIn(const QString &executableFolder)
+{
+#ifdef Q_OS_WIN
+    if (!QFileInfo(executableFolder).isWritable())
+        return true;
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(executableFolder)) + u'/';
+    for (const char *variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+        const QString programs = qEnvironmentVariable(variable);
+        if (programs.isEmpty())
+            continue;
+        const QString under = QDir::cleanPath(QDir::fromNativeSeparators(programs)) + u'/';
+        if (folder.startsWith(under, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+#else
+    // Under /usr, /opt, a DESTDIR, even root, who could write there.
+    const QString mark = Installed_Mark();
+    if (!mark.isEmpty() && QFileInfo::exists(QDir(executableFolder).filePath(mark)))
+        return true;
+    return !QFileInfo(executableFolder).isWritable();
+#endif
+}
+
+QString perUserFolder()
+{
+#ifdef Q_OS_WIN
+    const QString roaming = qEnvironmentVariable("APPDATA");
+    if (!roaming.isEmpty()) {
+        const QString folder = QDir::toNativeSeparators(
+            QDir::cleanPath(QDir::fromNativeSeparators(roaming) + QStringLiteral("/Sorelane")));
+        QDir().mkpath(folder);
+        return folder + u'\\';
+    }
+#endif
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return withSlash(data);
+}
+
+// The four-part file version of the executable's version resource, as Windows shows it in
+// the file's properties; empty without one.
+QString resourceFileVersion(const QString &file)
+{
+#ifdef Q_OS_WIN
+    const std::wstring path = QDir::toNativeSeparators(file).toStdWString();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    if (size == 0)
+        return QString();
+    QByteArray block(qsizetype(size), '\0');
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data()))
+        return QString();
+    void *value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.constData(), L"\\", &value, &length) || !value ||
+        length < sizeof(VS_FIXEDFILEINFO))
+        return QString();
+    const auto *info = static_cast<const VS_FIXEDFILEINFO *>(value);
+    if (info->dwSignature != 0xFEEF04BD)
+        return QString();
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(HIWORD(info->dwFileVersionMS))
+        .arg(LOWORD(info->dwFileVersionMS))
+        .arg(HIWORD(info->dwFileVersionLS))
+        .arg(LOWORD(info->dwFileVersionLS));
+#else
+    Q_UNUSED(file);
+    return QString();
+#endif
+}
+
+// The name the system gives the user who runs the program; the environment elsewhere.
+QString systemUserName()
+{
+#ifdef Q_OS_WIN
+    wchar_t name[UNLEN + 1];
+    DWORD size = UNLEN + 1;
+    if (GetUserNameW(name, &size) && size > 0)
+        return QString::fromWCharArray(name, int(size) - 1); // the count holds the final NUL
+    return qEnvironmentVariable("USERNAME");
+#else
+    return qEnvironmentVariable("USER");
+#endif
 }
 
 // The longest name the Windows program could read, and nothing that would leave the
@@ -75,16 +189,9 @@ QString App_Folder()
 
 QString App_FolderFor(const QString &executableFolder)
 {
-    // Installed (under /usr, /opt, a DESTDIR), the executable's folder is never ours, not
-    // even for root, who could write there.
-    const QString mark = Installed_Mark();
-    const bool installed =
-        !mark.isEmpty() && QFileInfo::exists(QDir(executableFolder).filePath(mark));
-    if (!installed && !executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
-        return withSlash(executableFolder);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return withSlash(data);
+    if (!executableFolder.isEmpty() && !installedIn(executableFolder))
+        return ownFolderName(executableFolder);
+    return perUserFolder();
 }
 
 QString Installed_Mark()
@@ -99,13 +206,9 @@ QString App_Id()
 
 QString Get_UserName()
 {
-#ifdef Q_OS_WIN
-    const QString fromEnvironment = qEnvironmentVariable("USERNAME");
-#else
-    const QString fromEnvironment = qEnvironmentVariable("USER");
-#endif
-    if (usableUserName(fromEnvironment))
-        return fromEnvironment;
+    const QString fromSystem = systemUserName();
+    if (usableUserName(fromSystem))
+        return fromSystem;
 #ifdef Q_OS_UNIX
     if (const passwd *entry = getpwuid(geteuid())) {
         const QString fromDatabase = QString::fromLocal8Bit(entry->pw_name);
@@ -132,7 +235,16 @@ QString Exe_Date()
 
 QString File_Version()
 {
-    return QStringLiteral(SORELANE_FILE_VERSION);
+    static const QString version = [] {
+        const QString fromResource = File_VersionOf(executablePath());
+        return fromResource.isEmpty() ? QStringLiteral(SORELANE_FILE_VERSION) : fromResource;
+    }();
+    return version;
+}
+
+QString File_VersionOf(const QString &file)
+{
+    return file.isEmpty() ? QString() : resourceFileVersion(file);
 }
 
 QString Caption_Line(const QString &freeText)

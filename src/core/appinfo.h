@@ -6,15 +6,21 @@
 
 // What the settings depend on: the application folder, the user, the executable.
 
-QString App_Folder();   // ends with "/"; SORELANE_HOME wins when set
+// Ends with the separator: "/" here, "\\" on Windows, where it is lower-cased as the Windows
+// program names it; SORELANE_HOME wins when set.
+QString App_Folder();
 QString Get_UserName(); // "Inconnu" when none can be found
 QString Exe_Name(bool upper);
-QString Exe_Date();     // "dd-mm-yy" of the executable, empty when unknown
-QString File_Version(); // "a.b.c.d" from the project version
+QString Exe_Date(); // "dd-mm-yy" of the executable, empty when unknown
+// "a.b.c.d": on Windows from the executable's version resource, else the project version.
+QString File_Version();
+// The file version of `file`'s version resource; empty without one (always, off Windows).
+QString File_VersionOf(const QString &file);
 QString Caption_Line(const QString &freeText);
 
 // The application folder of an executable lying in `executableFolder`, SORELANE_HOME aside:
-// that folder when it is writable and not an installation, else the per-user data folder.
+// that folder when it is writable and not an installation, else the per-user data folder
+// (%APPDATA%\Sorelane on Windows).
 QString App_FolderFor(const QString &executableFolder);
 // The file, relative to the executable's folder, that the install rules put there: its
 // presence marks an installation. Empty when the build has no install rules.

@@ -2,6 +2,7 @@
 
 #include "core/ini.h"
 #include "practicedb/mdbpracticesource.h"
+#include "practicedb/odbcdrivers.h"
 #include "practicedb/practiceerror.h"
 #include "practicedb/practicefile.h"
 #include "practicedb/practicesettings.h"
@@ -37,8 +38,13 @@ std::unique_ptr<PracticeSource> openSource(const QString &path)
         source->open();
         return source;
     }
-    return SqlModule_OpenSource(kind, path,
-                                kind == PracticeFileKind::Jet ? Korvane_OdbcDriver() : QString());
+    QString driver;
+    if (kind == PracticeFileKind::Jet) {
+        driver = Korvane_OdbcDriver();
+        if (driver.isEmpty())
+            throw PracticeError(Odbc_MissingAccessDriverText(), QString());
+    }
+    return SqlModule_OpenSource(kind, path, driver);
 }
 
 } // namespace

@@ -2,8 +2,13 @@
 
 #include "core/asciicase.h"
 #include "core/ini.h"
+#include "practicedb/odbcdrivers.h"
 
 #include <QDir>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace {
 
@@ -11,11 +16,16 @@ const QString kSection = QStringLiteral("KORVANE");
 
 QString windowsFolder()
 {
+    const QString chosen = Ini_ReadString(kSection, QStringLiteral("DOSSIER_WINDOWS"), QString());
+    if (!chosen.isEmpty())
+        return chosen;
 #ifdef Q_OS_WIN
-    return qEnvironmentVariable("WINDIR");
-#else
-    return Ini_ReadString(kSection, QStringLiteral("DOSSIER_WINDOWS"), QString());
+    wchar_t folder[MAX_PATH + 1];
+    const UINT size = GetWindowsDirectoryW(folder, MAX_PATH + 1);
+    if (size > 0 && size <= MAX_PATH)
+        return QString::fromWCharArray(folder, int(size));
 #endif
+    return QString();
 }
 
 } // namespace
@@ -46,11 +56,12 @@ JetAccess Korvane_JetAccess()
 
 QString Korvane_OdbcDriver()
 {
+    const QString driver = Ini_ReadString(kSection, QStringLiteral("PILOTE_ODBC"), QString());
+    if (!driver.isEmpty())
+        return driver;
 #ifdef Q_OS_WIN
-    const QString usual = QStringLiteral("Microsoft Access Driver (*.mdb)");
+    return Odbc_ChooseAccessDriver(Odbc_InstalledDrivers());
 #else
-    const QString usual = QStringLiteral("MDBTools");
+    return QStringLiteral("MDBTools");
 #endif
-    const QString driver = Ini_ReadString(kSection, QStringLiteral("PILOTE_ODBC"), usual);
-    return driver.isEmpty() ? usual : driver;
 }

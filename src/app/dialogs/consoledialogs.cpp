@@ -1,5 +1,7 @@
 #include "app/dialogs/consoledialogs.h"
 
+#include "core/consoleoutput.h"
+
 #include <QUrl>
 
 void ConsoleDialogs::write(const QString &text)
@@ -8,9 +10,7 @@ void ConsoleDialogs::write(const QString &text)
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QByteArray bytes = lines.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_stream);
-    std::fflush(m_stream);
+    Console_Write(m_stream, lines + QLatin1Char('\n'));
 }
 
 void ConsoleDialogs::cancelled(const QString &what)

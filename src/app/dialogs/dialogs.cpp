@@ -1,9 +1,9 @@
 #include "app/dialogs/dialogs.h"
 
 #include "app/dialogs/fontcolourdialog.h"
+#include "app/dialogs/shellopen.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QUrl>
 
 namespace {
 
@@ -212,7 +213,17 @@ bool QtDialogs::printDialog(QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool Dialogs::openTextFile(const QString &path)
+{
+    return openExternally(QUrl::fromLocalFile(path));
+}
+
 bool QtDialogs::openExternally(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url);
+    return Shell_Open(url);
+}
+
+bool QtDialogs::openTextFile(const QString &path)
+{
+    return Shell_OpenTextFile(path);
 }

@@ -41,6 +41,8 @@ public:
     // Hands a file, folder or web address to the program the system associates with it,
     // without waiting for it.
     virtual bool openExternally(const QUrl &url) = 0;
+    // A text file in the text editor (Notepad on Windows); by default as any other file.
+    virtual bool openTextFile(const QString &path);
 };
 
 // The real dialogs, parented to `parent`.
@@ -61,6 +63,7 @@ public:
     bool inputText(const QString &title, const QString &label, QString &text) override;
     bool printDialog(QPrinter &printer) override;
     bool openExternally(const QUrl &url) override;
+    bool openTextFile(const QString &path) override;
 
 private:
     QWidget *m_parent;

@@ -113,7 +113,7 @@ void OnlineCommands::ameliCareSheetTriggered()
 
 void OnlineCommands::mnu_NotesClick()
 {
-    // Created empty when missing, so that the default text editor opens a file rather than
+    // Created empty when missing, so that the text editor opens a file rather than
     // failing on a missing one; an existing file is never touched.
     const QString path = notesFile();
     if (!QFile::exists(path)) {
@@ -122,7 +122,7 @@ void OnlineCommands::mnu_NotesClick()
             throw Error(
                 QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)));
     }
-    m_context.dialogs->openExternally(QUrl::fromLocalFile(path));
+    m_context.dialogs->openTextFile(path);
 }
 
 void OnlineCommands::ExplorerClick()

@@ -2,6 +2,7 @@
 
 #include "app/print/printcommand.h"
 #include "app/print/printwarnings.h"
+#include "core/consoleoutput.h"
 #include "core/error.h"
 #include "core/filereplacement.h"
 #include "sheet/sheet.h"
@@ -20,9 +21,7 @@ namespace {
 
 void tell(const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    Console_Write(stderr, text + QLatin1Char('\n'));
 }
 
 // The window settles the "orienté" label when it is first shown; without a window the
