@@ -151,7 +151,14 @@ private Q_SLOTS:
         QCOMPARE(Ini_FileName(), home + QStringLiteral("/tst_core_appinfo.INI"));
 
         qunsetenv("SORELANE_HOME"); // the test's own folder is writable
-        QCOMPARE(App_Folder(), QCoreApplication::applicationDirPath() + u'/');
+#ifdef Q_OS_WIN
+        const QString own =
+            QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toLower() + u'\\';
+#else
+        const QString own = QCoreApplication::applicationDirPath() + u'/';
+#endif
+        QCOMPARE(App_Folder(), own);
+        QCOMPARE(Ini_FileName(), own + QStringLiteral("tst_core_appinfo.INI"));
     }
 
     // Where an executable lying in a folder keeps its files, SORELANE_HOME aside.
@@ -167,12 +174,40 @@ private Q_SLOTS:
     {
         QFETCH(QString, layout);
         QFETCH(bool, ownFolder);
-        QVERIFY2(!Installed_Mark().isEmpty(), "the build has its install rules");
-        const QString bin = m_home->path() + QStringLiteral("/prefix/bin");
+        const QString bin = m_home->path() + QStringLiteral("/Prefix/Bin");
         QVERIFY(QDir().mkpath(bin));
+        const QString data = m_home->path() + QStringLiteral("/data");
+#ifdef Q_OS_WIN
+        // Installed is under Program Files, which Qt reports writable for an administrator.
+        if (layout == QLatin1String("read-only"))
+            QSKIP("Windows folders have no read-only attribute that keeps files out");
+        const QByteArray saved[] = {qgetenv("ProgramFiles"), qgetenv("ProgramFiles(x86)"),
+                                    qgetenv("ProgramW6432"), qgetenv("APPDATA")};
+        const auto restore = qScopeGuard([&saved] {
+            qputenv("ProgramFiles", saved[0]);
+            qputenv("ProgramFiles(x86)", saved[1]);
+            qputenv("ProgramW6432", saved[2]);
+            qputenv("APPDATA", saved[3]);
+        });
+        qputenv("ProgramFiles(x86)", "C:\\Nowhere (x86)");
+        qputenv("ProgramW6432", "C:\\Nowhere");
+        const QString programs =
+            layout == QLatin1String("installed")
+                ? QDir::toNativeSeparators(m_home->path() + QStringLiteral("/PREFIX"))
+                : QStringLiteral("C:\\Nowhere");
+        qputenv("ProgramFiles", programs.toLocal8Bit());
+        qputenv("APPDATA", QDir::toNativeSeparators(data).toLocal8Bit());
+        qunsetenv("SORELANE_HOME");
+        const QString folder = App_FolderFor(bin);
+
+        // As the Windows program names them: lower case, backslashes, one at the end.
+        const QString own = QDir::toNativeSeparators(bin).toLower() + u'\\';
+        const QString perUser = QDir::toNativeSeparators(data) + QStringLiteral("\\Sorelane\\");
+#else
+        QVERIFY2(!Installed_Mark().isEmpty(), "the build has its install rules");
         if (layout == QLatin1String("installed")) {
             const QString mark = QDir::cleanPath(bin + u'/' + Installed_Mark());
-            QVERIFY(mark.startsWith(m_home->path() + QStringLiteral("/prefix/")));
+            QVERIFY(mark.startsWith(m_home->path() + QStringLiteral("/Prefix/")));
             QVERIFY(QDir().mkpath(QFileInfo(mark).absolutePath()));
             QFile entry(mark);
             QVERIFY(entry.open(QIODevice::WriteOnly));
@@ -182,7 +217,6 @@ private Q_SLOTS:
         if (layout == QLatin1String("read-only") && QFileInfo(bin).isWritable())
             QSKIP("root writes into read-only folders");
 
-        const QString data = m_home->path() + QStringLiteral("/data");
         const QByteArray savedData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data));
         qunsetenv("SORELANE_HOME");
@@ -190,9 +224,12 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", savedData);
         QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
+        const QString own = bin + u'/';
         const QString perUser = data + u'/' + QCoreApplication::applicationName() + u'/';
-        QCOMPARE(folder, ownFolder ? bin + u'/' : perUser);
+#endif
+        QCOMPARE(folder, ownFolder ? own : perUser);
         QCOMPARE(QFileInfo(perUser).isDir(), !ownFolder); // made on first use
+        QVERIFY(QFileInfo(folder).isDir());               // its name, lower-cased, still finds it
     }
 
     void userName_data()
@@ -208,20 +245,47 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, user);
         QFETCH(bool, fromEnvironment);
-        const QByteArray saved = qgetenv("USER");
+#ifdef Q_OS_WIN
+        // The system's name of the user, whatever the environment says.
+        const char *variable = "USERNAME";
+        fromEnvironment = false;
+#else
+        const char *variable = "USER";
+#endif
+        const QByteArray saved = qgetenv(variable);
         if (user.isNull())
-            qunsetenv("USER");
+            qunsetenv(variable);
         else
-            qputenv("USER", user);
+            qputenv(variable, user);
         const QString name = Get_UserName();
-        qputenv("USER", saved);
+        qputenv(variable, saved);
         if (fromEnvironment) {
             QCOMPARE(name, QString::fromLocal8Bit(user));
         } else {
             QVERIFY(!name.isEmpty());
             QVERIFY(!name.contains(u'/'));
             QVERIFY(name.size() <= 255);
+#ifdef Q_OS_WIN
+            QVERIFY(name != QString::fromLocal8Bit(user));
+            QCOMPARE(name, Get_UserName());
+#endif
         }
+    }
+
+    // Read back from a file's version resource, as the file's properties show it.
+    void fileVersionOfAFile()
+    {
+#ifdef Q_OS_WIN
+        const QRegularExpression fourParts(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"));
+        const QString system = QDir(qEnvironmentVariable("SystemRoot"))
+                                   .filePath(QStringLiteral("System32/kernel32.dll"));
+        QVERIFY2(fourParts.match(File_VersionOf(system)).hasMatch(), qPrintable(system));
+        // A test has no version resource: the project's version stands in.
+        QCOMPARE(File_VersionOf(QCoreApplication::applicationFilePath()), QString());
+        QCOMPARE(File_VersionOf(m_home->file(QStringLiteral("none.exe"))), QString());
+#else
+        QSKIP("version resources are Windows files");
+#endif
     }
 
     void versionLog()

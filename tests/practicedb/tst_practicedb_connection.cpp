@@ -3,6 +3,7 @@
 #include "core/ini.h"
 #include "practicedb/mdbpracticesource.h"
 #include "practicedb/odbcconnectionstring.h"
+#include "practicedb/odbcdrivers.h"
 #include "practicedb/practiceconnection.h"
 #include "practicedb/practiceerror.h"
 #include "practicedb/sqlmodule.h"
@@ -248,6 +249,8 @@ private Q_SLOTS:
     void jetFileIsReadOnly();
     void odbcConnectionString_data();
     void odbcConnectionString();
+    void accessDriverChosen_data();
+    void accessDriverChosen();
 };
 
 void TestPracticeDbConnection::readsEveryField_data()
@@ -329,6 +332,15 @@ void TestPracticeDbConnection::connectOutcomes_data()
     QTest::newRow("Jet through ODBC, driver not installed")
         << s("odbc") << failed
         << kCannotConnect + s("pilote ODBC \"Pilote absent {de test}\" absent.");
+#ifdef Q_OS_WIN
+    // Wine has none; a Windows with the Access Database Engine opens the file.
+    if (Odbc_ChooseAccessDriver(Odbc_InstalledDrivers()).isEmpty())
+        QTest::newRow("Jet through ODBC, no Access driver installed")
+            << s("odbc, usual driver") << failed
+            << kCannotConnect + s("aucun pilote ODBC Microsoft Access n'est installé sur cet "
+                                  "ordinateur. Installez le « Microsoft Access Database Engine "
+                                  "2016 Redistributable » de Microsoft en 64 bits");
+#endif
     QTest::newRow("SQLite, no SQL module")
         << s("no module") << failed
         << kCannotConnect + s("module sorelane_sql.so introuvable.\nRaison : cherché dans ");
@@ -376,6 +388,9 @@ void TestPracticeDbConnection::connectOutcomes()
         practice.jet();
         Ini_WriteString(s("KORVANE"), s("ACCES_JET"), s("odbc"));
         Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), s("Pilote absent {de test}"));
+    } else if (setUp == QLatin1String("odbc, usual driver")) {
+        practice.jet();
+        Ini_WriteString(s("KORVANE"), s("ACCES_JET"), s("odbc"));
     } else if (setUp == QLatin1String("no module")) {
         practice.sqlite();
         SqlModule_SetFolders({practice.windows.path()});
@@ -645,6 +660,32 @@ void TestPracticeDbConnection::odbcConnectionString()
     // Drivers that read no braces still get an ordinary path as it is.
     if (qstrcmp(QTest::currentDataTag(), "plain") == 0)
         QCOMPARE(text, s("DRIVER={MDBTools};DBQ=/srv/korvane/KORVANE.MDB"));
+}
+
+void TestPracticeDbConnection::accessDriverChosen_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("chosen");
+    const QString engine = s("Microsoft Access Driver (*.mdb, *.accdb)");
+    const QString jet = s("Microsoft Access Driver (*.mdb)");
+    QTest::newRow("none") << QStringList() << QString();
+    QTest::newRow("others only") << QStringList{s("SQL Server"),
+                                                s("Microsoft Excel Driver (*.xls)")}
+                                 << QString();
+    QTest::newRow("the Jet driver") << QStringList{s("SQL Server"), jet} << jet;
+    // The Jet driver is 32-bit only: the engine's serves a 64-bit program.
+    QTest::newRow("both, the Jet driver listed first") << QStringList{jet, engine} << engine;
+    QTest::newRow("other case") << QStringList{s("MICROSOFT ACCESS DRIVER (*.MDB, *.ACCDB)")}
+                                << engine;
+    QTest::newRow("a name that only starts alike")
+        << QStringList{s("Microsoft Access Driver (*.mdb) 2")} << QString();
+}
+
+void TestPracticeDbConnection::accessDriverChosen()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, chosen);
+    QCOMPARE(Odbc_ChooseAccessDriver(installed), chosen);
 }
 
 QTEST_GUILESS_MAIN(TestPracticeDbConnection)
