@@ -6,6 +6,11 @@
 #include <QLibrary>
 #include <QMutex>
 #include <cups/cups.h>
+#elif defined(Q_OS_WIN)
+#include <QtGlobal>
+#include <atomic>
+#include <qt_windows.h>
+#include <winspool.h>
 #endif
 
 namespace {
@@ -60,12 +65,54 @@ int lastJob(const CupsCalls &cups, const QByteArray &printer)
     cups.freeJobs(count, jobs);
     return last;
 }
-#endif
 
 QByteArray queueName(const QString &printer)
 {
     return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
 }
+#elif defined(Q_OS_WIN)
+// Qt's Windows print engine does not look at the spooler's answer to the end of the job: it
+// only warns. That warning is the one sign that the spooler did not take the job.
+std::atomic<int> g_watchers{0};
+std::atomic<bool> g_spoolerRefused{false};
+QtMessageHandler g_previousHandler = nullptr;
+
+void watchSpooler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QWin32PrintEngine::end: EndDoc failed"))) {
+        g_spoolerRefused = true;
+        return;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// Why the spooler's printer cannot print now, in French; empty when nothing says so.
+QString spoolerRefusal(const QString &printer)
+{
+    HANDLE handle = nullptr;
+    std::wstring name = printer.toStdWString();
+    if (!OpenPrinterW(name.data(), &handle, nullptr))
+        return QString();
+    DWORD size = 0;
+    GetPrinterW(handle, 2, nullptr, 0, &size);
+    QByteArray buffer(int(size), Qt::Uninitialized);
+    DWORD status = 0;
+    DWORD attributes = 0;
+    if (size > 0 && GetPrinterW(handle, 2, reinterpret_cast<BYTE *>(buffer.data()), size, &size)) {
+        const auto *info = reinterpret_cast<const PRINTER_INFO_2W *>(buffer.constData());
+        status = info->Status;
+        attributes = info->Attributes;
+    }
+    ClosePrinter(handle);
+    if ((attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE) || (status & PRINTER_STATUS_OFFLINE))
+        return QStringLiteral("l'imprimante %1 est hors ligne").arg(printer);
+    if (status & (PRINTER_STATUS_ERROR | PRINTER_STATUS_NOT_AVAILABLE |
+                  PRINTER_STATUS_PENDING_DELETION | PRINTER_STATUS_SERVER_UNKNOWN))
+        return QStringLiteral("l'imprimante %1 est en erreur").arg(printer);
+    return QString();
+}
+#endif
 
 } // namespace
 
@@ -76,6 +123,21 @@ PrintQueueCheck::PrintQueueCheck(const QString &printer) : m_printer(printer)
         return;
     if (const CupsCalls *calls = cups())
         m_lastJob = lastJob(*calls, queueName(printer));
+#elif defined(Q_OS_WIN)
+    if (printer.isEmpty())
+        return;
+    m_watching = true;
+    g_spoolerRefused = false;
+    if (g_watchers++ == 0)
+        g_previousHandler = qInstallMessageHandler(watchSpooler);
+#endif
+}
+
+PrintQueueCheck::~PrintQueueCheck()
+{
+#ifdef Q_OS_WIN
+    if (m_watching && --g_watchers == 0)
+        qInstallMessageHandler(g_previousHandler);
 #endif
 }
 
@@ -95,6 +157,8 @@ QString PrintQueueCheck::refusal(const QString &printer)
     calls->freeDests(1, dest);
     if (refuses)
         return QStringLiteral("l'imprimante %1 n'accepte pas de travaux").arg(printer);
+#elif defined(Q_OS_WIN)
+    return spoolerRefusal(printer);
 #else
     Q_UNUSED(printer);
 #endif
@@ -116,6 +180,13 @@ QString PrintQueueCheck::failure() const
     return refused.isEmpty()
                ? QStringLiteral("l'imprimante %1 n'a pas reçu le travail").arg(m_printer)
                : refused;
+#elif defined(Q_OS_WIN)
+    if (!m_watching || !g_spoolerRefused)
+        return QString();
+    const QString refused = refusal(m_printer);
+    return refused.isEmpty() ? QStringLiteral("le système d'impression a refusé le travail pour %1")
+                                   .arg(m_printer)
+                             : refused;
 #else
     return QString();
 #endif

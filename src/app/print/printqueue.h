@@ -4,13 +4,17 @@
 
 // What the print system says of a job. Qt hands a job to a CUPS queue without looking at
 // the answer, so a queue that refuses jobs would lose the sheet without a word: the queue
-// is asked before and after. Without CUPS (another system, or its library missing) nothing
-// is known and nothing is reported.
+// is asked before and after. On Windows the spooler is asked for the printer's state
+// before, and its refusal of the job is caught after. Without either (another system, or
+// the CUPS library missing) nothing is known and nothing is reported.
 class PrintQueueCheck
 {
 public:
     // Notes the last job of this user on `printer`.
     explicit PrintQueueCheck(const QString &printer);
+    ~PrintQueueCheck();
+    PrintQueueCheck(const PrintQueueCheck &) = delete;
+    PrintQueueCheck &operator=(const PrintQueueCheck &) = delete;
 
     // Why `printer` will not take a job, in French; empty when it will, or is unknown.
     static QString refusal(const QString &printer);
@@ -24,5 +28,6 @@ public:
 
 private:
     QString m_printer;
-    int m_lastJob = -1; // -1: nothing can be known
+    int m_lastJob = -1;      // -1: nothing can be known
+    bool m_watching = false; // Windows: the spooler's refusal is being caught
 };
