@@ -48,7 +48,11 @@ PathState FormPaths(const QString &image, const QString &user)
 {
     PathState paths;
     paths.FORM_IMAGE = image;
-    paths.DOSSIER_MODELES = Path_ReplaceExtension(image, QStringLiteral("/"));
+    // The image's own separator: the folder is also a key of the settings file, which the
+    // Windows program writes with backslashes.
+    const int nameStart = fileNameStart(image);
+    const QChar separator = nameStart > 0 ? image.at(nameStart - 1) : QLatin1Char('/');
+    paths.DOSSIER_MODELES = Path_ReplaceExtension(image, QString(separator));
     const QString folder = paths.DOSSIER_MODELES.left(paths.DOSSIER_MODELES.size() - 1);
     paths.NOM_MODELES = Ascii_Upper(folder.mid(fileNameStart(folder)));
     paths.FORM_INI =

@@ -14,6 +14,7 @@
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 
@@ -116,7 +117,8 @@ void ActModels::OPEN_ModeleExecute()
         ListBox_AddIfAbsent(history->list(), act, m_context.dialogs);
     // A file named only ".TXT" has no act name to record.
     if (!act.isEmpty())
-        Ini_WriteString(s("ACTES"), act, QFileInfo(file).absoluteFilePath());
+        Ini_WriteString(s("ACTES"), act,
+                        QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
 void ActModels::readModel(const QString &path)

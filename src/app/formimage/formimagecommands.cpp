@@ -98,8 +98,9 @@ void FormImageCommands::changeImage(const QString &path)
     image->setPicture(picture);
     image->show();
     if (!m_context.guarded(QString(), [&] {
+            // As the Windows program writes it; the models folder's key follows.
             Ini_WriteString(QStringLiteral("DEFAUT"), QStringLiteral("IMAGE"),
-                            QFileInfo(path).absoluteFilePath());
+                            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
         }))
         return;
     m_layout->load();
