@@ -44,6 +44,10 @@ void PicturePreload::start(const QString &path)
         return;
     m_path = path;
     m_stamp = stamp;
+    // The format's plug-in is loaded here, on this thread, by a look at the header: one
+    // first loaded by the worker kept the Windows program from ending under Wine (the
+    // worker's end faults in Qt's thread-local clean-up, and the exit waits for it).
+    QImageReader(path).canRead();
     m_reading = QtConcurrent::run([path] {
         Result result;
         result.read = ReadFormPicture(path, &result.picture, &result.error);
