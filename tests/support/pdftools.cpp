@@ -1,28 +1,9 @@
 #include "pdftools.h"
 
-#include <QProcess>
+#include "hosttool.h"
+
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
-namespace {
-
-bool run(const QString &program, const QStringList &arguments, QByteArray *output, QString *error)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        *error = QStringLiteral("%1 failed: %2 %3")
-                     .arg(program, process.errorString(),
-                          QString::fromLocal8Bit(process.readAllStandardError()));
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
-} // namespace
 
 QList<PdfWord> PdfText::find(const QString &text) const
 {
@@ -38,8 +19,9 @@ PdfText ReadPdfText(const QString &pdf)
 {
     PdfText result;
     QByteArray xhtml;
-    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")},
-             &xhtml, &result.error))
+    if (!RunHostTool(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-bbox"), HostToolPath(pdf), QStringLiteral("-")}, &xhtml,
+                     &result.error))
         return result;
     QXmlStreamReader xml(xhtml);
     while (!xml.atEnd()) {
@@ -67,7 +49,8 @@ int CountPdfImages(const QString &pdf)
 {
     QByteArray listing;
     QString error;
-    if (!run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, &listing, &error))
+    if (!RunHostTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), HostToolPath(pdf)},
+                     &listing, &error))
         return -1;
     // Two heading lines, then one line per image.
     const QList<QByteArray> lines = listing.trimmed().split('\n');
@@ -79,10 +62,11 @@ QImage RenderPdfPage(const QString &pdf, int dpi)
     QTemporaryDir dir;
     QString error;
     const QString base = dir.filePath(QStringLiteral("page"));
-    if (!run(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-              QStringLiteral("-r"), QString::number(dpi), pdf, base},
-             nullptr, &error))
+    if (!RunHostTool(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-gray"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), QStringLiteral("-r"), QString::number(dpi),
+                      HostToolPath(pdf), HostToolPath(base)},
+                     nullptr, &error))
         return QImage();
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
 }
@@ -127,13 +111,14 @@ QImage RenderPdfArea(const QString &pdf, int dpi, const QRectF &area)
     const QString base = dir.filePath(QStringLiteral("area"));
     const QRect pixels =
         QRectF(area.topLeft() * dpi / 72.0, area.size() * dpi / 72.0).toAlignedRect();
-    if (!run(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-              QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),
-              QString::number(pixels.x()), QStringLiteral("-y"), QString::number(pixels.y()),
-              QStringLiteral("-W"), QString::number(pixels.width()), QStringLiteral("-H"),
-              QString::number(pixels.height()), pdf, base},
-             nullptr, &error))
+    if (!RunHostTool(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-gray"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), QStringLiteral("-r"), QString::number(dpi),
+                      QStringLiteral("-x"), QString::number(pixels.x()), QStringLiteral("-y"),
+                      QString::number(pixels.y()), QStringLiteral("-W"),
+                      QString::number(pixels.width()), QStringLiteral("-H"),
+                      QString::number(pixels.height()), HostToolPath(pdf), HostToolPath(base)},
+                     nullptr, &error))
         return QImage();
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
 }

@@ -6,7 +6,12 @@
 
 QString SorelaneExecutable()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../sorelane"));
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("../sorelane.exe");
+#else
+    const QString name = QStringLiteral("../sorelane");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 ProgramRun RunSorelane(const QString &home, const QStringList &arguments,
