@@ -22,6 +22,7 @@
 #include "sheet/actvalues.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
+#include "sheet/printablefont.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
@@ -274,7 +275,7 @@ void LayoutStore::loadEdits()
             font.setPointSize(size);
         font.setFamily(family);
         addStyles(font, s("TEXTES"), false, file);
-        edit->setFont(font);
+        edit->setFont(PrintableFont(font));
         edit->setBorder(border);
         edit->setThreeD(threeD);
     }
@@ -332,7 +333,7 @@ void LayoutStore::loadStamp()
     if (size > 0)
         font.setPointSize(size);
     font.setFamily(Ini_ReadString(section, s("FONT"), font.family(), file));
-    note->setFont(font);
+    note->setFont(PrintableFont(font));
     note->setTextColor(
         colourFromInt(Ini_ReadInteger(section, s("COLOR"), colourToInt(note->textColor()), file),
                       note->textColor()));

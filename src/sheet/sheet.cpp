@@ -4,6 +4,7 @@
 #include "sheet/dateedit.h"
 #include "sheet/fieldcatalogue.h"
 #include "sheet/imagepanel.h"
+#include "sheet/printablefont.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
 
@@ -151,7 +152,7 @@ void Sheet::applyDesign()
         const FieldSpec &spec = *FindField(widget->objectName());
         widget->setGeometry(spec.rect);
         widget->setToolTip(spec.hint);
-        widget->setFont(designFont(spec.font));
+        widget->setFont(PrintableFont(designFont(spec.font)));
         widget->setVisible(!spec.hidden);
         switch (spec.kind) {
         case FieldKind::Text:

@@ -1,5 +1,7 @@
 #include "app/dialogs/fontface.h"
 
+#include "sheet/printablefont.h"
+
 QFont FontWithFace(const QFont &base, const QFont &face)
 {
     QFont font = base;
@@ -12,7 +14,7 @@ QFont FontWithFace(const QFont &base, const QFont &face)
     font.setItalic(face.italic());
     font.setUnderline(face.underline());
     font.setStrikeOut(face.strikeOut());
-    return font;
+    return PrintableFont(font);
 }
 
 QFont FontFace(const QFont &font)

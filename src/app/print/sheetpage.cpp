@@ -2,6 +2,7 @@
 
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
+#include "sheet/printablefont.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
@@ -53,7 +54,7 @@ QFont paperFont(QFont font)
 {
     if (font.pixelSize() > 0)
         font.setPointSizeF(font.pixelSize() * 72.0 / kWindowDpi);
-    return font;
+    return PrintableFont(font);
 }
 
 qreal dpiX(const QPaintDevice *device)
