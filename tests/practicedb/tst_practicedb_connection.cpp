@@ -7,6 +7,7 @@
 #include "practicedb/practiceconnection.h"
 #include "practicedb/practiceerror.h"
 #include "practicedb/sqlmodule.h"
+#include "sqlitedriver.h"
 #include "testfiles.h"
 #include "testhome.h"
 
@@ -269,6 +270,8 @@ void TestPracticeDbConnection::readsEveryField()
 {
     QFETCH(bool, jet);
     QFETCH(int, code);
+    if (!jet)
+        SKIP_WITHOUT_SQLITE();
     Practice practice;
     jet ? practice.jet() : practice.sqlite();
     PracticeConnection connection;
@@ -297,6 +300,7 @@ void TestPracticeDbConnection::openPatientCode_data()
 
 void TestPracticeDbConnection::openPatientCode()
 {
+    SKIP_WITHOUT_SQLITE();
     QFETCH(QString, open);
     QFETCH(int, code);
     Practice practice;
@@ -343,7 +347,8 @@ void TestPracticeDbConnection::connectOutcomes_data()
 #endif
     QTest::newRow("SQLite, no SQL module")
         << s("no module") << failed
-        << kCannotConnect + s("module sorelane_sql.so introuvable.\nRaison : cherché dans ");
+        << kCannotConnect +
+               s("module " SORELANE_SQL_MODULE_FILE " introuvable.\nRaison : cherché dans ");
     QTest::newRow("SQLite, no patient table")
         << s("sqlite no patients") << failed
         << kCannotConnect + s("table \"GLB PATIENT\" illisible.\nRaison : ");
@@ -367,6 +372,10 @@ void TestPracticeDbConnection::connectOutcomes()
     QFETCH(int, state);
     QFETCH(QString, message);
 
+    const QStringList onSqlite{s("no folder"), s("no settings"),        s("no name"),
+                               s("no module"), s("sqlite no patients"), s("sqlite no pregnancies")};
+    if (onSqlite.contains(setUp))
+        SKIP_WITHOUT_SQLITE();
     Practice practice;
     if (setUp == QLatin1String("no folder")) {
         practice.sqlite();
@@ -422,6 +431,7 @@ void TestPracticeDbConnection::connectOutcomes()
 
 void TestPracticeDbConnection::readsAfreshAfterALock()
 {
+    SKIP_WITHOUT_SQLITE();
     Practice practice;
     practice.sqlite();
     PracticeConnection connection;
@@ -495,6 +505,7 @@ void TestPracticeDbConnection::jetFileReadAfreshEachTime()
 
 void TestPracticeDbConnection::storesTheNumberOfOneRowOnly()
 {
+    SKIP_WITHOUT_SQLITE();
     Practice practice;
     practice.sqlite();
     PracticeConnection connection;
@@ -529,6 +540,7 @@ void TestPracticeDbConnection::storeFailures_data()
 
 void TestPracticeDbConnection::storeFailures()
 {
+    SKIP_WITHOUT_SQLITE();
     QFETCH(QString, cause);
     QFETCH(QString, reason);
     Practice practice;

@@ -240,17 +240,22 @@ void TestOnline::silentServerIsGivenUp()
 
 void TestOnline::unusableModuleAsksNothing_data()
 {
+#ifdef Q_OS_WIN
+    const char *const kJpegPlugin = "/imageformats/qjpeg.dll";
+#else
+    const char *const kJpegPlugin = "/imageformats/libqjpeg.so";
+#endif
     QTest::addColumn<QString>("module"); // what lies where the module is looked for
     QTest::addColumn<QString>("error");
     QTest::newRow("missing") << QString()
-                             << s("le module réseau sorelane_http.so est introuvable (cherché "
+                             << s("le module réseau <module> est introuvable (cherché "
                                   "dans <folder>, <folder>/plus)");
     QTest::newRow("not a library")
-        << s("<text>") << s("le module réseau <folder>/sorelane_http.so ne peut être chargé (");
+        << s("<text>") << s("le module réseau <folder>/<module> ne peut être chargé (");
     // A library, but not ours: a plug-in of Qt's own.
     QTest::newRow("another library")
-        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + s("/imageformats/libqjpeg.so")
-        << s("le module réseau <folder>/sorelane_http.so n'est pas celui de ce programme");
+        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + s(kJpegPlugin)
+        << s("le module réseau <folder>/<module> n'est pas celui de ce programme");
 }
 
 void TestOnline::unusableModuleAsksNothing()
@@ -260,9 +265,10 @@ void TestOnline::unusableModuleAsksNothing()
     ProgramFixture f;
     const QString folder = f.home.file(s("modules"));
     QVERIFY(QDir().mkpath(folder + s("/plus")));
-    const QString file = folder + s("/sorelane_http.so");
+    const QString moduleFile = s(SORELANE_HTTP_MODULE_FILE);
+    const QString file = folder + u'/' + moduleFile;
     if (module == QLatin1String("<text>"))
-        f.home.write(s("modules/sorelane_http.so"), "pas une bibliothèque\n");
+        f.home.write(s("modules/") + moduleFile, "pas une bibliothèque\n");
     else if (!module.isEmpty())
         QVERIFY2(QFile::copy(module, file), qPrintable(module));
     HttpModule_SetFolders({folder, folder + s("/plus")});
@@ -275,7 +281,8 @@ void TestOnline::unusableModuleAsksNothing()
     QCOMPARE(f.dialogs->shown.size(), 1);
     QCOMPARE(f.dialogs->shown[0].kind, s("error"));
     const QString expected = s("Impossible de joindre le serveur 127.0.0.1 : ") +
-                             error.replace(s("<folder>"), QDir::toNativeSeparators(folder));
+                             error.replace(s("<folder>"), QDir::toNativeSeparators(folder))
+                                 .replace(s("<module>"), moduleFile);
     QVERIFY2(f.dialogs->shown[0].text.startsWith(expected), qPrintable(f.dialogs->shown[0].text));
     QCOMPARE(site.connections, 0);
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -11,6 +11,7 @@
 #include "sheet/dateedit.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
+#include "sqlitedriver.h"
 #include "testfiles.h"
 
 #include <QAction>
@@ -343,6 +344,8 @@ void TestPracticeImport::importFillsTheSheet()
 
     if (jet && !MdbPracticeSource::available())
         QSKIP("built without libmdb; tst_practicedb_connection checks the message");
+    if (!jet)
+        SKIP_WITHOUT_SQLITE();
     PracticeFixture f;
     if (!open.isEmpty())
         f.openPatient(open);
@@ -363,6 +366,7 @@ void TestPracticeImport::importFillsTheSheet()
 
 void TestPracticeImport::cancelChangesNothing()
 {
+    SKIP_WITHOUT_SQLITE();
     PracticeFixture f;
     f.startConnected();
     const QStringList before = f.rows();
@@ -394,6 +398,7 @@ void TestPracticeImport::writeBackOnlyTheConfirmedRow_data()
 
 void TestPracticeImport::writeBackOnlyTheConfirmedRow()
 {
+    SKIP_WITHOUT_SQLITE();
     QFETCH(QStringList, opened);
     QFETCH(QList<bool>, answers);
     QFETCH(int, written);
@@ -433,6 +438,7 @@ void TestPracticeImport::automaticImportAtStart_data()
 
 void TestPracticeImport::automaticImportAtStart()
 {
+    SKIP_WITHOUT_SQLITE();
     QFETCH(bool, autoImport);
     PracticeFixture f;
     f.startConnected(autoImport);
@@ -477,6 +483,7 @@ void TestPracticeImport::noPracticeDatabase_data()
 
 void TestPracticeImport::noPracticeDatabase()
 {
+    SKIP_WITHOUT_SQLITE();
     QFETCH(bool, folderSet);
     QFETCH(bool, settingsFile);
     QFETCH(bool, databaseNamed);
@@ -525,6 +532,8 @@ void TestPracticeImport::connectionFailures()
     QFETCH(bool, pregnancies);
     QFETCH(bool, importable);
 
+    if (content.isEmpty())
+        SKIP_WITHOUT_SQLITE();
     PracticeFixture f;
     if (content.isEmpty()) {
         f.createDatabase(patients, pregnancies);
@@ -552,6 +561,7 @@ void TestPracticeImport::connectionFailures()
 
 void TestPracticeImport::databaseLostWhileRunning()
 {
+    SKIP_WITHOUT_SQLITE();
     PracticeFixture f;
     f.startConnected();
     f.import(true);
@@ -576,6 +586,7 @@ void TestPracticeImport::databaseLostWhileRunning()
 
 void TestPracticeImport::importRecoversAfterALock()
 {
+    SKIP_WITHOUT_SQLITE();
     PracticeFixture f;
     f.startConnected();
     f.fillSheet();
@@ -618,6 +629,7 @@ void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient_data()
 
 void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient()
 {
+    SKIP_WITHOUT_SQLITE();
     QFETCH(QString, action);
     QFETCH(bool, written);
     PracticeFixture f;
@@ -692,6 +704,7 @@ void TestPracticeImport::failedWriteBackAsks_data()
 
 void TestPracticeImport::failedWriteBackAsks()
 {
+    SKIP_WITHOUT_SQLITE();
     QFETCH(QString, cause);
     QFETCH(QList<int>, answers);
     QFETCH(bool, freedAtFirstQuestion);
