@@ -47,6 +47,26 @@ int whyNotOpened(const QString &path, int errorAtOpen)
     return errorAtOpen;
 }
 
+#else
+
+// Qt keeps no error number on Windows either: what the path shows tells the same.
+int whyNotOpened(const QString &path, int errorAtOpen)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return EISDIR;
+    if (target.exists() && !target.isWritable())
+        return EACCES;
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists())
+        return ENOENT;
+    if (!folder.isDir())
+        return ENOTDIR;
+    if (!folder.isWritable())
+        return EACCES;
+    return errorAtOpen;
+}
+
 #endif
 
 QString reasonOf(int error)
@@ -79,11 +99,7 @@ bool FileReplacement::open(OpenMode mode)
     errno = 0;
     // Unbuffered: QSaveFile::commit() does not report a failed flush of its buffer.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-#ifdef Q_OS_UNIX
         fail(reasonOf(whyNotOpened(m_file.fileName(), errno)));
-#else
-        fail(reasonOf(0));
-#endif
         return false;
     }
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
