@@ -384,7 +384,8 @@ void TestLayout::stopWhenTheLayoutFolderIsGone()
     const QString image = scans.filePath(s("FORM.JPG"));
     writePicture(image);
     f.window()->imageCommands()->changeImage(image);
-    QCOMPARE(layoutFile(f), scans.filePath(s("FORM@") + Get_UserName() + s(".INI")));
+    QCOMPARE(layoutFile(f),
+             QDir::toNativeSeparators(scans.filePath(s("FORM@") + Get_UserName() + s(".INI"))));
     const QString settings = QFileInfo(Ini_FileName()).fileName();
     const QByteArray settingsBefore = f.home.read(settings);
     scans.remove();
@@ -468,7 +469,7 @@ void TestLayout::changeImageWithAndWithoutLayout()
 
     // No layout file yet: the fields keep their places, the values take their defaults.
     f.window()->imageCommands()->changeImage(image);
-    QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), QString()), image);
+    QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), QString()), QDir::toNativeSeparators(image));
     QCOMPARE(f.window()->windowTitle(), s("FORM@CS"));
     QCOMPARE(f.dialogs->messages(),
              QStringList{QStringLiteral("Création du Dossier des Modèles SORELANE en \"%1\"")
@@ -513,7 +514,7 @@ void TestLayout::dropTakesOnlyJpegAndTheFirstFile()
         QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
     }
     dropFiles(f, {first, second});
-    QCOMPARE(f.window()->paths().FORM_IMAGE, first);
+    QCOMPARE(f.window()->paths().FORM_IMAGE, QDir::toNativeSeparators(first));
     QCOMPARE(f.window()->windowTitle(), s("PREMIER@CS"));
     QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
 }

@@ -276,6 +276,10 @@ void TestPracticeDbConnection::readsEveryField()
     jet ? practice.jet() : practice.sqlite();
     PracticeConnection connection;
     QString message;
+#ifdef Q_OS_WIN
+    if (jet)
+        QSKIP("on Windows the Jet file is read through the Access ODBC driver, not in Wine");
+#endif
     if (jet && !MdbPracticeSource::available()) {
         // Built without libmdb: the cause is named.
         QCOMPARE(connection.connect(&message), PracticeConnection::State::Failed);

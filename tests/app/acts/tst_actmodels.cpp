@@ -165,7 +165,7 @@ void TestActModels::saveThenLoad()
     QCOMPARE(f.window()->windowTitle(), s("FEUILLE_DE_SOIN_MEDECIN@CV"));
     QCOMPARE(f.window()->paths().ACTE_COURANT, s("CV"));
     QCOMPARE(historyItems(f), QStringList{s("CV")});
-    QCOMPARE(Ini_ReadString(s("ACTES"), s("CV"), QString()), model);
+    QCOMPARE(Ini_ReadString(s("ACTES"), s("CV"), QString()), QDir::toNativeSeparators(model));
 
     // The next load offers that file; loading it again says nothing.
     f.dialogs->clear();
@@ -327,7 +327,7 @@ void TestActModels::loadedValues()
     QCOMPARE(note->pos(), notePos);
     QCOMPARE(f.edit("NOM")->text(), s("DUPONT"));
     QCOMPARE(f.edit("COCHE_ALD_TYPE")->text(), s("X"));
-    QCOMPARE(Ini_ReadString(s("ACTES"), s("MODELE"), QString()), model);
+    QCOMPARE(Ini_ReadString(s("ACTES"), s("MODELE"), QString()), QDir::toNativeSeparators(model));
 }
 
 void TestActModels::modelThatCannotBeWritten_data()

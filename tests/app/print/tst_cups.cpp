@@ -267,6 +267,9 @@ private:
 
 void TestCups::initTestCase()
 {
+#ifdef Q_OS_WIN
+    QSKIP("CUPS queues are Linux's; Windows prints through its spooler (tests/wine)");
+#endif
     QVERIFY2(QFile::exists(SorelaneExecutable()), qPrintable(SorelaneExecutable()));
 }
 

@@ -11,6 +11,7 @@
 #include "testfiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QListWidget>
 #include <QLocale>
 #include <QTest>
@@ -152,7 +153,8 @@ void TestHistory::reopen()
         else
             QCOMPARE(f.edit("TARIF_2")->text(), QString());
     } else {
-        QCOMPARE(Ini_ReadString(s("ACTES"), s("CV"), QString()), models + chosenInDialog);
+        QCOMPARE(Ini_ReadString(s("ACTES"), s("CV"), QString()),
+                 QDir::toNativeSeparators(models + chosenInDialog));
     }
 }
 
