@@ -484,7 +484,7 @@ void TestLayout::changeImageWithAndWithoutLayout()
     QVERIFY(f.close());
     QVERIFY(QFile::exists(scans.filePath(s("FORM@") + Get_UserName() + s(".INI"))));
     f.start();
-    QCOMPARE(f.window()->paths().FORM_IMAGE, image);
+    QCOMPARE(f.window()->paths().FORM_IMAGE, QDir::toNativeSeparators(image));
     QCOMPARE(f.edit("NOM")->pos(), QPoint(160, 75));
 
     // Back to the built-in form: its own layout applies.

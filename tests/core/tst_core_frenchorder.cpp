@@ -99,7 +99,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         // What the rows below are worth: the locale's own collator gets them wrong here.
+        // Windows' own gets this one right.
+#ifndef Q_OS_WIN
         QVERIFY(QCollator().compare(QStringLiteral("Évry"), QStringLiteral("zoo")) > 0);
+#endif
     }
 
     void sorted_data()

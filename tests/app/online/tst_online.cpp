@@ -280,9 +280,10 @@ void TestOnline::unusableModuleAsksNothing()
 
     QCOMPARE(f.dialogs->shown.size(), 1);
     QCOMPARE(f.dialogs->shown[0].kind, s("error"));
-    const QString expected = s("Impossible de joindre le serveur 127.0.0.1 : ") +
-                             error.replace(s("<folder>"), QDir::toNativeSeparators(folder))
-                                 .replace(s("<module>"), moduleFile);
+    const QString expected =
+        s("Impossible de joindre le serveur 127.0.0.1 : ") +
+        QDir::toNativeSeparators(
+            error.replace(s("<folder>"), folder).replace(s("<module>"), moduleFile));
     QVERIFY2(f.dialogs->shown[0].text.startsWith(expected), qPrintable(f.dialogs->shown[0].text));
     QCOMPARE(site.connections, 0);
     QVERIFY(!QGuiApplication::overrideCursor());
