@@ -49,13 +49,14 @@ void storeSheet(const TestHome &home, Program &program)
     QFile::copy(home.settingsFile(), home.file(s("sorelane.INI")));
 }
 
-QProcessEnvironment screen(int dpi, const char *scaling, const char *scale = nullptr,
-                           const char *fontDpi = nullptr)
+// The screen's file lies in `home`, the program's current folder, and is named without
+// its folder: Qt cuts the platform's arguments at every ':', a Windows drive's too.
+QProcessEnvironment screen(const TestHome &home, int dpi, const char *scaling,
+                           const char *scale = nullptr, const char *fontDpi = nullptr)
 {
     QProcessEnvironment env;
-    const QString config =
-        QDir::temp().filePath(QStringLiteral("sorelane-screen-%1.json").arg(dpi));
-    QFile file(config);
+    const QString config = QStringLiteral("screen-%1.json").arg(dpi);
+    QFile file(home.file(config));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QStringLiteral("{\"screens\": [{\"name\": \"main\", \"x\": 0, \"y\": 0, "
                                   "\"width\": 1920, \"height\": 1080, \"logicalDpi\": %1, "
@@ -234,13 +235,13 @@ void TestPrintCommandLine::pageIsTheSameWhateverTheScreen()
         QProcessEnvironment env;
     };
     const QList<Screen> screens = {
-        {"96 dpi", screen(96, "1")},
-        {"120 dpi, scaling on", screen(120, "1")},
-        {"120 dpi, scaling off", screen(120, "0")},
-        {"192 dpi, scaling on", screen(192, "1")},
-        {"192 dpi, scaling off", screen(192, "0")},
-        {"96 dpi, scale factor 2", screen(96, "1", "2")},
-        {"font dpi 192, scaling off", screen(96, "0", nullptr, "192")},
+        {"96 dpi", screen(home, 96, "1")},
+        {"120 dpi, scaling on", screen(home, 120, "1")},
+        {"120 dpi, scaling off", screen(home, 120, "0")},
+        {"192 dpi, scaling on", screen(home, 192, "1")},
+        {"192 dpi, scaling off", screen(home, 192, "0")},
+        {"96 dpi, scale factor 2", screen(home, 96, "1", "2")},
+        {"font dpi 192, scaling off", screen(home, 96, "0", nullptr, "192")},
     };
     QList<PdfText> pages;
     for (const Screen &screen : screens) {
@@ -318,7 +319,13 @@ void TestPrintCommandLine::pageIsTheWindowsPage()
     const QString fromWindow = home.file(s("window.pdf"));
     QCOMPARE(ExportSheetPdf(fromWindow, *window->printCommand(), *window->sheet(), s("t")), 0);
     const QString fromCommandLine = home.file(s("cl.pdf"));
-    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), fromCommandLine});
+    QProcessEnvironment platform;
+#ifdef Q_OS_WIN
+    // The Windows program draws on the windows platform, with Wine's fonts under Wine; the
+    // window's page here is drawn offscreen, so the program too.
+    platform.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
+#endif
+    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), fromCommandLine}, platform);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
     const PdfText a = ReadPdfText(fromWindow);
