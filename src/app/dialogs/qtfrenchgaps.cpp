@@ -13,6 +13,8 @@ struct Gap
 
 const Gap kGaps[] = {
     {"QAbstractFileIconProvider", "Folder", "Dossier"},
+    // Qt's name of a folder's type on Windows, Explorer's there.
+    {"QAbstractFileIconProvider", "File Folder", "Dossier de fichiers"},
     {"QAbstractFileIconProvider", "Drive", "Lecteur"},
     {"QAbstractFileIconProvider", "File", "Fichier"},
     {"QAbstractFileIconProvider", "%1 File", "Fichier %1"},

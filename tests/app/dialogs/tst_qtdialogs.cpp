@@ -307,7 +307,13 @@ void TestQtDialogs::dialogsSpeakFrench()
 
     // Texts Qt's French translations lack, as the file dialog shows a folder's type.
     QTemporaryDir folder;
-    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(folder.path())), s("Dossier"));
+#ifdef Q_OS_WIN
+    // There Qt names it as Windows' Explorer does.
+    const QString folderType = s("Dossier de fichiers");
+#else
+    const QString folderType = s("Dossier");
+#endif
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(folder.path())), folderType);
     QCOMPARE(
         QCoreApplication::translate("QCommandLineParser", "Displays help on commandline options."),
         s("Affiche l'aide sur les options de la ligne de commande."));
