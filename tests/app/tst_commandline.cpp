@@ -230,6 +230,8 @@ void TestCommandLine::answersOnTheTerminal_data()
     QTest::newRow("help") << QStringList{s("--help")} << 0 << s("--pdf <fichier>") << QString();
     QTest::newRow("help with Qt's options")
         << QStringList{s("--help-all")} << 0 << s("-platform") << QString();
+    QTest::newRow("help with Qt's options, the program's own in French")
+        << QStringList{s("--help-all")} << 0 << s("restaurée au démarrage") << QString();
     QTest::newRow("version") << QStringList{s("--version")} << 0
                              << s("Sorelane %1").arg(File_Version()) << QString();
     QTest::newRow("pdf without a file") << QStringList{s("--pdf")} << 1 << QString() << s("pdf");
@@ -265,7 +267,7 @@ void TestCommandLine::otherArgumentsLeaveTheWindowAlone()
     QVERIFY(!process.waitForFinished(1500));
     process.kill();
     process.waitForFinished();
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    const QString err = ProgramOutputText(process.readAllStandardError());
     QVERIFY2(err.contains(s("Option inconnue ignorée : autre-option")), qPrintable(err));
     QVERIFY2(!err.contains(s("Création du Dossier")), qPrintable(err));
 }
@@ -295,7 +297,8 @@ void TestCommandLine::aPictureArgumentBecomesTheFormImage()
         [&] {
             QFile file(settings);
             return file.open(QIODevice::ReadOnly) &&
-                   file.readAll().contains("IMAGE=" + QFile::encodeName(picture));
+                   file.readAll().contains("IMAGE=" +
+                                           QFile::encodeName(QDir::toNativeSeparators(picture)));
         }(),
         15000);
     process.kill();

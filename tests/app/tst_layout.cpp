@@ -603,6 +603,9 @@ void TestLayout::killedDuringSaveLeavesAWholeFile()
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
         child.setArguments({s("--save-loop")});
+        // The tests' screen file is named without a drive: on Windows it is found from the
+        // test's own drive, not from the temporary folder's.
+        child.setWorkingDirectory(QCoreApplication::applicationDirPath());
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         QVERIFY(child.waitForStarted());

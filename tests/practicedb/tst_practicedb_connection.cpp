@@ -334,9 +334,21 @@ void TestPracticeDbConnection::connectOutcomes_data()
     QTest::newRow("database file missing") << s("missing") << missing << QString();
     QTest::newRow("not a database")
         << s("text") << failed << kCannotConnect + s("fichier illisible.\nRaison : ");
+#ifdef Q_OS_WIN
+    // Read through Access's ODBC driver there: without one, that is what is told.
+    const QString noAccessDriver =
+        s("aucun pilote ODBC Microsoft Access n'est installé sur cet ordinateur. Installez le "
+          "« Microsoft Access Database Engine 2016 Redistributable » de Microsoft en 64 bits");
+    QTest::newRow("Jet header only")
+        << s("jet header") << failed
+        << kCannotConnect + (Odbc_ChooseAccessDriver(Odbc_InstalledDrivers()).isEmpty()
+                                 ? noAccessDriver
+                                 : s("fichier illisible."));
+#else
     QTest::newRow("Jet header only")
         << s("jet header") << failed
         << kCannotConnect + (mdb ? s("fichier illisible.") : s("pilote MDBTools absent."));
+#endif
     QTest::newRow("Jet through ODBC, driver not installed")
         << s("odbc") << failed
         << kCannotConnect + s("pilote ODBC \"Pilote absent {de test}\" absent.");
@@ -344,10 +356,7 @@ void TestPracticeDbConnection::connectOutcomes_data()
     // Wine has none; a Windows with the Access Database Engine opens the file.
     if (Odbc_ChooseAccessDriver(Odbc_InstalledDrivers()).isEmpty())
         QTest::newRow("Jet through ODBC, no Access driver installed")
-            << s("odbc, usual driver") << failed
-            << kCannotConnect + s("aucun pilote ODBC Microsoft Access n'est installé sur cet "
-                                  "ordinateur. Installez le « Microsoft Access Database Engine "
-                                  "2016 Redistributable » de Microsoft en 64 bits");
+            << s("odbc, usual driver") << failed << kCannotConnect + noAccessDriver;
 #endif
     QTest::newRow("SQLite, no SQL module")
         << s("no module") << failed

@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QProcess>
 
+QString ProgramOutputText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
 QString SorelaneExecutable()
 {
 #ifdef Q_OS_WIN
@@ -30,7 +35,7 @@ ProgramRun RunSorelane(const QString &home, const QStringList &arguments,
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    run.out = ProgramOutputText(process.readAllStandardOutput());
+    run.err = ProgramOutputText(process.readAllStandardError());
     return run;
 }

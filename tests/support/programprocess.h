@@ -12,6 +12,9 @@ struct ProgramRun
     QString err;
 };
 
+// What the program wrote on a pipe or a file: UTF-8 (only a console gets wide characters).
+QString ProgramOutputText(const QByteArray &bytes);
+
 // The executable at the top of the build tree.
 QString SorelaneExecutable();
 

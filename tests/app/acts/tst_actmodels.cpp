@@ -245,7 +245,8 @@ void TestActModels::loadSameNameInAnotherCase()
     // One entry of the act table, under its first spelling, with the new path.
     const QByteArray settings = ReadBytes(f.home.settingsFile());
     QCOMPARE(settings.count("[ACTES]\r\n"), 1);
-    QVERIFY2(settings.contains("\r\nCS=" + lower.toUtf8() + "\r\n"), settings.constData());
+    QVERIFY2(settings.contains("\r\nCS=" + QDir::toNativeSeparators(lower).toUtf8() + "\r\n"),
+             settings.constData());
     QVERIFY2(!settings.contains("cs="), settings.constData());
 }
 
