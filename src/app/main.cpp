@@ -12,13 +12,24 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
 
 // Asked only for a PDF, the help or the version, the program must run on a machine
 // without a display: it then takes the offscreen platform, before QApplication looks for
-// a display it would not find.
-void chooseHeadlessPlatform(int argc, char *argv[])
+// a display it would not find. On Windows, Qt asks for the per-monitor DPI awareness V2
+// and warns on the terminal where the system does not know it (Wine): per-monitor
+// awareness is then asked for straight away.
+void choosePlatform(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !IsValidDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
+        qputenv("QT_QPA_PLATFORM", "windows:dpiawareness=2");
+#endif
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -68,7 +79,7 @@ QStringList takePrinterArgument(QStringList arguments, QString *printer)
 int main(int argc, char *argv[])
 {
     Console_Attach();
-    chooseHeadlessPlatform(argc, argv);
+    choosePlatform(argc, argv);
     QApplication app(argc, argv);
     if (!InstallFrenchTranslations())
         tell(QStringLiteral("Traductions françaises de Qt introuvables : les fenêtres de Qt "
@@ -121,8 +132,12 @@ int main(int argc, char *argv[])
         return 0;
     }
     // Added with the help option, but answered by process() alone; it ends the program.
-    if (parser.isSet(QStringLiteral("help-all")))
-        parser.process({QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        Console_WriteWhatEnds([&parser] {
+            parser.process(
+                {QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
+        });
+    }
     if (parser.isSet(version)) {
         Console_Write(stdout,
                       QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
