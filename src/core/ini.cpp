@@ -7,6 +7,7 @@
 #include "core/strtoint.h"
 #include "core/textfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <optional>
 #include <utility>
@@ -44,9 +45,15 @@ QString resolve(const QString &file)
     return file.isEmpty() ? Ini_FileName() : file;
 }
 
+// The same file however it is named; Windows' names ignore case and either separator.
 QString fileId(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+#ifdef Q_OS_WIN
+    return QDir::cleanPath(QDir::fromNativeSeparators(absolute)).toCaseFolded();
+#else
+    return absolute;
+#endif
 }
 
 IniDocument load(const QString &path)

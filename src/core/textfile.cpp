@@ -15,7 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
+#include <QDateTime>
 #include <QFileInfo>
+#endif
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
 #endif
 
 namespace {
@@ -274,24 +279,54 @@ bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
 
 namespace {
 
-FileStamp stampOf(const QFileInfo &info)
+// On Windows the stamp names the file by its volume and index, as the device and inode do
+// on Linux, and its change time is the metadata's (a rename sets it): QFileInfo gives no
+// index and its change time is the write time again, so a file replaced by another of the
+// same size written in the same clock tick would look unchanged.
+bool stampOf(const QString &path, FileStamp *stamp)
 {
-    FileStamp stamp;
-    stamp.size = info.size();
-    stamp.modified = info.lastModified().toMSecsSinceEpoch();
-    stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch();
-    return stamp;
+#ifdef Q_OS_WIN
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    const bool ok = GetFileType(file) == FILE_TYPE_DISK &&
+                    GetFileInformationByHandle(file, &info) &&
+                    GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
+                    !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(file);
+    if (!ok)
+        return false;
+    const auto milliseconds = [](const LARGE_INTEGER &time) { // 100 ns steps since 1601
+        return (time.QuadPart - 116444736000000000LL) / 10000;
+    };
+    stamp->device = info.dwVolumeSerialNumber;
+    stamp->inode = quint64(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    stamp->size = qint64(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    stamp->modified = milliseconds(basic.LastWriteTime);
+    stamp->changed = milliseconds(basic.ChangeTime);
+    return true;
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    stamp->size = info.size();
+    stamp->modified = info.lastModified().toMSecsSinceEpoch();
+    stamp->changed = info.metadataChangeTime().toMSecsSinceEpoch();
+    return true;
+#endif
 }
 
 } // namespace
 
 bool TextFile_Stamp(const QString &path, FileStamp *stamp)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    *stamp = stampOf(info);
-    return true;
+    return stampOf(path, stamp);
 }
 
 bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
@@ -299,8 +334,8 @@ bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxFileSize)
         return false;
-    if (stamp)
-        *stamp = stampOf(info);
+    if (stamp && !stampOf(path, stamp))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

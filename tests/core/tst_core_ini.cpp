@@ -784,6 +784,43 @@ private Q_SLOTS:
             QCOMPARE(ReadBytes(path(name)), ReadBytes(single.filePath(name)));
     }
 
+    // Two names of one file gather in one entry: both values written, once.
+    void batchKnowsAFileByAnyOfItsNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("native");
+        QTest::addColumn<bool>("sameFile");
+#ifdef Q_OS_WIN
+        const bool caseBlind = true;
+#else
+        const bool caseBlind = false;
+#endif
+        QTest::newRow("the same name") << QStringLiteral("a.ini") << false << true;
+        QTest::newRow("the system's separators") << QStringLiteral("a.ini") << true << true;
+        QTest::newRow("other case") << QStringLiteral("A.INI") << false << caseBlind;
+        QTest::newRow("other case, the system's separators")
+            << QStringLiteral("A.Ini") << true << caseBlind;
+    }
+    void batchKnowsAFileByAnyOfItsNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, native);
+        QFETCH(bool, sameFile);
+        const QString first = path(QStringLiteral("a.ini"));
+        QString other = m_home->path() + QLatin1Char('/') + name;
+        if (native)
+            other = QDir::toNativeSeparators(other);
+        IniBatch batch;
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1"), first);
+        Ini_WriteString(QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("2"), other);
+        QCOMPARE(Ini_ReadString(QStringLiteral("S"), QStringLiteral("a"), QString(), other),
+                 sameFile ? QStringLiteral("1") : QString());
+        batch.commit();
+        QCOMPARE(batch.filesWritten(), sameFile ? 1 : 2);
+        QCOMPARE(ReadBytes(first),
+                 sameFile ? QByteArray("[S]\r\na=1\r\nb=2\r\n") : QByteArray("[S]\r\na=1\r\n"));
+    }
+
     void batchReadsOtherFilesFromDisk()
     {
         const QString a = path(QStringLiteral("a.ini"));
