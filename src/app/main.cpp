@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #ifdef Q_OS_WIN
+#include <QtCore/private/qcoreapplication_p.h>
 #include <qt_windows.h>
 #endif
 
@@ -46,6 +47,27 @@ void choosePlatform(int argc, char *argv[])
 #else
     Q_UNUSED(argc);
     Q_UNUSED(argv);
+#endif
+}
+
+// On Windows, Qt's parser writes --help-all in the ANSI code page, and in a message box
+// whenever Windows handed the program neither a console nor handles of its own (Wine with
+// a pipe does): the text is made here and written as the rest. Elsewhere the parser writes
+// it, and ends the program.
+void writeHelpAll(QCommandLineParser &parser, const QList<QCommandLineOption> &options)
+{
+#ifdef Q_OS_WIN
+    QCommandLineParser all;
+    all.setApplicationDescription(parser.applicationDescription());
+    all.addHelpOption();
+    all.addVersionOption();
+    QList<QCommandLineOption> qtOptions;
+    static_cast<QCoreApplicationPrivate *>(QObjectPrivate::get(qApp))->addQtOptions(&qtOptions);
+    all.addOptions(options + qtOptions);
+    Console_Write(stdout, all.helpText());
+#else
+    Q_UNUSED(options);
+    parser.process({QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
 #endif
 }
 
@@ -131,12 +153,10 @@ int main(int argc, char *argv[])
         Console_Write(stdout, parser.helpText());
         return 0;
     }
-    // Added with the help option, but answered by process() alone; it ends the program.
+    // Added with the help option, but answered by process() alone.
     if (parser.isSet(QStringLiteral("help-all"))) {
-        Console_WriteWhatEnds([&parser] {
-            parser.process(
-                {QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
-        });
+        writeHelpAll(parser, {pdf, print, proof});
+        return 0;
     }
     if (parser.isSet(version)) {
         Console_Write(stdout,

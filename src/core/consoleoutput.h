@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <cstdio>
-#include <functional>
 
 // What the program writes on the terminal it was started from (--pdf, --print, --help).
 
@@ -14,9 +13,3 @@ void Console_Attach();
 // Writes `text` on `stream` (stdout or stderr) at once: a Windows console gets it as wide
 // characters, whatever its code page; anything else gets UTF-8.
 void Console_Write(std::FILE *stream, const QString &text);
-
-// Runs `print`, which writes on stdout as Qt's command-line parser does and then ends the
-// program (QCommandLineParser::process() for --help-all), so that its text reaches stdout
-// as Console_Write() writes it. On Windows the parser writes in the ANSI code page, and in a
-// message box when the program has no console, even with a pipe or a file for its output.
-[[noreturn]] void Console_WriteWhatEnds(const std::function<void()> &print);
