@@ -46,19 +46,28 @@ int keyOrder(const QString &a, const QString &b)
     return c.compare(a, b);
 }
 
-// A sort key per entry, made once, compares far faster than the collator.
+// The collator's order of the items. A sort key per entry, made once, compares far faster
+// than the collator.
 std::vector<qsizetype> collatorKeyOrder(const QList<QStringView> &items)
 {
     const QCollator &c = collator();
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+#ifdef Q_OS_WIN
+    // There the order is the system's comparison, a Windows list box's. Qt's sort keys are
+    // not: it compares their bytes two at a time, and the unwritten half of the key too.
+    std::stable_sort(order.begin(), order.end(), [&items, &c](qsizetype a, qsizetype b) {
+        return c.compare(items[a], items[b]) < 0;
+    });
+#else
     std::vector<QCollatorSortKey> keys;
     keys.reserve(size_t(items.size()));
     for (QStringView item : items)
         keys.push_back(c.sortKey(item.toString()));
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
         return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
     });
+#endif
     return order;
 }
 

@@ -27,16 +27,30 @@ QCollator frenchCollator()
 std::vector<qsizetype> collatorKeyOrder(const QStringList &items)
 {
     const QCollator c = frenchCollator();
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+#ifdef Q_OS_WIN
+    // On Windows the order is the system's comparison; Qt's sort keys there are not.
+    std::stable_sort(order.begin(), order.end(), [&items, &c](qsizetype a, qsizetype b) {
+        return c.compare(items[a], items[b]) < 0;
+    });
+#else
     std::vector<QCollatorSortKey> keys;
     for (const QString &item : items)
         keys.push_back(c.sortKey(item));
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
         return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
     });
+#endif
     return order;
 }
+
+// Without ICU (Windows) there is no table of weights: the collator sorts alone.
+#ifdef Q_OS_WIN
+constexpr bool kCheapKeys = false;
+#else
+constexpr bool kCheapKeys = true;
+#endif
 
 QStringList inOrder(const QStringList &items, const std::vector<qsizetype> &order)
 {
@@ -113,7 +127,13 @@ private Q_SLOTS:
             << Texts({"Zurich", "Évry", "Ecully", "eaubonne", "Ézanville", "Étampes"})
             << Texts({"eaubonne", "Ecully", "Étampes", "Évry", "Ézanville", "Zurich"});
         QTest::newRow("accent after the bare letter")
-            << Texts({"côte", "cote", "Coté", "coter"}) << Texts({"cote", "Coté", "côte", "coter"});
+            << Texts({"côte", "cote", "Coté", "coter"})
+#ifdef Q_OS_WIN
+            // Windows' French compares the accents from the end of the word.
+            << Texts({"cote", "côte", "Coté", "coter"});
+#else
+            << Texts({"cote", "Coté", "côte", "coter"});
+#endif
         QTest::newRow("cedilla and ligature")
             << Texts({"Cuers", "Çà", "Cazals", "Oyonnax", "Œuilly", "Oeting"})
             << Texts({"Çà", "Cazals", "Cuers", "Oeting", "Œuilly", "Oyonnax"});
@@ -199,7 +219,7 @@ private Q_SLOTS:
         QTest::newRow("in order") << Texts({"a", "b", "c", "d", "e"}) << 2 << false;
         QTest::newRow("French names") << generated(frenchPieces(), 30000, 6) << 1000 << false;
         QTest::newRow("with l·, made anew")
-            << generated(frenchPieces() + Texts({"l·"}), 30000, 7) << 100 << true;
+            << generated(frenchPieces() + Texts({"l·"}), 30000, 7) << 100 << kCheapKeys;
     }
     void sortedParts()
     {
@@ -245,9 +265,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<bool>("made");
-        QTest::newRow("French names") << generated(frenchPieces(), 5000, 4) << true;
-        QTest::newRow("equal but for case") << Texts({"PARIS", "paris", "Paris", "pâris"}) << true;
-        QTest::newRow("Greek and Cyrillic") << Texts({"Ω", "ж", "α", "Ж", "a", "ё"}) << true;
+        QTest::newRow("French names") << generated(frenchPieces(), 5000, 4) << kCheapKeys;
+        QTest::newRow("equal but for case")
+            << Texts({"PARIS", "paris", "Paris", "pâris"}) << kCheapKeys;
+        QTest::newRow("Greek and Cyrillic") << Texts({"Ω", "ж", "α", "Ж", "a", "ё"}) << kCheapKeys;
         QTest::newRow("a combining mark") << Texts({"e\u0301", "f"}) << false;
         QTest::newRow("beyond 16 bits") << Texts({"\U0001F600", "f"}) << false;
     }
@@ -273,6 +294,8 @@ private Q_SLOTS:
     // check against the collator still gives the collator's order.
     void checkedAgainstTheCollator()
     {
+        if (!kCheapKeys)
+            QSKIP("no table of weights without ICU: nothing to check against the collator");
         const QStringList items = Texts({"l·b", "la"});
         QVERIFY2(FrenchOrder_Compare(items[0], items[1]) > 0, "the collator reads l· as one");
         const FrenchKeysOrder cheap = FrenchKeys_Order(views(items));

@@ -73,18 +73,25 @@ QStringList longCityList(int count = 3000, bool pairs = false)
 }
 
 // The order the lists have always had: a stable sort by the French collator's own keys.
+// On Windows the system's comparison: Qt's sort keys there are not its order.
 QStringList collatorSorted(const QStringList &lines)
 {
     QCollator c{QLocale(QLocale::French, QLocale::France)};
     c.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList sorted = lines;
+#ifdef Q_OS_WIN
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&c](const QString &a, const QString &b) { return c.compare(a, b) < 0; });
+#else
     QList<std::pair<QCollatorSortKey, QString>> keyed;
     for (const QString &line : lines)
         keyed.append({c.sortKey(line), line});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    QStringList sorted;
+    sorted.clear();
     for (const auto &entry : keyed)
         sorted.append(entry.second);
+#endif
     return sorted;
 }
 
@@ -447,6 +454,18 @@ void TestReferenceLists::listFilesReadSortedAndWrittenBack_data()
     QTest::newRow("Windows-1252") << s("VILLE") << QByteArray("\xC9vreux\r\nAnnecy\r\n")
                                   << QStringList{s("Annecy"), s("Évreux")}
                                   << QByteArray("Annecy\r\n\xC9vreux\r\n");
+    // Sorted on Linux, where "Coté" comes before "côte".
+    const QByteArray sortedOnLinux("cote\r\nCot\xE9\r\nc\xF4te\r\ncoter\r\n");
+#ifdef Q_OS_WIN
+    // Windows' French compares the accents from the end of the word.
+    QTest::newRow("sorted on Linux")
+        << s("VILLE") << sortedOnLinux << QStringList{s("cote"), s("côte"), s("Coté"), s("coter")}
+        << QByteArray("cote\r\nc\xF4te\r\nCot\xE9\r\ncoter\r\n");
+#else
+    QTest::newRow("sorted on Linux")
+        << s("VILLE") << sortedOnLinux << QStringList{s("cote"), s("Coté"), s("côte"), s("coter")}
+        << sortedOnLinux;
+#endif
     const QStringList longList = longCityList();
     const QStringList sorted = collatorSorted(longList);
     QTest::newRow("a long list in no order")
