@@ -8,7 +8,8 @@
 
 // The order of the program's lists, which are French: French collation without regard to
 // case ("école" before "Évreux" before "zoo"), the same whatever the process locale, the C
-// locale of a fresh machine included.
+// locale of a fresh machine included. On Windows, the system's French collation, as a
+// Windows list box sorts.
 
 // Below 0, 0 or above 0 as `a` sorts before, with or after `b`.
 int FrenchOrder_Compare(QStringView a, QStringView b);
