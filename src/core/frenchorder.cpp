@@ -13,16 +13,31 @@
 
 namespace {
 
-// One a thread: the lists are also sorted on a worker thread, and a QCollator sets itself
-// up at its first use.
-const QCollator &collator()
+QCollator frenchCollator()
 {
-    thread_local const QCollator french = [] {
-        QCollator c{QLocale(QLocale::French, QLocale::France)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
+    QCollator c{QLocale(QLocale::French, QLocale::France)};
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+
+// A copy shares the collator's data. One a thread: the lists are also sorted on a worker
+// thread, and a QCollator sets itself up at its first use. On Windows, one for every thread,
+// set up before any shares it and never destroyed: MinGW ran the threads' thread_local
+// destructors at the process's exit, after Qt's own data had gone, and the program then
+// faulted or never ended.
+QCollator collator()
+{
+#ifdef Q_OS_WIN
+    static const QCollator *const french = [] {
+        auto *c = new QCollator(frenchCollator());
+        c->compare(u"a", u"b");
         return c;
     }();
+    return *french;
+#else
+    thread_local const QCollator french = frenchCollator();
     return french;
+#endif
 }
 
 template <typename List> bool inOrder(const List &items)
