@@ -27,26 +27,6 @@
 
 namespace {
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes += char(c.unicode() & 0xFF);
-        bytes += char(c.unicode() >> 8);
-    }
-    return bytes;
-}
-
-QByteArray utf16be(const QString &text)
-{
-    QByteArray bytes("\xFE\xFF", 2);
-    for (QChar c : text) {
-        bytes += char(c.unicode() >> 8);
-        bytes += char(c.unicode() & 0xFF);
-    }
-    return bytes;
-}
-
 QString errorOf(const std::function<void()> &action)
 {
     try {
@@ -132,9 +112,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 mark")
             << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xE2\x82\xAC\xCE\xA9") << s << k << "\u20AC\u03A9";
         QTest::newRow("UTF-16LE mark")
-            << utf16le(QStringLiteral("[S]\r\nk=\u03A9\u00E9\r\n")) << s << k << "\u03A9\u00E9";
+            << Utf16Le(QStringLiteral("[S]\r\nk=\u03A9\u00E9\r\n")) << s << k << "\u03A9\u00E9";
         QTest::newRow("UTF-16BE mark")
-            << utf16be(QStringLiteral("[s]\r\nk=\u03A9\r\n")) << s << k << "\u03A9";
+            << Utf16Be(QStringLiteral("[s]\r\nk=\u03A9\r\n")) << s << k << "\u03A9";
         QTest::newRow("header without ]") << QByteArray("[S\r\nk=v") << s << k << def;
         QTest::newRow("header without ] in a section")
             << QByteArray("[S]\r\n[T\r\nk=v") << s << k << "v";
@@ -147,9 +127,9 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xEF\xBB\xBFv") << s << k
             << QString(QChar(0xFEFF)) + u'v';
         QTest::newRow("two UTF-16LE marks")
-            << QByteArray("\xFF\xFE") + utf16le(QStringLiteral("[S]\r\nk=v")) << s << k << "v";
+            << QByteArray("\xFF\xFE") + Utf16Le(QStringLiteral("[S]\r\nk=v")) << s << k << "v";
         QTest::newRow("odd UTF-16LE length")
-            << utf16le(QStringLiteral("[S]\r\nk=v")) + 'x' << s << k << "v";
+            << Utf16Le(QStringLiteral("[S]\r\nk=v")) + 'x' << s << k << "v";
     }
     void read()
     {
@@ -279,14 +259,14 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF[S]\r\nk=1\r\n") << s << k << "\u03A9"
             << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xCE\xA9\r\n");
         QTest::newRow("UTF-16LE kept")
-            << utf16le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "\u00E9"
-            << utf16le(QStringLiteral("[S]\r\nk=\u00E9\r\n"));
+            << Utf16Le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "\u00E9"
+            << Utf16Le(QStringLiteral("[S]\r\nk=\u00E9\r\n"));
         QTest::newRow("beyond Windows-1252: UTF-16LE")
             << QByteArray("[T]\r\nj=\xE9\x81\r\n") << s << k << "\u03A9"
-            << utf16le(QStringLiteral("[T]\r\nj=\u00E9\u0081\r\n[S]\r\nk=\u03A9\r\n"));
+            << Utf16Le(QStringLiteral("[T]\r\nj=\u00E9\u0081\r\n[S]\r\nk=\u03A9\r\n"));
         QTest::newRow("new file beyond Windows-1252")
             << QByteArray() << s << "\u0152\u0101"
-            << "v" << utf16le(QStringLiteral("[S]\r\n\u0152\u0101=v\r\n"));
+            << "v" << Utf16Le(QStringLiteral("[S]\r\n\u0152\u0101=v\r\n"));
         QTest::newRow("garbage kept")
             << QByteArrayLiteral("\x00\xFF\x81\x1A[\x00\r\n[S]\r\nk=1\r\n\x90\x9D") << s << k << "2"
             << QByteArrayLiteral("\x00\xFF\x81\x1A[\x00\r\n[S]\r\nk=2\r\n\x90\x9D");
@@ -303,18 +283,18 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[T]\r\nk=1\r\n") << s << k << "v"
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[T]\r\nk=1\r\n[S]\r\nk=v\r\n");
         QTest::newRow("two UTF-16LE marks kept")
-            << QByteArray("\xFF\xFE") + utf16le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "2"
-            << QByteArray("\xFF\xFE") + utf16le(QStringLiteral("[S]\r\nk=2\r\n"));
+            << QByteArray("\xFF\xFE") + Utf16Le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "2"
+            << QByteArray("\xFF\xFE") + Utf16Le(QStringLiteral("[S]\r\nk=2\r\n"));
         // The lone last byte stays last; the same value written again changes nothing.
         QTest::newRow("odd UTF-16LE length, same value")
-            << utf16le(QStringLiteral("[S]\r\nk=1\r\n")) + 'x' << s << k << "1"
-            << utf16le(QStringLiteral("[S]\r\nk=1\r\n")) + 'x';
+            << Utf16Le(QStringLiteral("[S]\r\nk=1\r\n")) + 'x' << s << k << "1"
+            << Utf16Le(QStringLiteral("[S]\r\nk=1\r\n")) + 'x';
         QTest::newRow("odd UTF-16LE length, new section")
-            << utf16le(QStringLiteral("[T]\r\nk=1\r\n")) + 'x' << s << k << "2"
-            << utf16le(QStringLiteral("[T]\r\nk=1\r\n[S]\r\nk=2\r\n")) + 'x';
+            << Utf16Le(QStringLiteral("[T]\r\nk=1\r\n")) + 'x' << s << k << "2"
+            << Utf16Le(QStringLiteral("[T]\r\nk=1\r\n[S]\r\nk=2\r\n")) + 'x';
         QTest::newRow("odd UTF-16BE length")
-            << utf16be(QStringLiteral("[S]\r\nk=1")) + 'x' << s << k << "2"
-            << utf16be(QStringLiteral("[S]\r\nk=2")) + 'x';
+            << Utf16Be(QStringLiteral("[S]\r\nk=1")) + 'x' << s << k << "2"
+            << Utf16Be(QStringLiteral("[S]\r\nk=2")) + 'x';
     }
     void write()
     {
@@ -384,7 +364,7 @@ private Q_SLOTS:
             QByteArray("k=0\r\n[S]\na=1\n\n[T]\r\n;c\r\nx=2"),
             QByteArray("[S]\r\n[s]\r\nk=3\r\n[T]\r"),
             QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\n[x=1\r\nk"),
-            utf16le(QStringLiteral("[S]\r\nk=\u03A9\r\n")) + 'x',
+            Utf16Le(QStringLiteral("[S]\r\nk=\u03A9\r\n")) + 'x',
             QByteArray("[S]\r\n; a=1\r\n\r\n[x\r\nfoo"),
         };
         QRandomGenerator random(1252);
@@ -739,7 +719,7 @@ private Q_SLOTS:
                       w(1, "S", "a", QStringLiteral("\"q\"")), w(0, "V", "x", QString()),
                       w(1, "S", "b", QStringLiteral("4")),     w(0, "S", "a", QStringLiteral("5"))};
         QTest::newRow("turns UTF-16 on the way")
-            << QByteArray("[S]\r\na=\xE9\r\n") << utf16le(QStringLiteral("[S]\r\n"))
+            << QByteArray("[S]\r\na=\xE9\r\n") << Utf16Le(QStringLiteral("[S]\r\n"))
             << Script{w(0, "S", "b", QStringLiteral("x")), w(0, "S", "c", QStringLiteral("\u03A9")),
                       w(0, "S", "d", QStringLiteral("\u00E9")),
                       w(1, "S", "a", QStringLiteral("\u03A9"))};

@@ -33,16 +33,6 @@ struct Read
 };
 using Reads = QList<Read>;
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes += char(c.unicode() & 0xFF);
-        bytes += char(c.unicode() >> 8);
-    }
-    return bytes;
-}
-
 const QString kDefault = QStringLiteral("<none>");
 
 #ifdef Q_OS_WIN
@@ -155,7 +145,7 @@ private Q_SLOTS:
             << QByteArray("[S]\r\nfoo\r\na=1\r\n") << Writes{{u"S", u"k", u"v"}}
             << Reads{{u"S", u"foo"}, {u"S", u"a"}, {u"S", u"k"}} << true;
         QTest::newRow("UTF-16LE with its mark")
-            << utf16le(QStringLiteral("[S]\r\nk=\u03A9\r\n"))
+            << Utf16Le(QStringLiteral("[S]\r\nk=\u03A9\r\n"))
             << Writes{{u"S", u"j", u"\u00E9\u0152"}, {u"T", u"k", u"\u4E2D"}}
             << Reads{{u"S", u"k"}, {u"S", u"j"}, {u"T", u"k"}} << true;
         QTest::newRow("Windows-1252")

@@ -13,3 +13,6 @@ QStringList Texts(std::initializer_list<const char *> items);
 QByteArray ReadBytes(const QString &path);
 // Writes the bytes as they are; fails the running test when it cannot.
 void WriteBytes(const QString &path, const QByteArray &bytes);
+// The text as UTF-16 with its byte-order mark, little- or big-endian.
+QByteArray Utf16Le(const QString &text);
+QByteArray Utf16Be(const QString &text);
