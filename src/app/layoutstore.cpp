@@ -133,6 +133,13 @@ bool canReadPicture(const QString &path, QString *error)
     return false;
 }
 
+// Until a picture is loaded, the panel shows the built-in blank sheet.
+void showBuiltInUnlessShown(FormImage *image)
+{
+    if (image->picture().isNull())
+        image->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
+}
+
 void writeStyles(const QFont &font, const QString &section, const QString &file)
 {
     Ini_WriteBool(section, s("BOLD"), font.bold(), file);
@@ -216,38 +223,43 @@ void LayoutStore::loadImage()
     PicturePreload *preload = std::exchange(m_preload, nullptr);
     PathState &paths = *m_context.paths;
     FormImage *image = m_context.panel->image();
-    // Until a picture is loaded, the panel shows the built-in blank sheet.
-    const auto showSomething = [image] {
-        if (image->picture().isNull())
-            image->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
-    };
-    if (QFileInfo::exists(paths.FORM_IMAGE)) {
-        // A pipe or a device would hold the start-up in its open.
-        if (!QFileInfo(paths.FORM_IMAGE).isFile()) {
-            if (m_context.use != ProgramUse::Page)
-                showSomething();
-            throw Error(FormImageCommands::notAFileText(paths.FORM_IMAGE));
+    if (!QFileInfo::exists(paths.FORM_IMAGE)) {
+        // The configured picture is gone (a share not mounted): the one at the default place
+        // is used. Only when there is none is the one shown (at start-up, the built-in blank
+        // sheet) written there: a picture the user keeps is never written over.
+        paths.FORM_IMAGE = App_Folder() + kDefautImage;
+        if (!QFileInfo::exists(paths.FORM_IMAGE)) {
+            writeDefaultImage();
+            return;
         }
-        QString error;
-        const bool read = m_context.use == ProgramUse::Page
-                              ? canReadPicture(paths.FORM_IMAGE, &error)
-                              : readPicture(paths.FORM_IMAGE, image, &error, preload);
-        if (!read) {
-            if (m_context.use != ProgramUse::Page)
-                showSomething();
-            throw Error(QStringLiteral("Image \"%1\" illisible : %2")
-                            .arg(QDir::toNativeSeparators(paths.FORM_IMAGE), error));
-        }
-        return;
     }
-    // The configured picture is gone: write out the one shown (at start-up, the built-in
-    // blank sheet) at the default place and use it.
+    // A pipe or a device would hold the start-up in its open.
+    if (!QFileInfo(paths.FORM_IMAGE).isFile()) {
+        if (m_context.use != ProgramUse::Page)
+            showBuiltInUnlessShown(image);
+        throw Error(FormImageCommands::notAFileText(paths.FORM_IMAGE));
+    }
+    QString error;
+    const bool read = m_context.use == ProgramUse::Page
+                          ? canReadPicture(paths.FORM_IMAGE, &error)
+                          : readPicture(paths.FORM_IMAGE, image, &error, preload);
+    if (!read) {
+        if (m_context.use != ProgramUse::Page)
+            showBuiltInUnlessShown(image);
+        throw Error(QStringLiteral("Image \"%1\" illisible : %2")
+                        .arg(QDir::toNativeSeparators(paths.FORM_IMAGE), error));
+    }
+}
+
+void LayoutStore::writeDefaultImage()
+{
+    const PathState &paths = *m_context.paths;
+    FormImage *image = m_context.panel->image();
     if (m_context.use != ProgramUse::Page)
-        showSomething();
-    paths.FORM_IMAGE = App_Folder() + kDefautImage;
+        showBuiltInUnlessShown(image);
     if (m_context.writes == FileWrites::None)
         return;
-    showSomething();
+    showBuiltInUnlessShown(image);
     FileReplacement file(paths.FORM_IMAGE);
     QImageWriter writer(&file, "jpg");
     writer.setQuality(90);

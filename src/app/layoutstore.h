@@ -37,6 +37,7 @@ public:
 private:
     void loadPaths();
     void loadImage();
+    void writeDefaultImage();
     void loadEdits();
     void loadFreeFields();
     void loadDates();

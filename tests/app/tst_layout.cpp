@@ -18,6 +18,7 @@
 #include "sheet/stamplabel.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -57,6 +58,37 @@ void writePicture(const QString &path, const char *format = "JPG")
     QImage picture(200, 300, QImage::Format_RGB32);
     picture.fill(Qt::cyan);
     QVERIFY(picture.save(path, format));
+}
+
+// A plain-colour JPEG of that size: a page-sized one encodes small. The header of a JPEG
+// says its size, so a small one given a false size tells what a reader does with it.
+void writeScan(const QString &path, const QSize &size, const QSize &declared = QSize())
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(250, 245, 230));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(picture.save(&buffer, "JPG"));
+    if (declared.isValid()) {
+        const int frame = bytes.indexOf(QByteArrayLiteral("\xFF\xC0"));
+        QVERIFY(frame > 0);
+        bytes[frame + 5] = char(declared.height() >> 8);
+        bytes[frame + 6] = char(declared.height() & 0xFF);
+        bytes[frame + 7] = char(declared.width() >> 8);
+        bytes[frame + 8] = char(declared.width() & 0xFF);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// The messages but the one announcing the models folder of a new image.
+QStringList withoutFolderNotice(QStringList messages)
+{
+    messages.removeIf(
+        [](const QString &m) { return m.startsWith(s("Création du Dossier des Modèles")); });
+    return messages;
 }
 
 void dropFiles(ProgramFixture &f, const QStringList &paths)
@@ -169,6 +201,10 @@ private Q_SLOTS:
     void formImageThatIsNoFile();
     void coordinatesKeptToASaneRange();
     void builtInImageOnAFullDisk();
+    void missingImageKeepsTheUsersDefaultPicture_data();
+    void missingImageKeepsTheUsersDefaultPicture();
+    void scanSizes_data();
+    void scanSizes();
 };
 
 void TestLayout::firstStartWritesImageFolderAndVersion()
@@ -756,6 +792,108 @@ void TestLayout::builtInImageOnAFullDisk()
     // The rest of the load went on, on the picture held in memory.
     QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
     QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+}
+
+// A configured picture that is gone (a share not mounted) must not cost the user the
+// picture he keeps at the default place: that one is shown, and left as it is.
+void TestLayout::missingImageKeepsTheUsersDefaultPicture_data()
+{
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("a picture of his own") << true;
+    QTest::newRow("a damaged file") << false;
+}
+
+void TestLayout::missingImageKeepsTheUsersDefaultPicture()
+{
+    QFETCH(bool, readable);
+    ProgramFixture f;
+    const QString defaut = f.home.file(s("feuille_de_soin_medecin.jpg"));
+    if (readable)
+        writePicture(defaut);
+    else
+        f.home.write(s("feuille_de_soin_medecin.jpg"), QByteArray("not a picture at all"));
+    const QByteArray before = f.home.read(s("feuille_de_soin_medecin.jpg"));
+    QTemporaryDir share;
+    Ini_WriteString(s("DEFAUT"), s("IMAGE"),
+                    QDir::toNativeSeparators(share.filePath(s("absent/FORM.JPG"))));
+    f.start();
+    const QStringList messages = withoutFolderNotice(f.startMessages);
+
+    QCOMPARE(f.home.read(s("feuille_de_soin_medecin.jpg")), before);
+    QCOMPARE(f.window()->paths().FORM_IMAGE, defaut);
+    const QSize shown = f.window()->imagePanel()->image()->picture().size();
+    if (readable) {
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
+        QCOMPARE(shown, QSize(200, 300));
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(s("ERR:INI_GETExecute => Image \"") +
+                                             QDir::toNativeSeparators(defaut) +
+                                             s("\" illisible : ")),
+                 qPrintable(messages.first()));
+        QCOMPARE(shown, QSize(746, 1096));
+    }
+    // The rest of the load went on.
+    QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+    QVERIFY(f.close());
+    QCOMPARE(f.home.read(s("feuille_de_soin_medecin.jpg")), before);
+}
+
+// An A4 page scanned at 600 dpi, as scanners make them, loads at start and when chosen; a
+// header of an absurd size is refused before any memory is taken for it.
+void TestLayout::scanSizes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QSize>("declared");
+    const QSize a4At600(4960, 7016);
+    const QSize absurd(60000, 60000);
+    QTest::newRow("600 dpi at start") << s("start") << a4At600;
+    QTest::newRow("600 dpi chosen") << s("dialog") << a4At600;
+    QTest::newRow("absurd at start") << s("start") << absurd;
+    QTest::newRow("absurd chosen") << s("dialog") << absurd;
+}
+
+void TestLayout::scanSizes()
+{
+    QFETCH(QString, how);
+    QFETCH(QSize, declared);
+    ProgramFixture f;
+    QTemporaryDir scans;
+    const QString scan = scans.filePath(s("SCAN.JPG"));
+    const bool absurd = declared.width() > 10000;
+    if (absurd)
+        writeScan(scan, QSize(16, 16), declared);
+    else
+        writeScan(scan, declared);
+    const QString title = f.window()->windowTitle();
+    QStringList messages;
+    if (how == s("start")) {
+        Ini_WriteString(s("DEFAUT"), s("IMAGE"), QDir::toNativeSeparators(scan));
+        f.start();
+        messages = f.startMessages;
+    } else {
+        f.dialogs->fileAnswers = {scan};
+        f.command("ChargeruneImage1")->trigger();
+        messages = f.dialogs->messages();
+    }
+    messages = withoutFolderNotice(messages);
+    const QSize shown = f.window()->imagePanel()->image()->picture().size();
+    if (!absurd) {
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
+        QCOMPARE(shown, declared);
+        QCOMPARE(f.window()->paths().FORM_IMAGE, QDir::toNativeSeparators(scan));
+        return;
+    }
+    const QString refusal = s("Image \"%1\" illisible : image de 60000 × 60000 pixels, "
+                              "trop grande pour une page")
+                                .arg(QDir::toNativeSeparators(scan));
+    QCOMPARE(messages,
+             QStringList{how == s("start") ? s("ERR:INI_GETExecute => ") + refusal : refusal});
+    QCOMPARE(shown, QSize(746, 1096));
+    if (how == s("dialog")) {
+        QCOMPARE(f.window()->windowTitle(), title);
+        QCOMPARE(Ini_ReadString(s("DEFAUT"), s("IMAGE"), s("absent")), s("absent"));
+    }
 }
 
 static int saveLoop(int argc, char **argv)

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
+#include "app/formimage/pictureread.h"
 #include "app/layoutstore.h"
 #include "app/partcontext.h"
 #include "app/toolwindows/historywindow.h"
@@ -88,10 +89,11 @@ void FormImageCommands::changeImage(const QString &path)
         return;
     }
     QImageReader reader(path, format);
-    const QImage picture = reader.read();
+    QString error;
+    const QImage picture = ReadPicture(reader, &error);
     if (picture.isNull()) {
         m_context.dialogs->error(QStringLiteral("Image \"%1\" illisible : %2")
-                                     .arg(QDir::toNativeSeparators(path), reader.errorString()));
+                                     .arg(QDir::toNativeSeparators(path), error));
         return;
     }
     FormImage *image = m_context.panel->image();

@@ -1,5 +1,7 @@
 #include "app/formimage/picturepreload.h"
 
+#include "app/formimage/pictureread.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
@@ -9,16 +11,13 @@ bool ReadFormPicture(const QString &path, QImage *picture, QString *error)
     // By the extension, as the form images always were, so that only the plug-in of that
     // format is loaded; by the content when the extension does not fit it.
     QImageReader byExtension(path);
-    *picture = byExtension.read();
+    *picture = ReadPicture(byExtension, error);
     if (!picture->isNull())
         return true;
     QImageReader byContent(path);
     byContent.setDecideFormatFromContent(true);
-    *picture = byContent.read();
-    if (!picture->isNull())
-        return true;
-    *error = byContent.errorString();
-    return false;
+    *picture = ReadPicture(byContent, error);
+    return !picture->isNull();
 }
 
 PicturePreload::~PicturePreload()
