@@ -33,6 +33,7 @@ CASES=(
     "window_place_round_trip      1366x768   a place saved at close comes back the same"
     "total_with_comma_c_locale    1600x1200  '25,50' + '10,00' makes 35,50 under LANG=C"
     "total_with_comma_en_locale   1600x1200  '25,50' + '10,00' makes 35,50 under en_US"
+    "print_from_tariff_field      1600x1200  Ctrl+P while typing in TARIF_1 prints and keeps the new total"
     "snap_while_dragging          1600x1200  Ctrl+drag: NOM's edge 2 pixels past its box snaps back"
     "no_snap_with_alt             1600x1200  the same drag with Alt held: no snap"
     "keyboard_placement           1600x1200  Ctrl+K, arrows move and widen NOM, Esc ends without a question"
@@ -521,6 +522,27 @@ case_total_with_comma_c_locale()
 case_total_with_comma_en_locale()
 {
     total_case LANG=en_US.UTF-8
+}
+
+# The tariff is typed and the focus stays in its field; the print dialog takes the
+# activation, which comes back only after the page is made.
+case_print_from_tariff_field()
+{
+    printf '[TARIFS]\r\nTARIF_1=\r\nTOTAL=0,00\r\n' >"$(LAYOUT)"
+    start_program PRINTER=SorelanePDF
+    click_field 500 788
+    type_text "40"
+    keys ctrl+p
+    local dialog
+    wait_window '^(Imprimer|Print)$'
+    dialog=$FOUND
+    activate "$dialog"
+    keys Return
+    wait_gone "$dialog"
+    expect_no_window '^Sorelane$' 1000 "a message about the print"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" TARIFS TARIF_1 "40"
+    expect_eq "[TARIFS] TOTAL" "40,00" "$(ini_value "$(LAYOUT)" TARIFS TOTAL)"
 }
 
 # The HTTP module is loaded at the first version check, not before; the server named

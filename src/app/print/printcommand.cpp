@@ -16,8 +16,11 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -69,6 +72,22 @@ void checkJobArrived(const PrintQueueCheck &check, const QString &failure)
     const QString lost = check.failure();
     if (!lost.isEmpty())
         throw Error(QStringLiteral("%1 : %2").arg(failure, lost));
+}
+
+// Takes the focus out of the field the user is in before a page is made, so that its exit
+// rules (the total after a tariff, a date's check) have run. Right after a dialog the
+// window may not be active again yet, and Qt then moves the focus without telling the
+// field: it is told here.
+void leaveField(QWidget *window, QWidget *to)
+{
+    QWidget *field = window->focusWidget();
+    if (!field || field == to)
+        return;
+    to->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() == to)
+        return;
+    QFocusEvent leaving(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(field, &leaving);
 }
 
 } // namespace
@@ -130,6 +149,7 @@ void PrintCommand::btn_IMPRIMERExecute()
     QPrinter *target = printer();
     if (!m_context.dialogs->printDialog(*target))
         return;
+    leaveField(m_context.window, m_context.panel);
     printOn(*target, Warnings::Ask);
 }
 
@@ -167,6 +187,23 @@ SheetPage PrintCommand::pageNow(bool proof) const
     look.restore();
     if (proof)
         page.addFormImage(m_context.panel->image(), m_context.clientContent);
+    return page;
+}
+
+SheetPage PrintCommand::pageAfterLeavingField(bool proof) const
+{
+    QWidget *field = m_context.window->focusWidget();
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    const int caret = edit ? edit->cursorPosition() : 0;
+    leaveField(m_context.window, m_context.panel);
+    SheetPage page = pageNow(proof);
+    // Only a look at the page: the user goes on typing where they were, as after any other
+    // window (which is no move within the window: no pop-up list opens).
+    if (field && field != m_context.panel) {
+        field->setFocus(Qt::ActiveWindowFocusReason);
+        if (edit)
+            edit->setCursorPosition(caret);
+    }
     return page;
 }
 
@@ -246,7 +283,7 @@ void PrintCommand::openPreview(bool proof)
     // The page is taken in the printing look, which is then given back as it was: a
     // preview leaves the window alone. It shows the page as the chosen printer gets it,
     // its origin and its correction included.
-    const SheetPage page = pageNow(proof);
+    const SheetPage page = pageAfterLeavingField(proof);
     QPrinter *target = printer();
     prepareJob(*target);
 

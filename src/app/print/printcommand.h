@@ -74,6 +74,8 @@ public:
 
 private:
     void openPreview(bool proof);
+    // pageNow() once the field the user is in has run its exit rules; the focus comes back.
+    SheetPage pageAfterLeavingField(bool proof) const;
 
     const PartContext m_context;
     std::unique_ptr<QPrinter> m_printer;

@@ -14,6 +14,7 @@
 #include "testhome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -214,6 +215,8 @@ private Q_SLOTS:
     void cancelChangesNothing();
     void failedPrintRestoresOnlyPartly();
     void previewShowsThePrintedPage();
+    void pageTakenFromATariffFieldHasItsTotal_data();
+    void pageTakenFromATariffFieldHasItsTotal();
 };
 
 void TestPrinting::commandsOpenThePrintDialog_data()
@@ -700,6 +703,69 @@ void TestPrinting::previewShowsThePrintedPage()
     QCOMPARE(fromPreview.find(texts.value(f.date("DDG"))).size(), 1);
     const PdfText printed = ReadPdfText(f.print());
     QCOMPARE(wordsAsText(fromPreview), wordsAsText(printed));
+}
+
+void TestPrinting::pageTakenFromATariffFieldHasItsTotal_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("tariff");
+    QTest::newRow("print, first tariff") << s("btn_IMPRIMER") << s("TARIF_1");
+    QTest::newRow("print, last tariff") << s("btn_IMPRIMER") << s("TARIF_4");
+    QTest::newRow("preview") << s("Apercuavantimpression1") << s("TARIF_2");
+    QTest::newRow("proof") << s("btn_EPREUVE") << s("TARIF_1");
+}
+
+void TestPrinting::pageTakenFromATariffFieldHasItsTotal()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, tariff);
+    Fixture f;
+    for (const char *name : {"TARIF_1", "TARIF_2", "TARIF_3", "TARIF_4"})
+        f.sheet()->edit(s(name))->clear();
+    SheetEdit *total = f.sheet()->edit(s("MONTANT_TOTAL"));
+    total->setText(s("0,00"));
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    f.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window()));
+    SheetEdit *field = f.sheet()->edit(tariff);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, s("40"));
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    const QString pdf = f.home.file(s("page.pdf"));
+    if (command == QLatin1String("btn_IMPRIMER")) {
+        // The print dialog takes the activation, which the window manager gives back to the
+        // window only after the page is made.
+        QWidget dialog;
+        f.dialogs->printAnswers = {true};
+        f.dialogs->setUpPrinter = [&](QPrinter &printer) {
+            choosePdf(printer, pdf, QMarginsF());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        };
+        f.command("btn_IMPRIMER")->trigger();
+        QVERIFY(!f.window()->isActiveWindow());
+    } else {
+        f.command(qPrintable(command))->trigger();
+        auto *preview = f.window()->findChild<QPrintPreviewDialog *>();
+        QVERIFY(preview);
+        QPrinter printer(QPrinter::HighResolution);
+        choosePdf(printer, pdf, QMarginsF());
+        Q_EMIT preview->paintRequested(&printer);
+        preview->close();
+        // A look at the page: the user goes on in the field.
+        QCOMPARE(f.window()->focusWidget(), field);
+        QCOMPARE(field->cursorPosition(), 2);
+    }
+    QVERIFY(f.dialogs->messages().isEmpty());
+    QCOMPARE(total->text(), s("40,00"));
+    const PdfText page = ReadPdfText(pdf);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.find(s("40,00")).size(), 1);
+    QCOMPARE(page.find(s("0,00")).size(), 0);
 }
 
 QTEST_MAIN(TestPrinting)
