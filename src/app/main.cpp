@@ -196,8 +196,7 @@ int main(int argc, char *argv[])
     }
     Program program;
     MainWindow *window = program.mainWindow();
-    QObject::connect(window, &MainWindow::closed, &app, &QCoreApplication::quit);
-    QApplication::setQuitOnLastWindowClosed(false);
+    program.endRunWithMainWindow();
     window->show();
     // A picture handed over by the file manager ("Ouvrir avec") becomes the form image, as
     // a picture dropped on the window does; any other argument is left alone.

@@ -42,6 +42,15 @@ OptionsWindow *Program::options() const
     return m_mainWindow->options();
 }
 
+void Program::endRunWithMainWindow()
+{
+    // Not quit(): it closes the other windows first, and a tool window's close may save,
+    // fail and refuse, which would cancel the end.
+    QObject::connect(m_mainWindow.get(), &MainWindow::closed, qApp,
+                     [] { QCoreApplication::exit(0); });
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 Program::~Program() = default;
 
 void ApplyVisualStyle()

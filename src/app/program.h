@@ -30,6 +30,10 @@ public:
     HistoryWindow *history() const;
     OptionsWindow *options() const;
 
+    // The run (the event loop) ends once the main window has closed, whatever the tool
+    // windows, still open or not, would do at their own close.
+    void endRunWithMainWindow();
+
 private:
     std::unique_ptr<MainWindow> m_mainWindow;
     PracticeImport *m_database = nullptr;

@@ -42,6 +42,7 @@ CASES=(
     "place_on_boxes               1600x1200  'Placer les champs sur les cadres' puts NOM back in its box"
     "undo_free_field              1600x1200  undoing Ctrl+T takes the free text field off"
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
+    "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -569,6 +570,40 @@ case_version_check_loads_module()
     echo "    module: $module"
     keys Return
     wait_gone "$box"
+}
+
+# A settings file the program may not write: the close's save fails, the user quits without
+# saving, and the program ends, its folder lock with it. Root writes any file: the program
+# then runs as a plain user.
+case_readonly_settings_quit()
+{
+    local user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        chown nobody "$CASE_DIR" # the version file goes there
+        chown -R nobody "$APP_HOME" "$CASE_DIR/runtime"
+        user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    printf '[OPTIONS]\r\nAFFICHE=1\r\n' >"$(SETTINGS)"
+    chmod 444 "$(SETTINGS)"
+    start_program "${user[@]}"
+    [ -e "$(SETTINGS).lock" ] || fail "no lock file while the program runs"
+    wait_window '^Pr.*sentation$'
+    activate "$MAIN"
+    keys ctrl+q
+    local box
+    wait_window '^Sorelane$' # the save failed
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    wait_window '^Sorelane$' # "Quitter sans enregistrer ?"
+    keys Return
+    poll "$TIMEOUT" program_ended ||
+        fail "the program still runs after 'Quitter sans enregistrer ?' (windows: $(window_titles))"
+    local status=0
+    wait "$PROGRAM_PID" 2>/dev/null || status=$?
+    PROGRAM_PID=""
+    expect_eq "the program's exit status" 0 "$status"
+    [ ! -e "$(SETTINGS).lock" ] || fail "the lock file stays after the end"
 }
 
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of

@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "app/mainwindow.h"
 #include "app/toolwindows/historywindow.h"
+#include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
 #include "core/ini.h"
 #include "programfixture.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void shownAtStart();
     void positionRestoredAndSavedAtClose();
     void programEndDoesNotSaveThePosition();
+    void programEndWiredBeforeTheToolWindowsSavesNothingOfThem();
     void menuShowsTheWindow();
 };
 
@@ -272,6 +274,35 @@ void TestHistory::programEndDoesNotSaveThePosition()
     QVERIFY(history->isHidden());
     QCOMPARE(Ini_ReadString(Exe_Name(false), s("form_historique"), QString()),
              s("300:200:170:330"));
+}
+
+void TestHistory::programEndWiredBeforeTheToolWindowsSavesNothingOfThem()
+{
+    // As at a real start: the run's end is wired first, the tool windows are made once the
+    // form shows.
+    ProgramFixture f;
+    Ini_WriteString(Exe_Name(false), s("form_historique"), s("300:200:170:330"));
+    f.start();
+    f.program->endRunWithMainWindow();
+    QVERIFY(f.showAndActivate());
+    HistoryWindow *history = f.program->history();
+    QVERIFY(history->isVisible());
+    QVERIFY(f.program->options()->isVisible());
+    // Moved once the loop runs, as a user does, after the window system's own placement.
+    QPoint moved;
+    QTimer::singleShot(0, f.window(), [&f, history, &moved] {
+        history->move(40, 50);
+        moved = history->pos();
+        f.close();
+        // Reached only when the close did not end the run.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(moved, QPoint(40, 50));
+    QCOMPARE(Ini_ReadString(Exe_Name(false), s("form_historique"), QString()),
+             s("300:200:170:330"));
+    QCOMPARE(Ini_ReadString(s("OPTIONS"), s("AUTO"), s("absent")), s("absent"));
+    QVERIFY(f.dialogs->messages().isEmpty());
 }
 
 void TestHistory::menuShowsTheWindow()
