@@ -20,12 +20,11 @@ QCollator frenchCollator()
     return c;
 }
 
-// A copy shares the collator's data. One a thread: the lists are also sorted on a worker
-// thread, and a QCollator sets itself up at its first use. On Windows, one for every thread,
-// set up before any shares it and never destroyed: MinGW ran the threads' thread_local
-// destructors at the process's exit, after Qt's own data had gone, and the program then
-// faulted or never ended.
-QCollator collator()
+// One a thread: the lists are also sorted on a worker thread, and a QCollator sets itself
+// up at its first use. On Windows, one for every thread, set up before any shares it and
+// never destroyed: MinGW ran the threads' thread_local destructors at the process's exit,
+// after Qt's own data had gone, and the program then faulted or never ended.
+const QCollator &collator()
 {
 #ifdef Q_OS_WIN
     static const QCollator *const french = [] {

@@ -43,10 +43,13 @@ void PicturePreload::start(const QString &path)
         return;
     m_path = path;
     m_stamp = stamp;
+#ifdef Q_OS_WIN
     // The format's plug-in is loaded here, on this thread, by a look at the header: one
     // first loaded by the worker kept the Windows program from ending under Wine (the
     // worker's end faults in Qt's thread-local clean-up, and the exit waits for it).
+    // Elsewhere the start does not pay for it.
     QImageReader(path).canRead();
+#endif
     m_reading = QtConcurrent::run([path] {
         Result result;
         result.read = ReadFormPicture(path, &result.picture, &result.error);
