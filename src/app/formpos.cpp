@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <climits>
 
 namespace {
@@ -25,6 +26,12 @@ QMargins frameMargins(const QWidget *window)
 bool frameKnown(const QWidget *window)
 {
     return !frameMargins(window).isNull();
+}
+
+bool onScreen(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && handle->isExposed();
 }
 
 // The screen's area without its panels, of the screen the place lies on, or the primary one.
@@ -63,8 +70,11 @@ void placeFrame(QWidget *window, QRect frame, bool innerSize)
 
 // Until the window system has framed the window its frame is not known, and a place given
 // for the frame would be taken by the inside: the place is given again once the frame is
-// there, shortly after the window first shows. A window system that never frames it (no
-// window manager, the offscreen platform) leaves the place as first given.
+// there, shortly after the window first reaches the screen. A window system that never
+// frames it (no window manager, the offscreen platform) leaves the place as first given.
+// The wait is counted from the window's mapping only: a dialog opened while the window is
+// being shown (an act chosen at the start) can hold it off the screen for as long as the
+// user keeps it open.
 class FramePlacement : public QObject
 {
 public:
@@ -99,7 +109,7 @@ private:
             m_window->removeEventFilter(this);
             placeFrame(m_window, m_frame, m_innerSize);
             deleteLater();
-        } else if (++m_ticks >= 40) {
+        } else if (onScreen(m_window) && ++m_ticks >= 40) {
             deleteLater();
         }
     }

@@ -8,8 +8,9 @@
 # Adding a case: write a function case_<name>. $APP_HOME is its fresh application folder
 # (the models folder of the built-in form already exists, so no first-start message
 # shows); put fixture files there, call `start_program` (optionally with VAR=value
-# settings for its environment), drive it with `click_field`, `double_click_field`, `keys`,
-# `type_text`, answer its real dialogs with `wait_window` + `keys`, and check with
+# settings for its environment; `launch_program` when a dialog comes before the main
+# window), drive it with `click_field`, `double_click_field`, `keys`, `type_text`,
+# answer its real dialogs with `wait_window` + `keys`, and check with
 # `expect_eq`, `wait_ini`, `wait_title` or `expect_no_window`; `fail` ends the case. Then
 # add a row to CASES: the name, the screen size and what it shows. Each case gets its own
 # X server, window manager and program; all are ended when the case ends.
@@ -31,6 +32,7 @@ CASES=(
     "window_fits_1366x768         1366x768   the first start's frame lies inside the screen"
     "window_far_off_comes_back    1280x1024  a stored place far off the screen is brought back"
     "window_place_round_trip      1366x768   a place saved at close comes back the same"
+    "window_place_start_dialog    1600x1200  the act dialog held open 2.5 s at each start: the place stays exact"
     "total_with_comma_c_locale    1600x1200  '25,50' + '10,00' makes 35,50 under LANG=C"
     "total_with_comma_en_locale   1600x1200  '25,50' + '10,00' makes 35,50 under en_US"
     "print_from_tariff_field      1600x1200  Ctrl+P while typing in TARIF_1 prints and keeps the new total"
@@ -259,9 +261,9 @@ expect_frame_inside_screen()
         fail "frame $(frame_of "$1") is not inside the work area $(work_area)"
 }
 
-# start_program [VAR=value ...]: the program in $APP_HOME, under the C locale unless told
-# otherwise; waits for its main window ($MAIN) and measures the bars above the client area.
-start_program()
+# launch_program [VAR=value ...]: the program in $APP_HOME, under the C locale unless told
+# otherwise, without waiting for any of its windows.
+launch_program()
 {
     # The version file goes to the current folder: the case's own.
     (cd "$CASE_DIR" && exec env -u QT_QPA_PLATFORM -u LC_ALL -u LC_NUMERIC -u LC_TIME \
@@ -269,6 +271,13 @@ start_program()
         XDG_RUNTIME_DIR="$CASE_DIR/runtime" SORELANE_HOME="$APP_HOME" "$@" \
         "$PROGRAM" >>"$CASE_DIR/program.log" 2>&1) &
     PROGRAM_PID=$!
+}
+
+# start_program [VAR=value ...]: launches the program, waits for its main window ($MAIN) and
+# measures the bars above the client area.
+start_program()
+{
+    launch_program "$@"
     wait_window '@'
     MAIN=$FOUND
     activate "$MAIN"
@@ -501,6 +510,30 @@ case_window_place_round_trip()
     expect_eq "[sorelane] Form1" "100:20:836:700" "$(ini_value "$(SETTINGS)" sorelane Form1)"
     start_program
     wait_frame "frame after a restart" "$MAIN" "100 20 935 719"
+}
+
+# The act model dialog opens at each start and the user leaves it open a while.
+case_window_place_start_dialog()
+{
+    printf '[sorelane]\r\nForm1=500:30:836:1000\r\n[OPTIONS]\r\nAUTO_ACTE=1\r\n' >"$(SETTINGS)"
+    local run dialog
+    for run in 1 2 3; do
+        # The dialog may come before the main window.
+        launch_program
+        wait_window "^Choisir un Mod.*le d.Acte pour ce formulaire"
+        dialog=$FOUND
+        sleep 2.5
+        activate "$dialog"
+        keys Escape
+        wait_gone "$dialog"
+        wait_window '@'
+        MAIN=$FOUND
+        wait_frame "frame at start $run" "$MAIN" "500 30 1335 1029"
+        expect_frame_inside_screen "$MAIN"
+        quit_program
+        expect_eq "[sorelane] Form1 after start $run" "500:30:836:1000" \
+            "$(ini_value "$(SETTINGS)" sorelane Form1)"
+    done
 }
 
 total_case()
