@@ -47,3 +47,15 @@ QString Odbc_MissingAccessDriverText()
         "(*.mdb, *.accdb) », puis relancez Sorelane. D'ici là, la feuille se remplit et "
         "s'imprime sans l'import du patient");
 }
+
+QString Odbc_NoDriverText()
+{
+#ifdef Q_OS_WIN
+    return Odbc_MissingAccessDriverText();
+#else
+    return QStringLiteral(
+        "aucun pilote ODBC n'est nommé pour la base Jet : indiquez-le en [KORVANE] PILOTE_ODBC "
+        "de sorelane.INI, ou retirez [KORVANE] ACCES_JET=ODBC pour lire la base avec la "
+        "bibliothèque MDBTools");
+#endif
+}

@@ -17,3 +17,7 @@ QString Odbc_ChooseAccessDriver(const QStringList &installed);
 
 // The French message of a Windows without an Access driver: what to install.
 QString Odbc_MissingAccessDriverText();
+
+// What is said when no ODBC driver is there for a Jet file: on Windows the text above,
+// elsewhere which setting names one.
+QString Odbc_NoDriverText();

@@ -42,7 +42,7 @@ std::unique_ptr<PracticeSource> openSource(const QString &path)
     if (kind == PracticeFileKind::Jet) {
         driver = Korvane_OdbcDriver();
         if (driver.isEmpty())
-            throw PracticeError(Odbc_MissingAccessDriverText(), QString());
+            throw PracticeError(Odbc_NoDriverText(), QString());
     }
     return SqlModule_OpenSource(kind, path, driver);
 }
@@ -71,6 +71,11 @@ PracticeConnection::State PracticeConnection::connect(QString *message)
     try {
         source = openSource(path);
         source->openTables();
+    } catch (const PracticeBusyError &error) {
+        *message = connectionMessage(error) +
+                   QStringLiteral("\n\nL'import du patient reste possible : la connexion sera "
+                                  "reprise à la prochaine demande.");
+        return m_state = State::Busy;
     } catch (const PracticeError &error) {
         *message = connectionMessage(error);
     } catch (const Error &error) {

@@ -19,6 +19,7 @@ public:
         NotUsed,     // no practice settings file, or it names no database
         FileMissing, // the database it names is not there
         Failed,      // the database could not be opened, or its patient table not read
+        Busy,        // another program holds the file: connecting later may work
         Open,
     };
 
@@ -27,7 +28,7 @@ public:
     PracticeConnection(const PracticeConnection &) = delete;
     PracticeConnection &operator=(const PracticeConnection &) = delete;
 
-    // Connects (again) and opens the two tables. With Failed, and with Open when the
+    // Connects (again) and opens the two tables. With Failed and Busy, and with Open when the
     // pregnancy table failed, `message` is the French text for the user, naming the cause.
     State connect(QString *message);
     State state() const { return m_state; }

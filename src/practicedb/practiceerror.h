@@ -19,3 +19,11 @@ private:
     QString m_what;
     QString m_reason;
 };
+
+// The database is held by another program (the practice program writing): the same
+// connection may well work a moment later.
+class PracticeBusyError : public PracticeError
+{
+public:
+    using PracticeError::PracticeError;
+};

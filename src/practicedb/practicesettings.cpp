@@ -62,6 +62,7 @@ QString Korvane_OdbcDriver()
 #ifdef Q_OS_WIN
     return Odbc_ChooseAccessDriver(Odbc_InstalledDrivers());
 #else
-    return QStringLiteral("MDBTools");
+    // MDBTools' own ODBC driver cannot serve Qt's: none is assumed.
+    return QString();
 #endif
 }

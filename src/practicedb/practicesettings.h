@@ -20,5 +20,5 @@ JetAccess Korvane_JetAccess();
 
 // The ODBC driver that opens a Jet file: [KORVANE] PILOTE_ODBC of the program settings
 // file; by default, on Windows the first Access driver installed (empty when there is
-// none), elsewhere MDBTools.
+// none), elsewhere empty.
 QString Korvane_OdbcDriver();

@@ -30,6 +30,16 @@ QString s(const char *text)
 
 const QString kCannotConnect = s("Connexion à la Base \"KORVANE.MDB\" impossible : ");
 
+// Debian's ODBC driver for Jet files (odbc-mdbtools) as it registers itself; empty when it
+// is not installed.
+QString mdbToolsOdbcDriver()
+{
+    QFile drivers(s("/etc/odbcinst.ini"));
+    return drivers.open(QIODevice::ReadOnly) && drivers.readAll().contains("[MDBTools]")
+               ? s("MDBTools")
+               : QString();
+}
+
 // The Jet 4 file kept with the tests (see tests/data/NOTICE.md): the same patients as
 // the SQLite file below.
 QString jetFixture()
@@ -358,6 +368,23 @@ void TestPracticeDbConnection::connectOutcomes_data()
         QTest::newRow("Jet through ODBC, no Access driver installed")
             << s("odbc, usual driver") << failed << kCannotConnect + noAccessDriver;
 #endif
+#ifndef Q_OS_WIN
+    // No driver is named for the ODBC route off Windows: what to set is told.
+    QTest::newRow("Jet through ODBC, no driver named")
+        << s("odbc, usual driver") << failed
+        << kCannotConnect + s("aucun pilote ODBC n'est nommé pour la base Jet : indiquez-le en "
+                              "[KORVANE] PILOTE_ODBC de sorelane.INI");
+    // Debian's driver for Jet files opens the file but runs no query of Qt's.
+    if (!mdbToolsOdbcDriver().isEmpty())
+        QTest::newRow("Jet through ODBC, MDBTools' driver")
+            << s("odbc, MDBTools' driver") << failed
+            << kCannotConnect + s("pilote ODBC \"MDBTools\"") +
+                   s(" inutilisable : il ne sait pas exécuter les requêtes de Sorelane.");
+#endif
+    // Another program holds the file: the connection is tried again at the next import.
+    QTest::newRow("SQLite, locked")
+        << s("sqlite locked") << int(PracticeConnection::State::Busy)
+        << kCannotConnect + s("base occupée par un autre programme.\nRaison : ");
     QTest::newRow("SQLite, no SQL module")
         << s("no module") << failed
         << kCannotConnect +
@@ -385,11 +412,13 @@ void TestPracticeDbConnection::connectOutcomes()
     QFETCH(int, state);
     QFETCH(QString, message);
 
-    const QStringList onSqlite{s("no folder"), s("no settings"),        s("no name"),
-                               s("no module"), s("sqlite no patients"), s("sqlite no pregnancies")};
+    const QStringList onSqlite{
+        s("no folder"),          s("no settings"),           s("no name"),      s("no module"),
+        s("sqlite no patients"), s("sqlite no pregnancies"), s("sqlite locked")};
     if (onSqlite.contains(setUp))
         SKIP_WITHOUT_SQLITE();
     Practice practice;
+    std::unique_ptr<Lock> lock;
     if (setUp == QLatin1String("no folder")) {
         practice.sqlite();
         Ini_WriteString(s("KORVANE"), s("DOSSIER_WINDOWS"), QString());
@@ -413,6 +442,13 @@ void TestPracticeDbConnection::connectOutcomes()
     } else if (setUp == QLatin1String("odbc, usual driver")) {
         practice.jet();
         Ini_WriteString(s("KORVANE"), s("ACCES_JET"), s("odbc"));
+    } else if (setUp == QLatin1String("odbc, MDBTools' driver")) {
+        practice.jet();
+        Ini_WriteString(s("KORVANE"), s("ACCES_JET"), s("odbc"));
+        Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), mdbToolsOdbcDriver());
+    } else if (setUp == QLatin1String("sqlite locked")) {
+        practice.sqlite();
+        lock = std::make_unique<Lock>(practice.database());
     } else if (setUp == QLatin1String("no module")) {
         practice.sqlite();
         SqlModule_SetFolders({practice.windows.path()});
@@ -433,6 +469,12 @@ void TestPracticeDbConnection::connectOutcomes()
     QVERIFY2(message.isEmpty() ? shown.isEmpty() : shown.startsWith(message), qPrintable(shown));
     QCOMPARE(connection.isConnected(), state == int(PracticeConnection::State::Open));
     if (connection.isConnected()) {
+        QCOMPARE(connection.patient(5).nom, s("DUPONT"));
+    } else if (lock) {
+        // Once the other program lets go, connecting again opens the tables.
+        lock.reset();
+        QCOMPARE(connection.connect(&shown), PracticeConnection::State::Open);
+        QCOMPARE(shown, QString());
         QCOMPARE(connection.patient(5).nom, s("DUPONT"));
     } else {
         // Nothing to read from nor to write to, and no file appears.

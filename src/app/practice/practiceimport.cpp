@@ -59,21 +59,38 @@ void PracticeImport::KORVANE_CONNECTExecute()
 {
     m_link.reset();
     QString message;
-    if (m_connection.connect(&message) == PracticeConnection::State::FileMissing) {
-        m_context.window->setWindowTitle(QStringLiteral("KORVANE.MDB non trouvé"));
-        m_context.commands->get(kCommand)->setEnabled(false);
-        return;
-    }
+    const PracticeConnection::State state = connectDatabase(&message);
     if (!message.isEmpty())
         m_context.dialogs->error(message);
-    if (m_connection.isConnected() && !m_bound) {
+    // A database held by another program at start is connected to at the first import.
+    if ((state == PracticeConnection::State::Open || state == PracticeConnection::State::Busy) &&
+        !m_bound) {
         m_bound = true;
         m_context.bindGuarded(kCommand, [this] { KORVANE_MAJExecute(); });
     }
 }
 
+PracticeConnection::State PracticeImport::connectDatabase(QString *message)
+{
+    const PracticeConnection::State state = m_connection.connect(message);
+    if (state == PracticeConnection::State::FileMissing) {
+        m_context.window->setWindowTitle(QStringLiteral("KORVANE.MDB non trouvé"));
+        m_context.commands->get(kCommand)->setEnabled(false);
+    }
+    return state;
+}
+
 void PracticeImport::KORVANE_MAJExecute()
 {
+    if (!m_connection.isConnected()) {
+        QString message;
+        connectDatabase(&message);
+        if (!m_connection.isConnected()) {
+            if (!message.isEmpty())
+                throw Error(message);
+            return;
+        }
+    }
     const int code = m_connection.openPatientCode();
     m_patient.CODE = code;
     const PatientRecord record = m_connection.patient(code);

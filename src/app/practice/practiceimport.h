@@ -10,7 +10,8 @@
 // The practice program's database as the sheet uses it (DATA_KORVANE). Created right after
 // the main window, it connects and, when the patient table opens, enables the import
 // command "mnu_KORVANE". The import fills the sheet's identity from the patient open in the
-// practice program, after confirmation; at close the sheet's social-security number is
+// practice program, after confirmation (connecting first when the database was held by
+// another program at start); at close the sheet's social-security number is
 // written back into that patient's row, as long as the sheet still shows that patient.
 class PracticeImport : public QObject
 {
@@ -40,6 +41,8 @@ private:
         QString number;
     };
 
+    // Connects; a database file gone takes the command away.
+    PracticeConnection::State connectDatabase(QString *message);
     void fillSheet(const PatientRecord &record);
     bool sheetShows(const Link &link) const;
     void storeNumber(const Link &link, const QString &number);

@@ -26,8 +26,10 @@ const QString kPregnancySelect = QStringLiteral(
 const QString kWriteBack = QStringLiteral(
     "UPDATE [GLB PATIENT] SET [NUMERO SECURITE SOCIAL] = ? WHERE [CODE PATIENT] = ?");
 
-// SQLite's result codes for a file that is no database or a damaged one.
+// SQLite's result codes for a file that is no database or a damaged one, and for a file
+// that another connection holds.
 const QStringList kUnreadableSqlite = {QStringLiteral("26"), QStringLiteral("11")};
+const QStringList kBusySqlite = {QStringLiteral("5"), QStringLiteral("6")};
 
 QString where(int code)
 {
@@ -60,6 +62,15 @@ QString dateText(const QString &text)
         return text;
     const QDate date = QDate::fromString(match.captured(1), Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : text;
+}
+
+// The driver manager's answer (IM001) when a driver lacks a call Qt makes for every query:
+// MDBTools' driver has no SQLSetStmtAttr.
+bool odbcDriverLacksFunction(const QSqlError &error)
+{
+    const QString text = error.databaseText() + error.nativeErrorCode();
+    return text.contains(QLatin1String("IM001")) ||
+           text.contains(QLatin1String("Driver does not support this function"));
 }
 
 bool odbcDriverMissing(const QSqlError &error)
@@ -143,6 +154,14 @@ void SqlPracticeSource::openTables()
             if (m_kind == PracticeFileKind::SQLite &&
                 kUnreadableSqlite.contains(error.nativeErrorCode()))
                 throw PracticeError(QStringLiteral("fichier illisible"), error.text());
+            if (m_kind == PracticeFileKind::SQLite && kBusySqlite.contains(error.nativeErrorCode()))
+                throw PracticeBusyError(QStringLiteral("base occupée par un autre programme"),
+                                        error.text());
+            if (m_kind == PracticeFileKind::Jet && odbcDriverLacksFunction(error))
+                throw PracticeError(QStringLiteral("pilote ODBC \"%1\" inutilisable : il ne sait "
+                                                   "pas exécuter les requêtes de Sorelane")
+                                        .arg(m_odbcDriver),
+                                    error.text());
             throw PracticeError(QStringLiteral("table \"%1\" illisible").arg(table), error.text());
         }
         query.finish(); // holds no lock on the file

@@ -279,6 +279,7 @@ private Q_SLOTS:
     void connectionFailures();
     void databaseLostWhileRunning();
     void importRecoversAfterALock();
+    void importAfterALockAtStart();
     void writeBackOnlyWhileTheSheetShowsThePatient_data();
     void writeBackOnlyWhileTheSheetShowsThePatient();
     void failedWriteBackAsks_data();
@@ -609,6 +610,50 @@ void TestPracticeImport::importRecoversAfterALock()
     f.openPatient(s("7"));
     f.import(true);
     QCOMPARE(f.edit("NOM")->text(), s("MARTIN PAUL"));
+}
+
+void TestPracticeImport::importAfterALockAtStart()
+{
+    SKIP_WITHOUT_SQLITE();
+    PracticeFixture f;
+    f.createDatabase();
+    f.nameDatabase(f.databasePath());
+    auto lock = std::make_unique<Lock>(f.databasePath());
+    f.startWithPractice();
+    QCOMPARE(f.startMessages.size(), 1);
+    QVERIFY2(f.startMessages.at(0).startsWith(
+                 kCannotConnect + s(" : base occupée par un autre programme.\nRaison : ")),
+             qPrintable(f.startMessages.at(0)));
+    QVERIFY2(f.startMessages.at(0).endsWith(
+                 s("\n\nL'import du patient reste possible : la connexion sera reprise à la "
+                   "prochaine demande.")),
+             qPrintable(f.startMessages.at(0)));
+    QVERIFY(f.importEnabled());
+
+    // Still held: told again, the sheet untouched, the command still there.
+    f.fillSheet();
+    const QStringList sheet = f.sheetTexts();
+    f.dialogs->clear();
+    f.import(true);
+    QCOMPARE(f.dialogs->shown.size(), 1);
+    QCOMPARE(f.dialogs->shown.at(0).kind, s("error"));
+    QVERIFY2(f.dialogs->shown.at(0).text.startsWith(kCannotConnect +
+                                                    s(" : base occupée par un autre programme.")),
+             qPrintable(f.dialogs->shown.at(0).text));
+    QCOMPARE(f.sheetTexts(), sheet);
+    QVERIFY(f.importEnabled());
+
+    // Let go: the import connects and fills the sheet, and its number goes back at close.
+    lock.reset();
+    f.dialogs->clear();
+    f.import(true);
+    QCOMPARE(f.dialogs->messages(), QStringList{confirmation(s("DUPONT Jeanne"))});
+    QCOMPARE(f.edit("NOM")->text(), s("DUPONT JEANNE"));
+    f.edit("MATRICULE")->setText(s("2850375999999"));
+    f.dialogs->clear();
+    QVERIFY(f.close());
+    QVERIFY(f.dialogs->messages().isEmpty());
+    QCOMPARE(f.numberOf(5), s("2850375999999"));
 }
 
 void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient_data()
