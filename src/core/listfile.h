@@ -11,13 +11,14 @@
 
 // Plain one-entry-a-line files (VILLES.TXT, CPAMS.TXT, TAMPONS.TXT, HISTORIQUE.TXT).
 
-// Lines split on CR LF, CR or LF; Windows-1252 unless a byte-order mark says otherwise.
+// Lines split on CR LF, CR or LF; Windows-1252 unless a byte-order mark says otherwise or
+// the file is valid UTF-8 beyond ASCII.
 // A missing file reads as an empty list.
 QStringList ListFile_Read(const QString &path);
 
-// Each entry followed by CR LF, replaced atomically. Keeps the encoding of the byte-order
-// mark of the file being replaced; Windows-1252 otherwise, UTF-8 with a mark when
-// Windows-1252 cannot hold an entry.
+// Each entry followed by CR LF, replaced atomically. Keeps the encoding of the file being
+// replaced (UTF-8 read without a mark is written without one); Windows-1252 otherwise,
+// UTF-8 with a mark when Windows-1252 cannot hold an entry.
 // Throws Error("Impossible d'écrire dans <path> : <reason>").
 void ListFile_Write(const QString &path, const QStringList &lines);
 

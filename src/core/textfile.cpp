@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef Q_OS_LINUX
@@ -44,6 +45,7 @@ qsizetype TextFile_MarkSize(TextEncoding encoding)
     case TextEncoding::Utf16BE:
         return 2;
     case TextEncoding::Windows1252:
+    case TextEncoding::Utf8WithoutMark:
         break;
     }
     return 0;
@@ -163,7 +165,11 @@ TextEncoding TextFile_Encoding(QByteArrayView bytes)
         return TextEncoding::Utf16LE;
     if (startsWith(bytes, "\xFE\xFF", 2))
         return TextEncoding::Utf16BE;
-    return TextEncoding::Windows1252;
+    // An ASCII file stays Windows-1252, so that a value added to it is as before.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && bytes.isValidUtf8() ? TextEncoding::Utf8WithoutMark
+                                         : TextEncoding::Windows1252;
 }
 
 QString TextFile_Decode(QByteArrayView bytes, TextEncoding *encoding)
@@ -178,6 +184,7 @@ QString TextFile_DecodeBody(QByteArrayView body, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithoutMark:
         // QString::fromUtf8() drops a mark at the start of what it decodes: a second mark
         // after the file's own is part of the text, and written back.
         return body.isValidUtf8() && !startsWith(body, "\xEF\xBB\xBF", 3) ? QString::fromUtf8(body)
@@ -197,6 +204,8 @@ QByteArray TextFile_Encode(QStringView text, TextEncoding encoding)
     switch (encoding) {
     case TextEncoding::Utf8:
         return QByteArrayLiteral("\xEF\xBB\xBF") + encodeUtf8Escaped(text);
+    case TextEncoding::Utf8WithoutMark:
+        return encodeUtf8Escaped(text);
     case TextEncoding::Utf16LE:
         return QByteArrayLiteral("\xFF\xFE") + encodeUtf16(text, false);
     case TextEncoding::Utf16BE:

@@ -6,13 +6,16 @@
 #include <QStringView>
 
 // The encodings of the settings and list files. Without a byte-order mark a file is
-// Windows-1252; the other three carry their mark, which is kept when the file is rewritten.
+// Windows-1252, unless it is valid UTF-8 with some non-ASCII character (as Linux editors
+// write it): that one is UTF-8 and gets no mark. The others carry their mark, which is
+// kept when the file is rewritten.
 enum class TextEncoding
 {
     Windows1252,
     Utf8,
     Utf16LE,
-    Utf16BE
+    Utf16BE,
+    Utf8WithoutMark
 };
 
 TextEncoding TextFile_Encoding(QByteArrayView bytes);

@@ -111,6 +111,8 @@ private Q_SLOTS:
             << QByteArray("[S]\r\nk=\x80\xE9\x81\x9F") << s << k << "\u20AC\u00E9\u0081\u0178";
         QTest::newRow("UTF-8 mark")
             << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xE2\x82\xAC\xCE\xA9") << s << k << "\u20AC\u03A9";
+        QTest::newRow("UTF-8 without mark")
+            << QByteArray("[S]\r\nk=\xC3\x89vry") << s << k << "\u00C9vry";
         QTest::newRow("UTF-16LE mark")
             << Utf16Le(QStringLiteral("[S]\r\nk=\u03A9\u00E9\r\n")) << s << k << "\u03A9\u00E9";
         QTest::newRow("UTF-16BE mark")
@@ -258,6 +260,12 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 mark kept")
             << QByteArray("\xEF\xBB\xBF[S]\r\nk=1\r\n") << s << k << "\u03A9"
             << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xCE\xA9\r\n");
+        QTest::newRow("UTF-8 without mark kept")
+            << QByteArray("[S]\r\nj=\xC3\x89vry\r\n") << s << k << "\u03A9"
+            << QByteArray("[S]\r\nj=\xC3\x89vry\r\nk=\xCE\xA9\r\n");
+        QTest::newRow("ASCII file: Windows-1252")
+            << QByteArray("[S]\r\nj=1\r\n") << s << k << "\u00C9vry"
+            << QByteArray("[S]\r\nj=1\r\nk=\xC9vry\r\n");
         QTest::newRow("UTF-16LE kept")
             << Utf16Le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "\u00E9"
             << Utf16Le(QStringLiteral("[S]\r\nk=\u00E9\r\n"));

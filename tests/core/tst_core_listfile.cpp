@@ -42,6 +42,8 @@ private Q_SLOTS:
                                                     "con\r\n\x80\r\n")
                                       << Texts({"M\u00E2con", "\u20AC"});
         QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xCE\xA9\r\n") << Texts({"\u03A9"});
+        QTest::newRow("UTF-8 without mark")
+            << QByteArray("\xC3\x89vry\r\nAgen\r\n") << Texts({"\u00C9vry", "Agen"});
         QTest::newRow("UTF-16LE mark")
             << QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10) << Texts({"\u03A9", "x"});
         QTest::newRow("CR CR LF, ends left open")
@@ -79,6 +81,11 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xCE\xA9\r\n");
         QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBFx\r\n") << Texts({"\u00E9"})
                                          << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n");
+        QTest::newRow("UTF-8 without mark kept")
+            << QByteArray("\xC3\x89vry\r\n") << Texts({"\u00C9vry", "\u03A9"})
+            << QByteArray("\xC3\x89vry\r\n\xCE\xA9\r\n");
+        QTest::newRow("ASCII file: Windows-1252")
+            << QByteArray("Agen\r\n") << Texts({"\u00C9vry"}) << QByteArray("\xC9vry\r\n");
         QTest::newRow("UTF-16LE mark kept") << QByteArray("\xFF\xFEx\x00", 4) << Texts({"\u03A9"})
                                             << QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00", 8);
     }

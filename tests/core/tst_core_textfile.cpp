@@ -54,6 +54,9 @@ private Q_SLOTS:
                                                     "con \x80\x81\r\n")
                                       << QStringLiteral("Mâcon \u20AC\u0081\r\n");
         QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xCE\xA9") << QStringLiteral("\u03A9");
+        // As every Linux editor writes it: read as UTF-8, written back without a mark.
+        QTest::newRow("UTF-8 without mark")
+            << QByteArray("\xC3\x89vry \xE2\x82\xAC\r\n") << QStringLiteral("\u00C9vry \u20AC\r\n");
         QTest::newRow("UTF-8, a byte that is not UTF-8") << QByteArray("\xEF\xBB\xBF"
                                                                        "a\xE9")
                                                          << QStringLiteral("a") + QChar(0xDCE9);
