@@ -42,6 +42,21 @@ QString formName(QString folder)
     return Ascii_Upper(QFileInfo(folder).fileName());
 }
 
+// The act table keeps the act name as a key of the settings file, where "=" ends the key
+// and a line that starts with "[" or ";" is a section or a comment: such a name would
+// never be found again.
+bool canBeTableKey(const QString &act)
+{
+    qsizetype start = 0;
+    while (start < act.size() && QStringView(u" \t\v\f\r\n").contains(act[start]))
+        ++start;
+    const QStringView key = QStringView(act).sliced(start);
+    return !key.contains(u'=') && !key.startsWith(u'[') && !key.startsWith(u';');
+}
+
+const QString kKeyRule =
+    QStringLiteral("un nom d'acte ne doit ni contenir \"=\" ni commencer par \"[\" ou \";\".");
+
 } // namespace
 
 ActModels::ActModels(const PartContext &context) : QObject(context.window), m_context(context)
@@ -71,6 +86,12 @@ void ActModels::SAVE_MODELEExecute()
         QStringLiteral("TXT"));
     if (file.isEmpty())
         return;
+    const QString act = QFileInfo(file).completeBaseName();
+    if (!canBeTableKey(act)) {
+        m_context.dialogs->error(
+            QStringLiteral("Le modèle \"%1\" n'a pas été enregistré : ").arg(act) + kKeyRule);
+        return;
+    }
     writeModel(file);
 }
 
@@ -113,6 +134,14 @@ void ActModels::OPEN_ModeleExecute()
 
     readModel(file);
 
+    if (!canBeTableKey(act)) {
+        m_context.dialogs->information(
+            QStringLiteral("Le modèle \"%1\" est chargé, mais n'est pas ajouté aux "
+                           "\"Raccourcis\" : ")
+                .arg(act) +
+            kKeyRule);
+        return;
+    }
     if (HistoryWindow *history = m_context.tools->history())
         ListBox_AddIfAbsent(history->list(), act, m_context.dialogs);
     // A file named only ".TXT" has no act name to record.

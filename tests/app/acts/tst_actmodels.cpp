@@ -115,6 +115,8 @@ private Q_SLOTS:
     void modelThatCannotBeWritten_data();
     void modelThatCannotBeWritten();
     void dialogAtStartWhenTheOptionIsOn();
+    void actNamesTheShortcutsCanHold_data();
+    void actNamesTheShortcutsCanHold();
 };
 
 void TestActModels::saveThenLoad()
@@ -372,3 +374,67 @@ void TestActModels::dialogAtStartWhenTheOptionIsOn()
 
 QTEST_MAIN(TestActModels)
 #include "tst_actmodels.moc"
+
+// The act table keeps the name as a key of the settings file: a name that cannot be read
+// back as a key is refused at save, and a file of that name loads without a shortcut.
+void TestActModels::actNamesTheShortcutsCanHold_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("equals sign") << s("CS=2") << false;
+    QTest::newRow("opening bracket first") << s("[CS]") << false;
+    QTest::newRow("semicolon first") << s(";CS") << false;
+    QTest::newRow("bracket after a blank") << s(" [CS") << false;
+    QTest::newRow("bracket and semicolon inside") << s("CS [nuit]; dimanche") << true;
+    QTest::newRow("hash first") << s("#CS") << true;
+}
+
+void TestActModels::actNamesTheShortcutsCanHold()
+{
+    QFETCH(QString, act);
+    QFETCH(bool, held);
+    const QString rule = s("un nom d'acte ne doit ni contenir \"=\" ni commencer par \"[\" ou "
+                           "\";\".");
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    fillActs(f);
+    const QString model = modelsFolder(f) + act + s(".TXT");
+    f.dialogs->fileAnswers = {model};
+    f.window()->commands()->run(s("SAVE_MODELE"));
+    if (held) {
+        QVERIFY(f.dialogs->messages().isEmpty());
+        QCOMPARE(ReadBytes(model), QByteArray(kSavedModel));
+    } else {
+        QCOMPARE(f.dialogs->messages(),
+                 QStringList{s("Le modèle \"") + act + s("\" n'a pas été enregistré : ") + rule});
+        QVERIFY(!QFileInfo::exists(model));
+        WriteBytes(model, kSavedModel); // a file named so by hand
+    }
+    const QByteArray settings = ReadBytes(Ini_FileName());
+
+    const QString saved = actValues(f);
+    f.window()->commands()->run(s("mnu_ToutEffacer"));
+    f.dialogs->clear();
+    f.dialogs->fileAnswers = {model};
+    f.window()->commands()->run(s("OPEN_Modele"));
+    QCOMPARE(actValues(f), saved);
+    QCOMPARE(f.window()->paths().ACTE_COURANT, act);
+    if (!held) {
+        QCOMPARE(f.dialogs->messages(),
+                 QStringList{s("Le modèle \"") + act +
+                             s("\" est chargé, mais n'est pas ajouté aux \"Raccourcis\" : ") +
+                             rule});
+        QVERIFY(historyItems(f).isEmpty());
+        QCOMPARE(ReadBytes(Ini_FileName()), settings);
+        return;
+    }
+    // Reopened from the shortcut, the name finds its file.
+    QCOMPARE(historyItems(f), QStringList{act});
+    f.window()->commands()->run(s("mnu_ToutEffacer"));
+    f.dialogs->clear();
+    QListWidget *list = f.program->history()->list();
+    list->setCurrentRow(0);
+    f.program->history()->Acte_OuvreExecute();
+    QVERIFY(f.dialogs->messages().isEmpty());
+    QCOMPARE(actValues(f), saved);
+}
