@@ -1,21 +1,29 @@
 #pragma once
 
 #include "core/error.h"
+#include "practicedb/practicereason.h"
 
 // A failure of the practice database: what could not be done, in French, and the reason the
-// driver or the system gave (often English), which is never shown alone.
+// driver or the system gave (often English), which is never shown alone: the common ones
+// are told in French first.
 class PracticeError : public Error
 {
 public:
     PracticeError(const QString &what, const QString &reason)
-        : Error(reason.isEmpty() ? what : what + QStringLiteral("\nRaison : ") + reason),
-          m_what(what), m_reason(reason)
+        : PracticeError(what, reason, Practice_ShownReason(reason))
     {
     }
     const QString &whatFailed() const { return m_what; }
+    // As the user reads it.
     const QString &reason() const { return m_reason; }
 
 private:
+    PracticeError(const QString &what, const QString &, const QString &shown)
+        : Error(shown.isEmpty() ? what : what + QStringLiteral("\nRaison : ") + shown),
+          m_what(what), m_reason(shown)
+    {
+    }
+
     QString m_what;
     QString m_reason;
 };

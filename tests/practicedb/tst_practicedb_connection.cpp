@@ -6,6 +6,7 @@
 #include "practicedb/odbcdrivers.h"
 #include "practicedb/practiceconnection.h"
 #include "practicedb/practiceerror.h"
+#include "practicedb/practicereason.h"
 #include "practicedb/sqlmodule.h"
 #include "sqlitedriver.h"
 #include "testfiles.h"
@@ -258,6 +259,8 @@ private Q_SLOTS:
     void storeFailures_data();
     void storeFailures();
     void jetFileIsReadOnly();
+    void driverReasonsInFrench_data();
+    void driverReasonsInFrench();
     void odbcConnectionString_data();
     void odbcConnectionString();
     void accessDriverChosen_data();
@@ -587,10 +590,14 @@ void TestPracticeDbConnection::storeFailures_data()
 {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("reason"); // part of the driver's reason
-    QTest::newRow("locked by another program") << s("lock") << s("locked");
+    QTest::addColumn<QString>("french"); // what the user reads first
+    QTest::newRow("locked by another program")
+        << s("lock") << s("locked") << s("la base est verrouillée par un autre programme (");
     // A newer write format than SQLite knows: it may read the file, not write it.
-    QTest::newRow("read-only file") << s("read-only") << s("readonly");
-    QTest::newRow("patient gone") << s("gone") << s("le patient 5 n'y est plus");
+    QTest::newRow("read-only file")
+        << s("read-only") << s("readonly") << s("la base ne peut être que lue (");
+    QTest::newRow("patient gone") << s("gone") << s("le patient 5 n'y est plus")
+                                  << s("le patient 5 n'y est plus");
 }
 
 void TestPracticeDbConnection::storeFailures()
@@ -598,6 +605,7 @@ void TestPracticeDbConnection::storeFailures()
     SKIP_WITHOUT_SQLITE();
     QFETCH(QString, cause);
     QFETCH(QString, reason);
+    QFETCH(QString, french);
     Practice practice;
     practice.sqlite();
     PracticeConnection connection;
@@ -626,6 +634,8 @@ void TestPracticeDbConnection::storeFailures()
     } catch (const PracticeError &error) {
         QCOMPARE(error.whatFailed(), s("Écriture impossible dans la base \"KORVANE.MDB\""));
         QVERIFY2(error.reason().contains(reason), qPrintable(error.reason()));
+        QVERIFY2(error.reason().startsWith(french), qPrintable(error.reason()));
+        QVERIFY2(error.text().contains(s("\nRaison : ") + french), qPrintable(error.text()));
     }
     if (lock)
         lock->release();
@@ -654,6 +664,44 @@ void TestPracticeDbConnection::jetFileIsReadOnly()
     const QByteArray before = ReadBytes(practice.database());
     QVERIFY_THROWS_EXCEPTION(PracticeError, connection.storeNumber(5, s("2850375999999")));
     QCOMPARE(ReadBytes(practice.database()), before);
+}
+
+void TestPracticeDbConnection::driverReasonsInFrench_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("damaged file")
+        << s("database disk image is malformed Unable to execute statement")
+        << s("le fichier de la base est endommagé (database disk image is malformed Unable to "
+             "execute statement)");
+    QTest::newRow("missing table")
+        << s("no such table: GLB PATIENT Unable to execute statement")
+        << s("une table attendue manque dans la base (no such table: GLB PATIENT Unable to "
+             "execute statement)");
+    QTest::newRow("ODBC driver not installed")
+        << s("[unixODBC][Driver Manager]Data source name not found and no default driver "
+             "specified QODBC: Unable to connect")
+        << s("pilote ODBC introuvable (non installé ou mal nommé) ([unixODBC][Driver "
+             "Manager]Data source name not found and no default driver specified QODBC: "
+             "Unable to connect)");
+    QTest::newRow("another case") << s("DATABASE IS LOCKED")
+                                  << s("la base est verrouillée par un autre programme "
+                                       "(DATABASE IS LOCKED)");
+    QTest::newRow("unknown: as it is") << s("SQL logic error") << s("SQL logic error");
+    QTest::newRow("already French")
+        << s("le patient 5 n'y est plus") << s("le patient 5 n'y est plus");
+    QTest::newRow("none") << QString() << QString();
+}
+
+void TestPracticeDbConnection::driverReasonsInFrench()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, shown);
+    QCOMPARE(Practice_ShownReason(driver), shown);
+    const PracticeError error(s("Lecture impossible"), driver);
+    QCOMPARE(error.reason(), shown);
+    QCOMPARE(error.text(), shown.isEmpty() ? s("Lecture impossible")
+                                           : s("Lecture impossible\nRaison : ") + shown);
 }
 
 void TestPracticeDbConnection::odbcConnectionString_data()
