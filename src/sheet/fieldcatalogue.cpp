@@ -10,7 +10,17 @@ const QString kX = QStringLiteral("X");
 FieldSpec text(const char *name, QRect rect, const QString &hint, bool upper = true,
                FieldFont font = F::Sheet, bool hidden = false)
 {
-    return {QString::fromLatin1(name), K::Text, rect, hint, QString(), upper, font, false, hidden};
+    return {QString::fromLatin1(name),
+            K::Text,
+            rect,
+            hint,
+            QString(),
+            upper,
+            font,
+            false,
+            hidden,
+            QString(),
+            QString()};
 }
 
 FieldSpec tick(const char *name, int left, int top, bool upper = true, const QString &first = {})
@@ -23,7 +33,9 @@ FieldSpec tick(const char *name, int left, int top, bool upper = true, const QSt
             upper,
             F::Sheet,
             false,
-            false};
+            false,
+            QString(),
+            QString()};
 }
 
 FieldSpec date(const char *name, QRect rect, bool flatButton)
@@ -36,7 +48,9 @@ FieldSpec date(const char *name, QRect rect, bool flatButton)
             false,
             F::Date,
             flatButton,
-            false};
+            false,
+            QString(),
+            QString()};
 }
 
 FieldSpec list(const char *name, QRect rect)
@@ -49,7 +63,68 @@ FieldSpec list(const char *name, QRect rect)
             false,
             F::List,
             false,
-            true};
+            true,
+            QString(),
+            QString()};
+}
+
+void nameFields(std::vector<FieldSpec> &catalogue)
+{
+    struct Named
+    {
+        const char *name, *label, *where;
+    };
+    const char *top = "en haut de la feuille";
+    const char *patient = "partie patient";
+    const char *insured = "partie assuré";
+    const char *conditions = "conditions de prise en charge";
+    const char *acts = "actes";
+    const char *payment = "paiement";
+    const Named named[] = {
+        {"DATE", "Date de la feuille", top},
+        {"NOM", "Nom et prénom du patient", patient},
+        {"MATRICULE", "Numéro de sécurité sociale", patient},
+        {"DDN", "Date de naissance", patient},
+        {"CPAM", "Caisse d'assurance maladie", patient},
+        {"Liste_CPAMS", "Liste des caisses", patient},
+        {"ASSURE", "Nom de l'assuré", insured},
+        {"ASSURE_MATRICULE", "Immatriculation de l'assuré", insured},
+        {"ADRESSE", "Adresse de l'assuré", insured},
+        {"VILLE", "Code postal et ville", insured},
+        {"LISTE_VILLES", "Liste des villes", insured},
+        {"NOTE", "Tampon", "à gauche de la feuille"},
+        {"COCHE_MALADIE", "Case « maladie »", conditions},
+        {"COCHE_ALD_0", "Case « ALD : non »", conditions},
+        {"COCHE_ALD_1", "Case « ALD : oui »", conditions},
+        {"COCHE_ALD_TYPE", "Case « type d'ALD »", conditions},
+        {"COCHE_MATERNITE", "Case « maternité »", conditions},
+        {"DDG", "Date de début de grossesse", conditions},
+        {"oriente", "Mention « orienté »", conditions},
+        {"MEDECIN", "Médecin traitant", conditions},
+        {"COCHE_ACCES", "Case « accès direct »", conditions},
+        {"TARIF_1", "Tarif, ligne 1", acts},
+        {"ACTE_1", "Code de l'acte, ligne 1", acts},
+        {"CCAM_1", "Code CCAM, ligne 1", acts},
+        {"DATE_ACTE", "Date des actes", acts},
+        {"CCAM_2", "Code CCAM, ligne 2", acts},
+        {"ACTE_2", "Code de l'acte, ligne 2", acts},
+        {"TARIF_2", "Tarif, ligne 2", acts},
+        {"ACTE_3", "Code de l'acte, ligne 3", acts},
+        {"TARIF_3", "Tarif, ligne 3", acts},
+        {"TARIF_4", "Tarif, ligne 4", acts},
+        {"ACTE_4", "Code de l'acte, ligne 4", acts},
+        {"MONTANT_TOTAL", "Montant total", payment},
+        {"COCHE_NP_OBLIGAT", "Case « non-paiement de la part obligatoire »", payment},
+        {"COCHE_NP_COMP", "Case « non-paiement de la part complémentaire »", payment},
+    };
+    for (const Named &n : named) {
+        for (FieldSpec &spec : catalogue) {
+            if (spec.name == QLatin1String(n.name)) {
+                spec.label = QString::fromUtf8(n.label);
+                spec.where = QString::fromUtf8(n.where);
+            }
+        }
+    }
 }
 
 std::vector<FieldSpec> buildCatalogue()
@@ -80,7 +155,9 @@ std::vector<FieldSpec> buildCatalogue()
                  false,
                  F::StampFont,
                  false,
-                 false});
+                 false,
+                 QString(),
+                 QString()});
     c.push_back(tick("COCHE_MALADIE", 11, 472, true, kX));
     c.push_back(tick("COCHE_ALD_0", 347, 475, true, kX));
     c.push_back(tick("COCHE_ALD_1", 430, 474));
@@ -95,7 +172,9 @@ std::vector<FieldSpec> buildCatalogue()
                  false,
                  F::OrienteFont,
                  false,
-                 false});
+                 false,
+                 QString(),
+                 QString()});
     c.push_back(text("MEDECIN", {240, 656, 513, 25}, QStringLiteral("Médecin traitant"), false,
                      F::Panel, true));
     c.push_back(tick("COCHE_ACCES", 120, 675, true, kX));
@@ -115,6 +194,7 @@ std::vector<FieldSpec> buildCatalogue()
     c.push_back(text("MONTANT_TOTAL", {402, 926, 97, 26}, QStringLiteral("Total"), false));
     c.push_back(tick("COCHE_NP_OBLIGAT", 311, 954, false));
     c.push_back(tick("COCHE_NP_COMP", 711, 956, false));
+    nameFields(c);
     return c;
 }
 
@@ -133,6 +213,39 @@ const FieldSpec *FindField(const QString &name)
             return &spec;
     }
     return nullptr;
+}
+
+namespace {
+
+// The number of a free text field ("NOUVEAU_" and its number), 0 for any other name.
+int freeFieldNumber(const QString &name)
+{
+    const QLatin1String prefix("NOUVEAU_");
+    if (!name.startsWith(prefix))
+        return 0;
+    bool ok = false;
+    const int number = name.mid(prefix.size()).toInt(&ok);
+    return ok ? number : 0;
+}
+
+} // namespace
+
+QString FieldLabel(const QString &name)
+{
+    if (const FieldSpec *spec = FindField(name))
+        return spec->label;
+    if (const int number = freeFieldNumber(name))
+        return QStringLiteral("Champ texte n° %1").arg(number);
+    return name;
+}
+
+QString FieldPlace(const QString &name)
+{
+    if (const FieldSpec *spec = FindField(name))
+        return spec->where;
+    if (freeFieldNumber(name))
+        return QStringLiteral("ajouté à la feuille");
+    return QString();
 }
 
 const QStringList &FieldTabOrder()

@@ -41,12 +41,19 @@ struct FieldSpec
     FieldFont font;
     bool flatButton; // date editors only
     bool hidden;     // hidden at design time
+    QString label;   // what the user calls it, in French: for messages and screen readers
+    QString where;   // the part of the form it lies in
 };
 
 // In the design order of the window: the text and tick fields among them are the order in
 // which the window owns its single-line edits.
 const std::vector<FieldSpec> &FieldCatalogue();
 const FieldSpec *FindField(const QString &name);
+
+// How messages and screen readers name a field, fixed or free, and where it lies on the
+// form; never the internal name, which is the files' own.
+QString FieldLabel(const QString &name);
+QString FieldPlace(const QString &name);
 
 // Keyboard order of the fields.
 const QStringList &FieldTabOrder();

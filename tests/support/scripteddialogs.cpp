@@ -31,9 +31,9 @@ bool ScriptedDialogs::confirm(const QString &text)
     return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
 }
 
-int ScriptedDialogs::choose(const QString &text, const QStringList &buttons)
+int ScriptedDialogs::choose(const QString &text, const QStringList &buttons, int defaultButton)
 {
-    shown.append({QStringLiteral("choose"), text, buttons.join(QLatin1Char('\n'))});
+    shown.append({QStringLiteral("choose"), text, buttons.join(QLatin1Char('\n')), defaultButton});
     if (whileChoosing)
         whileChoosing();
     if (buttons.isEmpty())

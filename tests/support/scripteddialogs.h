@@ -21,6 +21,7 @@ public:
         QString text;   // the message, or the dialog's title
         QString detail; // folder or proposed path, filter and default suffix of a file dialog,
                         // one a line; the buttons of a choice, one a line
+        int defaultButton = -1; // of a choice: the one Return presses
     };
 
     QList<Shown> shown;
@@ -40,7 +41,7 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
-    int choose(const QString &text, const QStringList &buttons) override;
+    int choose(const QString &text, const QStringList &buttons, int defaultButton) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter,
                          const QString &defaultSuffix) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

@@ -35,7 +35,7 @@ bool ConsoleDialogs::confirm(const QString &text)
     return false;
 }
 
-int ConsoleDialogs::choose(const QString &text, const QStringList &buttons)
+int ConsoleDialogs::choose(const QString &text, const QStringList &buttons, int)
 {
     write(text);
     if (buttons.isEmpty())

@@ -15,7 +15,7 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
-    int choose(const QString &text, const QStringList &buttons) override;
+    int choose(const QString &text, const QStringList &buttons, int defaultButton) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter,
                          const QString &defaultSuffix) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

@@ -147,7 +147,7 @@ bool QtDialogs::confirm(const QString &text)
            QMessageBox::Ok;
 }
 
-int QtDialogs::choose(const QString &text, const QStringList &buttons)
+int QtDialogs::choose(const QString &text, const QStringList &buttons, int defaultButton)
 {
     if (buttons.isEmpty())
         return -1;
@@ -157,7 +157,8 @@ int QtDialogs::choose(const QString &text, const QStringList &buttons)
     QList<QAbstractButton *> added;
     for (const QString &caption : buttons)
         added.append(box.addButton(caption, QMessageBox::AcceptRole));
-    box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+    box.setDefaultButton(
+        qobject_cast<QPushButton *>(added.value(defaultButton, added.constFirst())));
     box.setEscapeButton(added.constLast());
     box.exec();
     const int chosen = int(added.indexOf(box.clickedButton()));

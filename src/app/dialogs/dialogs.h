@@ -20,10 +20,10 @@ public:
     virtual void error(const QString &text) = 0;
     // OK and Cancel; only OK counts as consent.
     virtual bool confirm(const QString &text) = 0;
-    // A warning answered by one of `buttons`: the index of the one chosen. The last button
-    // is the answer when the box is closed otherwise (Esc, the window's close button); -1
-    // when nothing could be asked.
-    virtual int choose(const QString &text, const QStringList &buttons) = 0;
+    // A warning answered by one of `buttons`: the index of the one chosen. Return presses
+    // `defaultButton`; the last button is the answer when the box is closed otherwise (Esc,
+    // the window's close button); -1 when nothing could be asked.
+    virtual int choose(const QString &text, const QStringList &buttons, int defaultButton) = 0;
 
     // Empty result when the user cancels. `folder` may name a file, which the dialog then
     // proposes. With a default suffix, a name typed without an extension takes it and the
@@ -54,7 +54,7 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
-    int choose(const QString &text, const QStringList &buttons) override;
+    int choose(const QString &text, const QStringList &buttons, int defaultButton) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter,
                          const QString &defaultSuffix) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter,

@@ -164,7 +164,7 @@ void PracticeImport::storeNumber(const Link &link, const QString &number)
             return;
         } catch (const PracticeError &error) {
             const QString reason = error.reason().isEmpty() ? error.whatFailed() : error.reason();
-            if (m_context.dialogs->choose(notStoredText(number, reason), answers) != 0)
+            if (m_context.dialogs->choose(notStoredText(number, reason), answers, 0) != 0)
                 return;
         }
     }

@@ -163,11 +163,13 @@ bool PrintCommand::printOn(QPrinter &printer, Warnings warnings, bool proof)
             pageNow(false), &printer, printer.pageRect(QPrinter::DevicePixel).size(), placement);
         if (!found.isEmpty()) {
             const QString text = found.text(targetName(printer));
+            // Return keeps the paper: printing a cut text takes a deliberate choice.
             if (warnings == Warnings::Tell) {
                 m_context.dialogs->information(text);
-            } else if (m_context.dialogs->choose(text + QStringLiteral("\n\nImprimer quand même ?"),
-                                                 {QStringLiteral("Imprimer quand même"),
-                                                  QStringLiteral("Annuler")}) != 0) {
+            } else if (m_context.dialogs->choose(
+                           text + QStringLiteral("\n\nImprimer quand même ?"),
+                           {QStringLiteral("Imprimer quand même"), QStringLiteral("Annuler")},
+                           1) != 0) {
                 return false;
             }
         }

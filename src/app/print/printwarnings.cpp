@@ -1,16 +1,23 @@
 #include "app/print/printwarnings.h"
 
+#include "sheet/fieldcatalogue.h"
+
 namespace {
 
-// A text is named by its field and the start of what it holds, as the user typed it.
+// A text is named as the user knows its field, with the part of the form it lies in, and
+// the start of what it holds, as the user typed it.
 QString fieldLine(const SheetPage::PlacedText &placed)
 {
     constexpr int kShown = 30;
+    const QString place = FieldPlace(placed.field);
+    const QString field = place.isEmpty()
+                              ? FieldLabel(placed.field)
+                              : QStringLiteral("%1 (%2)").arg(FieldLabel(placed.field), place);
     if (placed.text.isEmpty())
-        return QStringLiteral("- %1").arg(placed.field);
+        return QStringLiteral("- %1").arg(field);
     const QString start =
         placed.text.size() > kShown ? placed.text.left(kShown) + QChar(0x2026) : placed.text;
-    return QStringLiteral("- %1 : « %2 »").arg(placed.field, start);
+    return QStringLiteral("- %1 : « %2 »").arg(field, start);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class QPaintDevice;
 // area.
 struct PrintWarnings
 {
-    QStringList cut;     // one line a field: its name and its text
+    QStringList cut;     // one line a field: its label, its place and its text
     QStringList outside; // one line a field
 
     bool isEmpty() const { return cut.isEmpty() && outside.isEmpty(); }

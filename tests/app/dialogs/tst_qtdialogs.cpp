@@ -98,6 +98,8 @@ private Q_SLOTS:
     void modelDialogTakesTheDefaultSuffix();
     void fileInAMissingFolderIsRefused();
     void longMessageScrollsInsideTheScreen();
+    void returnTakesTheDefaultAnswer_data();
+    void returnTakesTheDefaultAnswer();
     void dialogsSpeakFrench();
 
 private:
@@ -288,6 +290,25 @@ void TestQtDialogs::longMessageScrollsInsideTheScreen()
     // The whole text, every line, in the box.
     QVERIFY(shown.contains(s("Ligne 1 de la")));
     QVERIFY(shown.contains(s("Ligne 200 de la")));
+}
+
+void TestQtDialogs::returnTakesTheDefaultAnswer_data()
+{
+    QTest::addColumn<int>("defaultButton");
+    QTest::newRow("the safe last answer") << 1;
+    QTest::newRow("the first") << 0;
+}
+
+void TestQtDialogs::returnTakesTheDefaultAnswer()
+{
+    QFETCH(int, defaultButton);
+    QtDialogs dialogs(m_parent);
+    Watchdog watchdog;
+    whenDialogShows([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QCOMPARE(dialogs.choose(s("Texte plus large que sa case.\n\nImprimer quand même ?"),
+                            {s("Imprimer quand même"), s("Annuler")}, defaultButton),
+             defaultButton);
+    QVERIFY(!watchdog.fired);
 }
 
 void TestQtDialogs::dialogsSpeakFrench()

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void cutTextIsToldBeforePrinting_data();
     void cutTextIsToldBeforePrinting();
     void textOutsideThePrintableAreaIsTold();
+    void fieldsAreNamedAsTheFormShowsThem_data();
+    void fieldsAreNamedAsTheFormShowsThem();
 };
 
 void TestPrintWarnings::nothingToWarnPrintsStraightOn()
@@ -122,11 +124,15 @@ void TestPrintWarnings::cutTextIsToldBeforePrinting()
     const QList<ScriptedDialogs::Shown> warnings = f.warnings();
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings.first().detail, s("Imprimer quand même\nAnnuler"));
+    // Return takes the safe answer.
+    QCOMPARE(warnings.first().defaultButton, 1);
     const QString text = warnings.first().text;
     QVERIFY2(text.contains(s("Texte plus large que sa case, coupé à l'impression :\n"
-                             "- NOM : « DURAND ÉLISE MARIE-CHRISTINE D… »")),
+                             "- Nom et prénom du patient (partie patient) : "
+                             "« DURAND ÉLISE MARIE-CHRISTINE D… »")),
              qPrintable(text));
-    QVERIFY2(!text.contains(s("TARIF_1")), qPrintable(text)); // it fits
+    QVERIFY2(!text.contains(s("NOM :")), qPrintable(text));
+    QVERIFY2(!text.contains(s("Tarif")), qPrintable(text)); // it fits
     QVERIFY2(!text.contains(s("Hors de la zone")), qPrintable(text));
     QVERIFY(text.endsWith(s("Imprimer quand même ?")));
 
@@ -169,9 +175,38 @@ void TestPrintWarnings::textOutsideThePrintableAreaIsTold()
     QVERIFY2(text.startsWith(s("Avant d'imprimer sur SorelaneMarges :")), qPrintable(text));
     const qsizetype outside = text.indexOf(s("Hors de la zone imprimable de l'imprimante :"));
     QVERIFY2(outside > 0, qPrintable(text));
-    QVERIFY2(text.indexOf(s("- DATE : « "), outside) > outside, qPrintable(text));
-    QVERIFY2(!text.contains(s("- NOM ")), qPrintable(text));
+    QVERIFY2(text.indexOf(s("- Date de la feuille (en haut de la feuille) : « "), outside) >
+                 outside,
+             qPrintable(text));
+    QVERIFY2(!text.contains(s("- Nom ")), qPrintable(text));
     QVERIFY2(!text.contains(s("Texte plus large")), qPrintable(text));
+}
+
+void TestPrintWarnings::fieldsAreNamedAsTheFormShowsThem_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("line"); // how the warning names it
+    QTest::newRow("a tick field") << s("COCHE_NP_OBLIGAT")
+                                  << s("- Case « non-paiement de la part obligatoire » "
+                                       "(paiement) : « XXXX »");
+    QTest::newRow("a row of the acts") << s("TARIF_2") << s("- Tarif, ligne 2 (actes) : « ");
+    QTest::newRow("a free text field")
+        << s("NOUVEAU_2") << s("- Champ texte n° 2 (ajouté à la feuille) : « ");
+}
+
+void TestPrintWarnings::fieldsAreNamedAsTheFormShowsThem()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, line);
+    Fixture f;
+    if (field.startsWith(s("NOUVEAU_")))
+        f.sheet()->createFreeField(2, s("NOUVEAU"), QString(), 200, 300, 40);
+    f.sheet()->edit(field)->setText(field.startsWith(s("COCHE")) ? s("XXXX") : kLong);
+    f.print(false);
+    const QList<ScriptedDialogs::Shown> warnings = f.warnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().text.contains(line), qPrintable(warnings.first().text));
+    QVERIFY2(!warnings.first().text.contains(field), qPrintable(warnings.first().text));
 }
 
 QTEST_MAIN(TestPrintWarnings)
