@@ -4,12 +4,16 @@
 #include "sheet/sheetedit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -69,9 +73,94 @@ Qt::Edges zoneEdges(MR::ResizeZone zone)
     return {};
 }
 
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sees every event of the application while a gesture lasts and tells of those after which
+// the rest of it will not come: the release may go to a dialog, or nowhere.
+class InterruptionWatch : public QObject
+{
+public:
+    InterruptionWatch(MRControl *mr, std::function<void()> interrupted)
+        : QObject(mr), m_mr(mr), m_interrupted(std::move(interrupted))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (interrupts(watched, event))
+            m_interrupted();
+        return false;
+    }
+
+private:
+    bool interrupts(const QObject *watched, const QEvent *event) const
+    {
+        const QWidget *control = m_mr->draggedControl();
+        if (!control)
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            // Alt, held or let go, decides the snapping of the next step.
+            return !isModifierKey(static_cast<const QKeyEvent *>(event)->key());
+        case QEvent::WindowBlocked:
+        case QEvent::WindowDeactivate:
+            return watched == control->window() || watched == control->window()->windowHandle();
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            // The gesture's own events come to the control, or to a child of a composite one.
+            if (!watched->isWidgetType())
+                return false;
+            const auto *widget = static_cast<const QWidget *>(watched);
+            if (widget == control || control->isAncestorOf(widget))
+                return false;
+            const auto *mouse = static_cast<const QMouseEvent *>(event);
+            return mouse->button() == Qt::LeftButton || !mouse->buttons().testFlag(Qt::LeftButton);
+        }
+        default:
+            return false;
+        }
+    }
+
+    const MRControl *m_mr;
+    std::function<void()> m_interrupted;
+};
+
 } // namespace
 
-MRControl::MRControl(QObject *parent) : QObject(parent) {}
+MRControl::MRControl(QObject *parent)
+    : QObject(parent), m_interruptions(new InterruptionWatch(this, [this] { interrupt(); }))
+{
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        // The focus going nowhere is a window deactivated or a control hidden or deleted,
+        // each met on its own.
+        connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (isDragging() && now && m_control && now != m_control &&
+                !m_control->isAncestorOf(now))
+                interrupt();
+        });
+    }
+}
 
 MRControl::~MRControl()
 {
@@ -242,14 +331,17 @@ bool MRControl::startMove(QWidget *control, const QMouseEvent *press)
 
 void MRControl::begin(QWidget *control, Kind kind, const QPoint &globalPos)
 {
+    // The press the field does not see would have given it the focus; any later change of
+    // the focus ends the gesture.
+    if (control->focusPolicy() & Qt::ClickFocus)
+        control->setFocus(Qt::MouseFocusReason);
     m_kind = kind;
     m_control = control;
+    m_spent = nullptr;
     m_pressGlobal = globalPos;
     m_startGeometry = control->geometry();
     m_grabOffset = inParent(control, globalPos) - control->pos();
-    // The press the field does not see would have given it the focus.
-    if (control->focusPolicy() & Qt::ClickFocus)
-        control->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::instance()->installEventFilter(m_interruptions);
 }
 
 void MRControl::step(const QPoint &globalPos, Qt::KeyboardModifiers keys)
@@ -296,8 +388,18 @@ void MRControl::finish()
         Q_EMIT afterResizeCtrl(control, QPoint(control->width(), control->height()));
 }
 
+void MRControl::interrupt()
+{
+    const QPointer<QWidget> control = m_control;
+    finish();
+    // Its button is still down.
+    m_spent = control;
+}
+
 void MRControl::abandon()
 {
+    if (m_kind != Idle)
+        QCoreApplication::instance()->removeEventFilter(m_interruptions);
     if (m_overrideCursor) {
         QApplication::restoreOverrideCursor();
         m_overrideCursor = false;
@@ -345,6 +447,17 @@ bool MRControl::eventFilter(QObject *watched, QEvent *event)
         type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
+
+    // What remains of an interrupted gesture is dropped, up to its release.
+    if (control == m_spent && !isDragging()) {
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            m_spent = nullptr;
+            return true;
+        }
+        if (type == QEvent::MouseMove && mouse->buttons().testFlag(Qt::LeftButton))
+            return true;
+        m_spent = nullptr;
+    }
 
     if (!isDragging()) {
         if (type == QEvent::MouseMove)

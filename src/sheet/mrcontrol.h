@@ -30,6 +30,11 @@ class QWidget;
 // untouched, and moves without a gesture only update the cursor. The dragged control takes
 // the focus, as the press would have given it.
 //
+// Whatever takes the rest of a gesture away ends it where it stands, as the release would:
+// a key other than a modifier (before the key does its work), a modal window, the focus or
+// the activation going elsewhere, the button let go over another widget. What remains of
+// it on the control (moves with the button held, the release) is then dropped.
+//
 // A composite control (a line edit with a button, say) must send the mouse events of its
 // children to itself, in its own coordinates, and drop a child's event when the copy was
 // taken, as DateEdit does; only the attached control is watched.
@@ -140,6 +145,7 @@ private:
     QRect adjusted(QWidget *control, const QRect &geometry, Qt::Edges moving,
                    Qt::KeyboardModifiers keys, const QSize &minimum) const;
     void finish();
+    void interrupt();
     void abandon();
     void forget(QObject *control);
     void applyCursor(QWidget *control, std::optional<Qt::CursorShape> shape) const;
@@ -163,4 +169,8 @@ private:
     QRect m_startGeometry;
     QPoint m_grabOffset;
     bool m_overrideCursor = false;
+    // Watches the whole application while a gesture lasts.
+    QObject *m_interruptions = nullptr;
+    // The control of an interrupted gesture, until its button comes up.
+    QPointer<QWidget> m_spent;
 };

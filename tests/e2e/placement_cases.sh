@@ -129,3 +129,60 @@ case_undo_free_field()
     keys ctrl+w
     wait_ini "$(LAYOUT)" NOUVEAU_1 Z 100
 }
+
+# begin_drag <x> <y> <dx> <dy>: Ctrl + press in the panel, then a move with Alt held (no
+# snapping); the button stays down. end_drag <dx> <dy>: a further move, and the release.
+begin_drag()
+{
+    activate "$MAIN"
+    xdotool mousemove --window "$MAIN" $(panel_to_window "$1" "$2")
+    xdotool keydown ctrl mousedown 1
+    sleep 0.1
+    xdotool keyup ctrl keydown alt mousemove_relative -- "$3" "$4"
+    sleep 0.1
+    xdotool keyup alt
+}
+
+end_drag()
+{
+    xdotool mousemove_relative -- "$1" "$2"
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+# Esc in the middle of a drag of NOM: the drag ends where it stands, the question comes,
+# Cancel; the rest of the gesture moves nothing. The drag is one step, and ASSURE drags.
+case_esc_during_drag()
+{
+    start_program
+    begin_drag 300 91 30 15
+    keys Escape
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Escape
+    wait_gone "$box"
+    end_drag 40 30
+    save_and_expect_place NOM "214 93 569"
+    expect_eq "[IDENTITE] NOM" "TARTAMPION HUGUETTE" "$(ini_value "$(SETTINGS)" IDENTITE NOM)"
+    drag_field 250 176 20 10 ctrl alt
+    save_and_expect_place ASSURE "203 173 241"
+    keys ctrl+alt+z ctrl+alt+z
+    save_and_expect_place NOM "184 78 569"
+}
+
+# Ctrl+Alt+Z in the middle of a drag of NOM: that drag is the step undone, and the drag of
+# ASSURE before it stays, to be undone next.
+case_undo_during_drag()
+{
+    start_program
+    drag_field 250 176 20 10 ctrl alt
+    begin_drag 300 91 30 15
+    keys ctrl+alt+z
+    end_drag 40 30
+    save_and_expect_place NOM "184 78 569"
+    keys ctrl+alt+y
+    save_and_expect_place NOM "214 93 569"
+    keys ctrl+alt+z ctrl+alt+z
+    save_and_expect_place ASSURE "183 163 241"
+}

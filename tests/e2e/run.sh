@@ -43,6 +43,8 @@ CASES=(
     "undo_redo_drag               1600x1200  Ctrl+Alt+Z and Ctrl+Alt+Y undo and redo a drag"
     "place_on_boxes               1600x1200  'Placer les champs sur les cadres' puts NOM back in its box"
     "undo_free_field              1600x1200  undoing Ctrl+T takes the free text field off"
+    "esc_during_drag              1600x1200  Esc mid-drag, Cancel: the drag ends there as one step, ASSURE still drags"
+    "undo_during_drag             1600x1200  Ctrl+Alt+Z mid-drag undoes that drag and keeps the one before"
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
 )

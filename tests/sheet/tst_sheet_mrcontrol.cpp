@@ -4,6 +4,7 @@
 #include "sheet/sheetedit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void laterFilterCanLockPresses();
     void disabledControlIsLeftAlone();
     void deletingControlMidDragEndsGesture();
+    void interruptionEndsGesture_data();
+    void interruptionEndsGesture();
     void stepAdjust_data();
     void stepAdjust();
     void shrunkControlCanBeGrabbedAgain();
@@ -633,6 +636,78 @@ void TestMRControl::deletingControlMidDragEndsGesture()
          Qt::ControlModifier);
     QCOMPARE(m_tick->geometry(), kTickGeometry.translated(10, 10));
     QCOMPARE(after.count(), 1);
+}
+
+void TestMRControl::interruptionEndsGesture_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("a key") << QStringLiteral("Escape") << true;
+    QTest::newRow("a shortcut") << QStringLiteral("Ctrl+Alt+Z") << true;
+    QTest::newRow("a modifier key alone") << QStringLiteral("Alt") << false;
+    QTest::newRow("a modal dialog") << QStringLiteral("dialog") << true;
+    QTest::newRow("the focus elsewhere") << QStringLiteral("focus") << true;
+    QTest::newRow("another window active") << QStringLiteral("window") << true;
+    QTest::newRow("the release on another widget") << QStringLiteral("release") << true;
+}
+
+// Whatever takes the rest of a gesture away ends it where it stands, as the release would,
+// and the rest of it (moves with the button held, the release) neither moves the control
+// nor reaches it; the next gesture, on any control, works.
+void TestMRControl::interruptionEndsGesture()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, ends);
+    m_host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host));
+    QSignalSpy after(m_mr, &MRControl::afterMoveCtrl);
+    const QPoint start = m_field->mapToGlobal(QPoint(100, 12));
+    sendAt(m_field, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton,
+           Qt::ControlModifier);
+    sendAt(m_field, QEvent::MouseMove, start + QPoint(10, 5), Qt::NoButton, Qt::LeftButton,
+           Qt::ControlModifier);
+    QVERIFY(m_mr->isDragging());
+
+    QDialog dialog(m_host);
+    QLineEdit elsewhere(m_host);
+    QWidget other;
+    if (what == QStringLiteral("dialog")) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+    } else if (what == QStringLiteral("focus")) {
+        elsewhere.show();
+        elsewhere.setFocus();
+    } else if (what == QStringLiteral("window")) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else if (what == QStringLiteral("release")) {
+        sendAt(m_tick, QEvent::MouseButtonRelease, start + QPoint(10, 5), Qt::LeftButton,
+               Qt::NoButton, Qt::NoModifier);
+    } else {
+        const QKeySequence key(what);
+        QTest::keyClick(m_field, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+    }
+    QCOMPARE(m_mr->isDragging(), !ends);
+    QCOMPARE(after.count(), ends ? 1 : 0);
+    dialog.hide();
+
+    m_fieldRecorder->types.clear();
+    sendAt(m_field, QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton,
+           Qt::NoModifier);
+    sendAt(m_field, QEvent::MouseButtonRelease, start + QPoint(30, 20), Qt::LeftButton,
+           Qt::NoButton, Qt::NoModifier);
+    QVERIFY(!m_mr->isDragging());
+    QCOMPARE(after.count(), 1);
+    QCOMPARE(m_field->geometry(), kFieldGeometry.translated(ends ? QPoint(10, 5) : QPoint(30, 20)));
+    QVERIFY(m_fieldRecorder->types.isEmpty());
+    QCOMPARE(m_field->selectedText(), QString());
+
+    drag(m_mr, m_tick, QPoint(8, 8), QPoint(10, 10), Qt::LeftButton, Qt::ControlModifier,
+         Qt::ControlModifier);
+    QCOMPARE(m_tick->geometry(), kTickGeometry.translated(10, 10));
+    QCOMPARE(after.count(), 2);
 }
 
 void TestMRControl::stepAdjust_data()

@@ -8,6 +8,7 @@
 #include "core/ini.h"
 #include "programfixture.h"
 #include "sheet/imagepanel.h"
+#include "sheet/mrcontrol.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void cleanup() { SetTodayForTests(QDate()); }
 
     void drags();
+    void interruptedDragIsOneStep_data();
+    void interruptedDragIsOneStep();
     void freeTextFieldAdded();
     void freeTextFieldWithTypedText();
     void calibrationOffsets();
@@ -121,6 +124,58 @@ void TestPlacementUndo::drags()
 
 // The program has no command that removes a free text field: undoing its addition removes
 // it, and the layout save no longer records it.
+void TestPlacementUndo::interruptedDragIsOneStep_data()
+{
+    QTest::addColumn<bool>("withUndoKey"); // else Esc, whose question is answered Cancel
+    QTest::newRow("Esc, Cancel") << false;
+    QTest::newRow("Ctrl+Alt+Z") << true;
+}
+
+// A key during a drag ends it where it stands, as one step, before the key does its work;
+// the rest of the gesture moves nothing, and the step before it stays.
+void TestPlacementUndo::interruptedDragIsOneStep()
+{
+    QFETCH(bool, withUndoKey);
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    SheetEdit *nom = f.edit("NOM");
+    SheetEdit *assure = f.edit("ASSURE");
+    const QRect nomStart = nom->geometry();
+    const QRect assureStart = assure->geometry();
+    drag(assure, QPoint(60, 12), QPoint(20, 10), Qt::ControlModifier);
+    QCOMPARE(stackOf(f)->count(), 1);
+
+    const QPoint start = nom->mapToGlobal(QPoint(100, 12));
+    send(nom, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::ControlModifier);
+    send(nom, QEvent::MouseMove, start + QPoint(30, 15), Qt::LeftButton, Qt::AltModifier);
+    const MRControl *mr = f.window()->findChild<MRControl *>(s("MRControl1"));
+    bool draggingWhileAsked = true;
+    f.dialogs->whileConfirming = [&] { draggingWhileAsked = mr->isDragging(); };
+    f.dialogs->confirmAnswers = {false};
+    if (withUndoKey)
+        press(f, Qt::Key_Z, kCtrlAlt);
+    else
+        press(f, Qt::Key_Escape, Qt::ControlModifier);
+    QVERIFY(!mr->isDragging());
+    send(nom, QEvent::MouseMove, start + QPoint(70, 40), Qt::LeftButton, Qt::ControlModifier);
+    send(nom, QEvent::MouseButtonRelease, start + QPoint(70, 40), Qt::NoButton, Qt::NoModifier);
+
+    QCOMPARE(stackOf(f)->count(), 2);
+    if (withUndoKey) {
+        QCOMPARE(nom->geometry(), nomStart);
+        redoKey(f);
+    } else {
+        QCOMPARE(f.dialogs->messages(), QStringList{s("Initialiser les champs ?")});
+        QVERIFY(!draggingWhileAsked);
+        QCOMPARE(nom->text(), s("TARTAMPION HUGUETTE"));
+    }
+    QCOMPARE(nom->geometry(), nomStart.translated(30, 15));
+    undoKey(f);
+    QCOMPARE(nom->geometry(), nomStart);
+    undoKey(f);
+    QCOMPARE(assure->geometry(), assureStart);
+}
+
 void TestPlacementUndo::freeTextFieldAdded()
 {
     ProgramFixture f;
