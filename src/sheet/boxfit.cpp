@@ -20,6 +20,13 @@ bool overlapsEnough(int fieldLow, int fieldLength, int boxLow, int boxLength, bo
 
 } // namespace
 
+QPoint centredOnBox(const QSize &field, const QRect &inside, int clearance)
+{
+    const QRect target = inside.adjusted(clearance, clearance, -clearance, -clearance);
+    return QPoint(target.left() + (target.width() - field.width()) / 2,
+                  target.top() + (target.height() - field.height()) / 2);
+}
+
 BoxFit fitIntoBox(const QRect &field, const QList<QRect> &insides, Qt::Orientations resizable,
                   int clearance)
 {
@@ -40,19 +47,21 @@ BoxFit fitIntoBox(const QRect &field, const QList<QRect> &insides, Qt::Orientati
     }
     if (fit.box < 0)
         return fit;
-    const QRect target = insides.at(fit.box).adjusted(clearance, clearance, -clearance, -clearance);
+    const QRect &inside = insides.at(fit.box);
+    const QRect target = inside.adjusted(clearance, clearance, -clearance, -clearance);
+    const QPoint centred = centredOnBox(field.size(), inside, clearance);
     QRect rect = field;
     if (wide) {
         rect.setLeft(target.left());
         rect.setWidth(target.width());
     } else {
-        rect.moveLeft(target.left() + (target.width() - field.width()) / 2);
+        rect.moveLeft(centred.x());
     }
     if (tall) {
         rect.setTop(target.top());
         rect.setHeight(target.height());
     } else {
-        rect.moveTop(target.top() + (target.height() - field.height()) / 2);
+        rect.moveTop(centred.y());
     }
     fit.rect = rect;
     return fit;

@@ -13,6 +13,10 @@ struct BoxFit
     QRect rect;   // the field fitted into it; the field as it was when no box is near
 };
 
+// Where a field of that size lies centred on a box's inside, `clearance` pixels in from its
+// lines: a tick field on its square.
+QPoint centredOnBox(const QSize &field, const QRect &inside, int clearance = kFitClearance);
+
 // The box a field lies on and the field fitted into it. `insides` are the boxes' insides
 // (FormBox::inside(), in the field's coordinates). A box is near when, in each direction, the
 // field and the inside overlap over half of the shorter of the two, and, in a direction the

@@ -1,5 +1,7 @@
 #include "sheet/boxsnap.h"
 
+#include "sheet/boxfit.h"
+
 #include <cstdlib>
 #include <limits>
 
@@ -92,4 +94,26 @@ BoxSnap snapToBoxes(const QRect &rect, Qt::Edges moving, const QList<QRect> &ins
         return {rect, -1};
     const int box = onlyX.distance() <= onlyY.distance() ? bestX : bestY;
     return {applied(rect, onlyX, onlyY, moveX, moveY), box};
+}
+
+BoxSnap snapCentreToBoxes(const QRect &rect, const QList<QRect> &insides, int reach)
+{
+    const QPoint centre = rect.center();
+    // A box larger than that is an entry box or a frame: centring on it would be a jump.
+    const QSize largest = rect.size() + QSize(2 * reach, 2 * reach);
+    BoxSnap best{rect, -1};
+    int bestShift = std::numeric_limits<int>::max();
+    for (int i = 0; i < insides.size(); ++i) {
+        const QRect &box = insides.at(i);
+        if (box.width() > largest.width() || box.height() > largest.height() ||
+            !box.adjusted(-reach, -reach, reach, reach).contains(centre))
+            continue;
+        const QPoint place = centredOnBox(rect.size(), box);
+        const int shift = (place - rect.topLeft()).manhattanLength();
+        if (shift < bestShift) {
+            bestShift = shift;
+            best = {QRect(place, rect.size()), i};
+        }
+    }
+    return best;
 }

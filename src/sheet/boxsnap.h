@@ -23,3 +23,9 @@ struct BoxSnap
 // considered.
 BoxSnap snapToBoxes(const QRect &rect, Qt::Edges moving, const QList<QRect> &insides,
                     int reach = kSnapReach);
+
+// The same for a tick field moved, whose X stands in the middle of the field: it snaps to a
+// square, the inside of a box no larger than the field with `reach` pixels about it, when
+// its centre comes within `reach` of that inside, and then lies where fitIntoBox centres
+// it. The square that moves it least wins.
+BoxSnap snapCentreToBoxes(const QRect &rect, const QList<QRect> &insides, int reach = kSnapReach);

@@ -186,3 +186,15 @@ case_undo_during_drag()
     keys ctrl+alt+z ctrl+alt+z
     save_and_expect_place ASSURE "183 163 241"
 }
+
+# COCHE_MALADIE lies at 11, 472 (17 x 26), over a square whose inside is 13..23 across and
+# 480..490 down. Dragged by 1, 1 and then by 1, 7, it snaps each time by its centre to the
+# middle of the square, at 10, 473, where "Placer les champs sur les cadres" puts it.
+case_tick_snaps_to_its_square()
+{
+    start_program
+    drag_field 19 485 1 1 ctrl
+    save_and_expect_place COCHE_MALADIE "10 473 17"
+    drag_field 18 486 1 7 ctrl
+    save_and_expect_place COCHE_MALADIE "10 473 17"
+}

@@ -30,6 +30,8 @@ class TestBoxPlacement : public QObject
 private Q_SLOTS:
     void snap_data();
     void snap();
+    void snapTickByCentre_data();
+    void snapTickByCentre();
     void fit_data();
     void fit();
     void builtInFormFieldsFitBack();
@@ -85,6 +87,38 @@ void TestBoxPlacement::snap()
     QFETCH(QRect, snapped);
     QFETCH(int, box);
     const BoxSnap result = snapToBoxes(rect, Qt::Edges(edges), insides);
+    QCOMPARE(result.rect, snapped);
+    QCOMPARE(result.box, box);
+}
+
+void TestBoxPlacement::snapTickByCentre_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("snapped");
+    QTest::addColumn<int>("box");
+
+    // A tick field 17 x 26 centred on kTick, as fitIntoBox puts it (see fit_data).
+    const QRect centred(298, 43, 17, 26);
+    QTest::newRow("near its square: centred") << QRect(300, 45, 17, 26) << centred << 2;
+    QTest::newRow("left edge flush with the square's: centred, not flush")
+        << QRect(300, 50, 17, 26) << centred << 2;
+    QTest::newRow("its centre 4 pixels off the square: snaps")
+        << QRect(307, 43, 17, 26) << centred << 2;
+    QTest::newRow("5 pixels off: does not")
+        << QRect(308, 43, 17, 26) << QRect(308, 43, 17, 26) << -1;
+    QTest::newRow("on an entry box: no jump to its middle")
+        << QRect(150, 48, 17, 26) << QRect(150, 48, 17, 26) << -1;
+    QTest::newRow("in a frame, away from the square: no jump")
+        << QRect(200, 100, 17, 26) << QRect(200, 100, 17, 26) << -1;
+}
+
+void TestBoxPlacement::snapTickByCentre()
+{
+    QFETCH(QRect, rect);
+    QFETCH(QRect, snapped);
+    QFETCH(int, box);
+    const QList<QRect> insides{kEntry, kEntryBelow, kTick, kFrame};
+    const BoxSnap result = snapCentreToBoxes(rect, insides);
     QCOMPARE(result.rect, snapped);
     QCOMPARE(result.box, box);
 }

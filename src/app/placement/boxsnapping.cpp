@@ -50,7 +50,13 @@ QRect BoxSnapping::adjust(QWidget *control, const QRect &geometry, Qt::Edges mov
     insides.reserve(boxes.size());
     for (const PanelBox &box : boxes)
         insides.append(box.inside);
-    const BoxSnap snap = snapToBoxes(geometry, moving, insides);
+    // A tick's X stands in the middle of its field, and its square is smaller than the
+    // field: an edge laid flush would put the X off the square.
+    const auto *edit = qobject_cast<const SheetEdit *>(control);
+    const bool tickMoved = edit && edit->isTickField() &&
+                           moving == (Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    const BoxSnap snap =
+        tickMoved ? snapCentreToBoxes(geometry, insides) : snapToBoxes(geometry, moving, insides);
     if (snap.box < 0) {
         m_outline->hide();
         return geometry;

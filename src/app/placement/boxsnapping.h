@@ -12,8 +12,9 @@ class DetectedBoxes;
 class MRControl;
 
 // An edge that comes within 4 pixels of the same edge of a box's inside snaps to it while
-// the field is dragged; Alt held at that moment leaves the edge where the pointer puts it.
-// The box snapped to is outlined until the drag ends. Only the text, tick, free text and
+// the field is dragged, and a tick field moved snaps by its centre to the middle of its
+// square; Alt held at that moment leaves the field where the pointer puts it. The box
+// snapped to is outlined until the drag ends. Only the text, tick, free text and
 // date fields snap, and only while the form image shows.
 class BoxSnapping : public QObject
 {

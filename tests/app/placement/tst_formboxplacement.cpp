@@ -11,7 +11,9 @@
 #include "app/placement/placeablefields.h"
 #include "app/placement/placement.h"
 #include "app/placement/placementundo.h"
+#include "app/print/pdfexport.h"
 #include "core/clock.h"
+#include "pdftools.h"
 #include "programfixture.h"
 #include "sheet/boxfit.h"
 #include "sheet/boxsnap.h"
@@ -24,7 +26,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -127,6 +131,8 @@ private Q_SLOTS:
     void automaticPlacementWithoutBoxes();
     void snapping_data();
     void snapping();
+    void tickSnapsByItsCentre_data();
+    void tickSnapsByItsCentre();
     void lockDisablesTheEntries();
 };
 
@@ -325,7 +331,11 @@ void TestFormBoxPlacement::snapping()
     } else {
         free.moveTopLeft(inside.topLeft() + off);
     }
-    const BoxSnap expected = snapToBoxes(free, moving, insides);
+    // A tick field moved snaps by its centre.
+    const auto *edit = qobject_cast<SheetEdit *>(field);
+    const BoxSnap expected = edit && edit->isTickField() && !resize
+                                 ? snapCentreToBoxes(free, insides)
+                                 : snapToBoxes(free, moving, insides);
     QVERIFY(expected.box >= 0);
     QVERIFY(expected.rect != free);
 
@@ -345,6 +355,72 @@ void TestFormBoxPlacement::snapping()
     // The drag, snap included, is one step of placing.
     f.command("Annulerleplacement1")->trigger();
     QCOMPARE(field->geometry(), start);
+}
+
+void TestFormBoxPlacement::tickSnapsByItsCentre_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("delta"); // the drag, from the field's design place
+    QTest::addColumn<bool>("snaps");
+
+    QTest::newRow("COCHE_MALADIE by 1, 1") << s("COCHE_MALADIE") << QPoint(1, 1) << true;
+    QTest::newRow("COCHE_MALADIE by 1, 7") << s("COCHE_MALADIE") << QPoint(1, 7) << true;
+    QTest::newRow("COCHE_MALADIE by -3, 4") << s("COCHE_MALADIE") << QPoint(-3, 4) << true;
+    QTest::newRow("COCHE_ALD_1 by 2, -3") << s("COCHE_ALD_1") << QPoint(2, -3) << true;
+    // Its X 6 pixels below the square: placed freely.
+    QTest::newRow("COCHE_MALADIE by 1, 12") << s("COCHE_MALADIE") << QPoint(1, 12) << false;
+}
+
+// A tick field dragged near its square snaps to the place the automatic placement gives it,
+// centred on the square, and its X prints inside the square's lines.
+void TestFormBoxPlacement::tickSnapsByItsCentre()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, delta);
+    QFETCH(bool, snaps);
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const QList<PanelBox> boxes = readyBoxes(f);
+    const QList<QRect> insides = insidesOf(boxes);
+    SheetEdit *tick = f.sheet()->edit(name);
+    tick->setText(s("X"));
+    const QRect free = tick->geometry().translated(delta);
+    const BoxFit fit = fitIntoBox(free, insides, {});
+    QVERIFY(fit.box >= 0);
+    const QRect inside = insides.at(fit.box);
+
+    endDrag(beginDrag(tick, QPoint(8, 13), delta, Qt::ControlModifier, Qt::ControlModifier));
+    QCOMPARE(tick->geometry(), snaps ? fit.rect : free);
+    if (!snaps)
+        return;
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(s("sheet.pdf"));
+    QCOMPARE(
+        ExportSheetPdf(pdf, *f.window()->printCommand(), *f.sheet(), f.window()->windowTitle()), 0);
+    const QImage paper = RenderPdfPage(pdf, 96);
+    QVERIFY(!paper.isNull());
+    const QWidget *client = f.window()->clientArea()->widget();
+    const QPoint panel = f.window()->imagePanel()->mapTo(client, QPoint(0, 0));
+    // The X, a pixel taller than the square's inside, stands in its middle and on no line
+    // but the square's own.
+    const QRect square = inside.translated(panel);
+    const QRect outer = boxes.at(fit.box).outer.translated(panel);
+    const QRect ink = InkBox(paper, outer.adjusted(-12, -12, 12, 12));
+    const QString where = QStringLiteral("X at %1,%2 %3x%4, square %5,%6 %7x%8")
+                              .arg(ink.x())
+                              .arg(ink.y())
+                              .arg(ink.width())
+                              .arg(ink.height())
+                              .arg(square.x())
+                              .arg(square.y())
+                              .arg(square.width())
+                              .arg(square.height());
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(outer.contains(ink), qPrintable(where));
+    const QPoint off =
+        (ink.topLeft() + ink.bottomRight()) - (square.topLeft() + square.bottomRight());
+    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2, qPrintable(where));
 }
 
 void TestFormBoxPlacement::lockDisablesTheEntries()
