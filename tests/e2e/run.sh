@@ -36,6 +36,7 @@ CASES=(
     "total_with_comma_c_locale    1600x1200  '25,50' + '10,00' makes 35,50 under LANG=C"
     "total_with_comma_en_locale   1600x1200  '25,50' + '10,00' makes 35,50 under en_US"
     "print_from_tariff_field      1600x1200  Ctrl+P while typing in TARIF_1 prints and keeps the new total"
+    "letter_printer_prints_a4     1600x1200  Ctrl+P through the real dialog on SorelaneLettre sends an A4 job"
     "snap_while_dragging          1600x1200  Ctrl+drag: NOM's edge 2 pixels past its box snaps back"
     "no_snap_with_alt             1600x1200  the same drag with Alt held: no snap"
     "keyboard_placement           1600x1200  Ctrl+K, arrows move and widen NOM, Esc ends without a question"
@@ -580,6 +581,50 @@ case_print_from_tariff_field()
     keys ctrl+w
     wait_ini "$(LAYOUT)" TARIFS TARIF_1 "40"
     expect_eq "[TARIFS] TOTAL" "40,00" "$(ini_value "$(LAYOUT)" TARIFS TOTAL)"
+}
+
+# The newest job on a queue, 0 when none.
+last_job()
+{
+    lpstat -W all -o "$1" 2>/dev/null | awk -v q="$1-" 'index($1, q) == 1 {
+        n = substr($1, length(q) + 1) + 0; if (n > last) last = n } END { print last + 0 }'
+}
+
+# The document CUPS received for the first job on queue $1 after job $2 goes to $JOB.
+job_received()
+{
+    local id
+    id=$(lpstat -W all -o "$1" 2>/dev/null | awk -v q="$1-" -v after="$2" 'index($1, q) == 1 {
+        n = substr($1, length(q) + 1) + 0; if (n > after && (first == 0 || n < first)) first = n }
+        END { print first + 0 }')
+    [ "$id" -gt 0 ] || return 1
+    JOB=$(printf '/var/spool/cups/d%05d-001' "$id")
+    pdfinfo "$JOB" >/dev/null 2>&1
+}
+
+# The real print dialog gives SorelaneLettre its own paper, US Letter; the job is A4.
+case_letter_printer_prints_a4()
+{
+    lpstat -p SorelaneLettre >/dev/null 2>&1 || fail "no queue SorelaneLettre (scripts/start-cups)"
+    [ -r /var/spool/cups ] || { echo "    skipped: the spool of CUPS is readable by root only"; return 0; }
+    local before dialog
+    before=$(last_job SorelaneLettre)
+    start_program PRINTER=SorelaneLettre
+    keys ctrl+p
+    wait_window '^(Imprimer|Print)$'
+    dialog=$FOUND
+    activate "$dialog"
+    keys Return
+    wait_gone "$dialog"
+    # Texts beyond the driver's margins are told first: print all the same (Tab leaves
+    # "Annuler", the default button, for the other).
+    if poll 3 find_window '^Sorelane$'; then
+        activate "$FOUND"
+        keys Tab space
+    fi
+    poll "$TIMEOUT" job_received SorelaneLettre "$before" || fail "no job reached SorelaneLettre"
+    expect_eq "page size of the job" "595 x 842 pts (A4)" \
+        "$(pdfinfo "$JOB" | sed -n 's/^Page size: *//p')"
 }
 
 # The HTTP module is loaded at the first version check, not before; the server named

@@ -1,6 +1,7 @@
 #include "app/print/pdfexport.h"
 
 #include "app/print/printcommand.h"
+#include "app/print/printorigin.h"
 #include "app/print/printwarnings.h"
 #include "core/consoleoutput.h"
 #include "core/error.h"
@@ -51,8 +52,7 @@ int ExportSheetPdf(const QString &file, PrintCommand &print, Sheet &sheet, const
     }
     // A PDF file has no unprintable margin: the page's corner is the origin.
     QPdfWriter writer(&output);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(QPageLayout(FormPaper(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setResolution(1200);
     writer.setTitle(title);
     writer.setCreator(QCoreApplication::applicationName());

@@ -1,6 +1,7 @@
 #include "app/print/printersetupdialog.h"
 
 #include "app/print/calibrationpage.h"
+#include "app/print/printorigin.h"
 #include "core/error.h"
 
 #include <QComboBox>
@@ -21,14 +22,6 @@ namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// The paper a printer takes by default, in millimetres; A4 when it does not say.
-QSizeF paperOf(const QString &printer)
-{
-    const QPageSize size = QPrinterInfo::printerInfo(printer).defaultPageSize();
-    return size.isValid() ? size.size(QPageSize::Millimeter)
-                          : QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
 }
 
 } // namespace
@@ -190,7 +183,8 @@ void PrinterSetupDialog::calculate()
     reading.b = m_reading[1]->value();
     reading.c = m_reading[2]->value();
     reading.d = m_reading[3]->value();
-    setCorrection(Calibration::CorrectionFor(reading, paperOf(printerName())));
+    // The folds of the page the calibration job printed, whatever the printer's own paper.
+    setCorrection(Calibration::CorrectionFor(reading, FormPaper().size(QPageSize::Millimeter)));
 }
 
 void PrinterSetupDialog::save()

@@ -29,6 +29,11 @@ qreal pointsPerUnit(QPageLayout::Unit unit)
 
 } // namespace
 
+QPageSize FormPaper()
+{
+    return QPageSize(QPageSize::A4);
+}
+
 QMarginsF DeclaredMargins(const QPrinter &printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat)
@@ -41,7 +46,7 @@ QMarginsF DeclaredMargins(const QPrinter &printer)
     const QPageLayout chosen = printer.pageLayout();
     QPrinter probe(info, QPrinter::HighResolution);
     probe.setPageOrientation(chosen.orientation());
-    probe.setPageSize(chosen.pageSize());
+    probe.setPageSize(FormPaper());
     const QPageLayout own = probe.pageLayout();
     return own.minimumMargins() * pointsPerUnit(own.units());
 }
@@ -52,6 +57,6 @@ QMarginsF ApplyPrintOrigin(QPrinter &printer)
     const QPageLayout chosen = printer.pageLayout();
     printer.setFullPage(false);
     printer.setPageLayout(
-        QPageLayout(chosen.pageSize(), chosen.orientation(), margins, QPageLayout::Point, margins));
+        QPageLayout(FormPaper(), chosen.orientation(), margins, QPageLayout::Point, margins));
     return margins;
 }

@@ -3,7 +3,9 @@
 // stretches its page only.
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "app/print/calibrationpage.h"
 #include "app/print/printercorrection.h"
+#include "app/print/printersetupdialog.h"
 #include "app/print/printqueue.h"
 #include "app/program.h"
 #include "pdftools.h"
@@ -16,12 +18,15 @@
 #include "testhome.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
@@ -38,6 +43,7 @@ QString s(const char *text)
 const QString kPlain = QStringLiteral("SorelaneSansMarges");
 const QString kMargins = QStringLiteral("SorelaneMarges");
 const QString kRefusing = QStringLiteral("SorelaneRefus");
+const QString kLetter = QStringLiteral("SorelaneLettre"); // US Letter by default
 const QMarginsF kDeclared(18, 36, 30, 24);
 constexpr int kDpi = 288; // four pixels a point
 constexpr qreal kPixel = 72.0 / kDpi;
@@ -99,6 +105,62 @@ QString waitForJob(const QString &title, const QDateTime &since, int seconds = 1
         QTest::qWait(250);
     }
     return QString();
+}
+
+// The numbers of the jobs on `queue`, done or not, in order.
+QList<int> jobsOn(const QString &queue)
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"),
+                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
+    lpstat.waitForFinished(10000);
+    const QByteArray prefix = queue.toLatin1() + '-';
+    QList<int> jobs;
+    for (const QByteArray &line : lpstat.readAllStandardOutput().split('\n')) {
+        const QByteArray id = line.split(' ').value(0);
+        if (id.startsWith(prefix))
+            jobs.append(id.mid(prefix.size()).toInt());
+    }
+    std::sort(jobs.begin(), jobs.end());
+    return jobs;
+}
+
+int lastJobOn(const QString &queue)
+{
+    const QList<int> jobs = jobsOn(queue);
+    return jobs.isEmpty() ? 0 : jobs.last();
+}
+
+// The document of the first job on `queue` after job `before`, as CUPS received it (its
+// spool keeps it); empty when none came.
+QString jobAfter(const QString &queue, int before, int seconds = 60)
+{
+    const QDateTime deadline = QDateTime::currentDateTime().addSecs(seconds);
+    while (QDateTime::currentDateTime() < deadline) {
+        for (const int id : jobsOn(queue)) {
+            if (id <= before)
+                continue;
+            const QString path =
+                QStringLiteral("/var/spool/cups/d%1-001").arg(id, 5, 10, QLatin1Char('0'));
+            if (ReadPdfText(path).error.isEmpty())
+                return path;
+            break;
+        }
+        QTest::qWait(250);
+    }
+    return QString();
+}
+
+bool isA4(const QString &pdf, QString *why)
+{
+    const PdfText text = ReadPdfText(pdf);
+    const QSizeF size = text.pageSize;
+    if (text.error.isEmpty() && qAbs(size.width() - 595.3) < 1.5 &&
+        qAbs(size.height() - 841.9) < 1.5)
+        return true;
+    *why = text.error.isEmpty() ? QStringLiteral("%1 x %2 pt").arg(size.width()).arg(size.height())
+                                : text.error;
+    return false;
 }
 
 bool haveQueues(QString *why)
@@ -250,6 +312,7 @@ private Q_SLOTS:
     void correctionMovesThatPrinterOnly();
     void refusedJobIsTold();
     void withoutTheLibraryNothingIsKnown();
+    void everyPathPrintsA4OnALetterPrinter();
 
 private:
     QString title(const char *what) const;
@@ -496,6 +559,101 @@ void TestCups::withoutTheLibraryNothingIsKnown()
     PrintQueueCheck::setCupsLibrary(s("libcups.so.2"));
     QCOMPARE(PrintQueueCheck::refusal(kRefusing),
              s("l'imprimante %1 n'accepte pas de travaux").arg(kRefusing));
+}
+
+// The form is A4: every job is, whatever paper the printer takes by default, and the
+// correction is computed for the page the calibration job printed.
+void TestCups::everyPathPrintsA4OnALetterPrinter()
+{
+    const QPrinterInfo letter = QPrinterInfo::printerInfo(kLetter);
+    if (letter.isNull())
+        QSKIP("no queue SorelaneLettre: scripts/start-cups sets it up");
+    QCOMPARE(letter.defaultPageSize().id(), QPageSize::Letter);
+    if (!QFileInfo(QStringLiteral("/var/spool/cups")).isReadable())
+        QSKIP("the jobs CUPS received are read from its spool: run as root");
+    MainWindow *window = m_program->mainWindow();
+    // The print dialog sets a printer chosen there to its own default paper.
+    auto chooseLetter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(kLetter);
+        printer.setPageSize(letter.defaultPageSize());
+    };
+    auto setUpDialog = [&] {
+        window->commands()->get(s("Reglagedelimprimante1"))->trigger();
+        auto *dialog = window->findChild<PrinterSetupDialog *>();
+        auto *printers = dialog->findChild<QComboBox *>(s("Imprimante"));
+        printers->setCurrentIndex(printers->findText(kLetter));
+        return dialog;
+    };
+    struct Path
+    {
+        const char *name;
+        std::function<void()> run;
+    };
+    const QList<Path> paths = {
+        {"Ctrl+P",
+         [&] {
+             m_dialogs->printAnswers = {true};
+             m_dialogs->choiceAnswers = {0};
+             m_dialogs->setUpPrinter = chooseLetter;
+             window->commands()->get(s("btn_IMPRIMER"))->trigger();
+         }},
+        {"the calibration page",
+         [&] {
+             m_dialogs->printAnswers = {true};
+             m_dialogs->setUpPrinter = chooseLetter;
+             window->commands()->get(s("Imprimerlapagedecalibrage1"))->trigger();
+         }},
+        {"the set-up dialog's calibration page",
+         [&] {
+             PrinterSetupDialog *dialog = setUpDialog();
+             QTest::mouseClick(dialog->findChild<QPushButton *>(s("btn_PageCalibrage")),
+                               Qt::LeftButton);
+             dialog->reject();
+         }},
+        {"--print",
+         [&] {
+             const ProgramRun run = RunSorelane(m_home->path(), {s("--print"), kLetter});
+             QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+         }},
+    };
+    QString why;
+    for (const Path &path : paths) {
+        const int before = lastJobOn(kLetter);
+        path.run();
+        QVERIFY2(errors(m_dialogs).isEmpty(),
+                 qPrintable(errors(m_dialogs).join(QLatin1Char('\n'))));
+        const QString job = jobAfter(kLetter, before);
+        QVERIFY2(!job.isEmpty(), path.name);
+        QVERIFY2(isA4(job, &why), qPrintable(s(path.name) + s(": ") + why));
+    }
+
+    // A file printed after that printer, the dialog keeping its paper.
+    const QString file = m_home->file(s("after-letter.pdf"));
+    m_dialogs->printAnswers = {true};
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    };
+    window->commands()->get(s("btn_IMPRIMER"))->trigger();
+    QVERIFY(errors(m_dialogs).isEmpty());
+    QVERIFY2(isA4(file, &why), qPrintable(s("a file after that printer: ") + why));
+
+    // "Calculer" reads the folds of the A4 page it printed.
+    PrinterSetupDialog *dialog = setUpDialog();
+    Calibration::Reading reading;
+    reading.a = -3;
+    reading.b = 3;
+    reading.c = -3;
+    reading.d = 3;
+    const qreal values[] = {reading.a, reading.b, reading.c, reading.d};
+    const char *const names[] = {"ReleveA", "ReleveB", "ReleveC", "ReleveD"};
+    for (int i = 0; i < 4; ++i)
+        dialog->findChild<QDoubleSpinBox *>(s(names[i]))->setValue(values[i]);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(s("btn_Calculer")), Qt::LeftButton);
+    QVERIFY(dialog->correction() == Calibration::CorrectionFor(reading, QSizeF(210, 297)));
+    QVERIFY(!(dialog->correction() == Calibration::CorrectionFor(reading, QSizeF(215.9, 279.4))));
+    dialog->reject();
 }
 
 QTEST_MAIN(TestCups)
