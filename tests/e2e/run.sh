@@ -36,6 +36,7 @@ CASES=(
     "total_with_comma_c_locale    1600x1200  '25,50' + '10,00' makes 35,50 under LANG=C"
     "total_with_comma_en_locale   1600x1200  '25,50' + '10,00' makes 35,50 under en_US"
     "print_from_tariff_field      1600x1200  Ctrl+P while typing in TARIF_1 prints and keeps the new total"
+    "preview_print_is_checked     1600x1200  the preview's print goes through the checks: SorelaneRefus told"
     "letter_printer_prints_a4     1600x1200  Ctrl+P through the real dialog on SorelaneLettre sends an A4 job"
     "snap_while_dragging          1600x1200  Ctrl+drag: NOM's edge 2 pixels past its box snaps back"
     "no_snap_with_alt             1600x1200  the same drag with Alt held: no snap"
@@ -581,6 +582,31 @@ case_print_from_tariff_field()
     keys ctrl+w
     wait_ini "$(LAYOUT)" TARIFS TARIF_1 "40"
     expect_eq "[TARIFS] TOTAL" "40,00" "$(ini_value "$(LAYOUT)" TARIFS TOTAL)"
+}
+
+# The preview's own print button (Ctrl+P there) prints as Ctrl+P does: the real print
+# dialog, then the queue's refusal told; the preview stays open.
+case_preview_print_is_checked()
+{
+    start_program PRINTER=SorelaneRefus
+    # "&Fichier", down to "Aperçu avant impression".
+    keys alt+f Down Down Down Down Down Down Return
+    local preview dialog box
+    wait_window '^Aper.*u avant impression$'
+    preview=$FOUND
+    activate "$preview"
+    keys ctrl+p
+    wait_window '^(Imprimer|Print)$'
+    dialog=$FOUND
+    activate "$dialog"
+    keys Return
+    wait_gone "$dialog"
+    poll "$TIMEOUT" find_window '^Sorelane$' || fail "the refused job was not told"
+    box=$FOUND
+    activate "$box"
+    keys Return
+    wait_gone "$box"
+    is_viewable "$preview" || fail "the preview closed after a refused job"
 }
 
 # The newest job on a queue, 0 when none.

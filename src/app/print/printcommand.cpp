@@ -16,6 +16,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -146,11 +147,16 @@ PagePlacement PrintCommand::prepareJob(QPrinter &printer)
 
 void PrintCommand::btn_IMPRIMERExecute()
 {
+    printAfterDialog(false);
+}
+
+bool PrintCommand::printAfterDialog(bool proof)
+{
     QPrinter *target = printer();
     if (!m_context.dialogs->printDialog(*target))
-        return;
+        return false;
     leaveField(m_context.window, m_context.panel);
-    printOn(*target, Warnings::Ask);
+    return printOn(*target, Warnings::Ask, proof);
 }
 
 bool PrintCommand::printOn(QPrinter &printer, Warnings warnings, bool proof)
@@ -294,11 +300,31 @@ void PrintCommand::openPreview(bool proof)
     preview->setWindowTitle(proof ? QStringLiteral("Épreuve sur le formulaire")
                                   : QStringLiteral("Aperçu avant impression"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    takeOverPrintButton(preview, proof);
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this, page](QPrinter *to) {
         m_context.guarded(QString(),
                           [&] { paintPage(*to, page, prepareJob(*to), failureText(*to)); });
     });
     preview->open();
+}
+
+void PrintCommand::takeOverPrintButton(QPrintPreviewDialog *preview, bool proof)
+{
+    // Qt's own button would print through Qt's dialog alone, past the warnings and the
+    // queue's answer. It is known by its caption, which Qt gives it through its translator.
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : preview->findChildren<QAction *>()) {
+        if (action->text() != caption)
+            continue;
+        disconnect(action, &QAction::triggered, preview, nullptr);
+        action->setShortcut(QKeySequence::Print);
+        connect(action, &QAction::triggered, preview, [this, preview, proof] {
+            bool printed = false;
+            m_context.guarded(QString(), [&] { printed = printAfterDialog(proof); });
+            if (printed)
+                preview->accept();
+        });
+    }
 }
 
 void PrintCommand::btn_CALIBRAGEExecute()

@@ -10,6 +10,7 @@
 
 class PrinterSetupDialog;
 class QPagedPaintDevice;
+class QPrintPreviewDialog;
 class QPrinter;
 
 // Printing the sheet onto the pre-printed form: "&Imprimer" (Ctrl+P, the tool bar button),
@@ -73,7 +74,12 @@ public:
     static QString targetName(const QPrinter &printer);
 
 private:
+    // The print dialog, then the page on the printer chosen there, as "&Imprimer" prints
+    // it. True when the page was sent.
+    bool printAfterDialog(bool proof);
     void openPreview(bool proof);
+    // The preview's own print button prints through printAfterDialog(), not past it.
+    void takeOverPrintButton(QPrintPreviewDialog *preview, bool proof);
     // pageNow() once the field the user is in has run its exit rules; the focus comes back.
     SheetPage pageAfterLeavingField(bool proof) const;
 

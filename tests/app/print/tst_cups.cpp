@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -312,6 +313,7 @@ private Q_SLOTS:
     void correctionMovesThatPrinterOnly();
     void refusedJobIsTold();
     void withoutTheLibraryNothingIsKnown();
+    void previewPrintTellsARefusal();
     void everyPathPrintsA4OnALetterPrinter();
 
 private:
@@ -559,6 +561,37 @@ void TestCups::withoutTheLibraryNothingIsKnown()
     PrintQueueCheck::setCupsLibrary(s("libcups.so.2"));
     QCOMPARE(PrintQueueCheck::refusal(kRefusing),
              s("l'imprimante %1 n'accepte pas de travaux").arg(kRefusing));
+}
+
+// The preview's print button prints as "&Imprimer" does: a queue that refuses the job is
+// told, and the preview stays open.
+void TestCups::previewPrintTellsARefusal()
+{
+    if (QPrinterInfo::printerInfo(kRefusing).isNull())
+        QSKIP("no queue SorelaneRefus: scripts/start-cups sets it up");
+    m_program->mainWindow()->commands()->get(s("Apercuavantimpression1"))->trigger();
+    auto *preview = m_program->mainWindow()->findChild<QPrintPreviewDialog *>();
+    QVERIFY(preview);
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    QAction *print = nullptr;
+    for (QAction *action : preview->findChildren<QAction *>()) {
+        if (action->text() == caption)
+            print = action;
+    }
+    QVERIFY(print);
+    m_dialogs->printAnswers = {true};
+    m_dialogs->choiceAnswers = {0};
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(kRefusing);
+    };
+    print->trigger();
+    QCOMPARE(errors(m_dialogs),
+             QStringList{s("Impossible d'imprimer sur %1 : l'imprimante %1 n'accepte pas de "
+                           "travaux")
+                             .arg(kRefusing)});
+    QVERIFY(preview->isVisible());
+    preview->close();
 }
 
 // The form is A4: every job is, whatever paper the printer takes by default, and the

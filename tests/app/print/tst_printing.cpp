@@ -21,13 +21,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -186,6 +190,31 @@ QString wordsAsText(const PdfText &text)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Clicks the preview's own print button. A print dialog of Qt's own that it opens, past the
+// program's dialogs, is closed and counted.
+int clickPreviewPrint(QPrintPreviewDialog *preview)
+{
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    QToolButton *button = nullptr;
+    for (QToolButton *b : preview->findChildren<QToolButton *>()) {
+        if (b->defaultAction() && b->defaultAction()->text() == caption)
+            button = b;
+    }
+    if (!button)
+        return -1;
+    int bypassing = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            ++bypassing;
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    QTest::mouseClick(button, Qt::LeftButton);
+    return bypassing;
+}
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -215,6 +244,8 @@ private Q_SLOTS:
     void cancelChangesNothing();
     void failedPrintRestoresOnlyPartly();
     void previewShowsThePrintedPage();
+    void previewPrintsLikeThePrintCommand_data();
+    void previewPrintsLikeThePrintCommand();
     void pageTakenFromATariffFieldHasItsTotal_data();
     void pageTakenFromATariffFieldHasItsTotal();
 };
@@ -703,6 +734,65 @@ void TestPrinting::previewShowsThePrintedPage()
     QCOMPARE(fromPreview.find(texts.value(f.date("DDG"))).size(), 1);
     const PdfText printed = ReadPdfText(f.print());
     QCOMPARE(wordsAsText(fromPreview), wordsAsText(printed));
+}
+
+void TestPrinting::previewPrintsLikeThePrintCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer"); // to the warnings: 0 prints all the same, 1 cancels
+    QTest::newRow("preview, print all the same") << s("Apercuavantimpression1") << 0;
+    QTest::newRow("preview, cancelled at the warnings") << s("Apercuavantimpression1") << 1;
+    QTest::newRow("proof") << s("btn_EPREUVE") << -1;
+}
+
+// The preview's own print button goes through the print dialog of the program and the
+// warnings, as "&Imprimer" does, and prints the page it shows.
+void TestPrinting::previewPrintsLikeThePrintCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    Fixture f;
+    f.sheet()->edit(s("NOM"))->setText(
+        s("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"));
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    f.command(qPrintable(command))->trigger();
+    QPointer<QPrintPreviewDialog> preview = f.window()->findChild<QPrintPreviewDialog *>();
+    QVERIFY(preview && preview->isVisible());
+
+    const QString pdf = f.home.file(s("from-preview.pdf"));
+    f.dialogs->clear();
+    f.dialogs->printAnswers = {true};
+    if (answer >= 0)
+        f.dialogs->choiceAnswers = {answer};
+    f.dialogs->setUpPrinter = [&](QPrinter &printer) { choosePdf(printer, pdf, QMarginsF()); };
+    QCOMPARE(clickPreviewPrint(preview), 0);
+
+    QStringList kinds;
+    for (const ScriptedDialogs::Shown &shown : f.dialogs->shown)
+        kinds << shown.kind;
+    const bool proof = command == QLatin1String("btn_EPREUVE");
+    // The proof shows the texts over the form: nothing to warn of.
+    const QStringList expected =
+        proof ? QStringList{s("print")} : QStringList{s("print"), s("choose")};
+    QCOMPARE(kinds, expected);
+    if (!proof) {
+        QCOMPARE(f.dialogs->shown.at(1).detail, s("Imprimer quand même\nAnnuler"));
+        QVERIFY2(f.dialogs->shown.at(1).text.contains(s("MMMMMMMMMM")),
+                 qPrintable(f.dialogs->shown.at(1).text));
+    }
+    if (answer == 1) {
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(preview && preview->isVisible());
+        preview->close();
+        return;
+    }
+    QTRY_VERIFY(!preview);
+    const PdfText page = ReadPdfText(pdf);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.pageCount, 1);
+    QVERIFY(!page.words.isEmpty());
+    QCOMPARE(CountPdfImages(pdf), proof ? 1 : 0);
 }
 
 void TestPrinting::pageTakenFromATariffFieldHasItsTotal_data()
