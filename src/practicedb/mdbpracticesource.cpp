@@ -1,4 +1,5 @@
 #include "practicedb/mdbpracticesource.h"
+#include "practicedb/datetext.h"
 
 #include "practicedb/practiceerror.h"
 
@@ -160,7 +161,7 @@ PatientRecord MdbPracticeSource::patient(int code)
             record.found = true;
             record.nom = columns[1].value();
             record.prenom = columns[2].value();
-            record.dateNaissance = columns[3].value();
+            record.dateNaissance = Practice_DateText(columns[3].value());
             record.numeroSecuriteSocial = columns[4].value();
             record.adresse = columns[5].value();
             record.codePostal = columns[6].value();

@@ -248,6 +248,8 @@ private Q_SLOTS:
     }
     void readsEveryField_data();
     void readsEveryField();
+    void birthDateForms_data();
+    void birthDateForms();
     void openPatientCode_data();
     void openPatientCode();
     void connectOutcomes_data();
@@ -304,6 +306,47 @@ void TestPracticeDbConnection::readsEveryField()
     QCOMPARE(message, QString());
     QCOMPARE(fields(connection.patient(code)), fields(expected(code)));
     QCOMPARE(connection.canStoreNumber(), !jet);
+}
+
+// A birth date kept as text reads "dd/MM/yyyy" in the forms it is met in, the day before
+// the month when the year comes last; any other text is given as it stands, never turned
+// into another date.
+void TestPracticeDbConnection::birthDateForms_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read");
+    const QString march12 = s("12/03/1985");
+    QTest::newRow("ISO") << s("1985-03-12") << march12;
+    QTest::newRow("ISO with a time") << s("1985-03-12 00:00:00") << march12;
+    QTest::newRow("ISO with T") << s("1985-03-12T08:30:00.000") << march12;
+    QTest::newRow("year first, slashes") << s("1985/03/12") << march12;
+    QTest::newRow("digits only") << s("19850312") << march12;
+    QTest::newRow("French") << s("12/03/1985") << march12;
+    QTest::newRow("French, short day and month") << s("12/3/1985") << march12;
+    QTest::newRow("French with a time") << s("12/03/1985 00:00:00") << march12;
+    QTest::newRow("dots") << s("12.03.1985") << march12;
+    QTest::newRow("dashes") << s("12-03-1985") << march12;
+    QTest::newRow("no such day") << s("1985-02-31") << s("1985-02-31");
+    QTest::newRow("two-digit year") << s("12/03/85") << s("12/03/85");
+    QTest::newRow("words") << s("inconnue") << s("inconnue");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestPracticeDbConnection::birthDateForms()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    SKIP_WITHOUT_SQLITE();
+    Practice practice;
+    practice.sqlite();
+    withDatabase(practice.database(), [&](QSqlDatabase &db) {
+        exec(db, s("UPDATE [GLB PATIENT] SET [DATE NAISSANCE] = ? WHERE [CODE PATIENT] = 5"),
+             {stored.isNull() ? QVariant() : QVariant(stored)});
+    });
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    QCOMPARE(connection.patient(5).dateNaissance, read);
 }
 
 void TestPracticeDbConnection::openPatientCode_data()

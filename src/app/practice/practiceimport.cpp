@@ -8,6 +8,7 @@
 #include "sheet/sheetedit.h"
 
 #include <QAction>
+#include <QDate>
 
 namespace {
 
@@ -113,7 +114,10 @@ void PracticeImport::fillSheet(const PatientRecord &record)
     const QChar blank(QLatin1Char(' '));
 
     sheet->edit(QStringLiteral("NOM"))->setText(record.nom + blank + record.prenom);
-    sheet->dateEdit(QStringLiteral("DDN"))->setText(record.dateNaissance);
+    // The field's mask would make another date of a text that reads as none.
+    const bool isDate =
+        QDate::fromString(record.dateNaissance, QStringLiteral("dd/MM/yyyy")).isValid();
+    sheet->dateEdit(QStringLiteral("DDN"))->setText(isDate ? record.dateNaissance : QString());
     QString number = record.numeroSecuriteSocial;
     if (number.startsWith(QLatin1Char('_'))) // the practice program's unfilled mask
         number.clear();
@@ -123,6 +127,12 @@ void PracticeImport::fillSheet(const PatientRecord &record)
     sheet->edit(QStringLiteral("VILLE"))->setText(record.codePostal + blank + record.ville);
     sheet->edit(QStringLiteral("ASSURE"))->clear();
     sheet->edit(QStringLiteral("ASSURE_MATRICULE"))->clear();
+    if (!isDate && !record.dateNaissance.isEmpty())
+        m_context.dialogs->information(
+            QStringLiteral("La date de naissance du patient dans la base \"KORVANE.MDB\", "
+                           "\"%1\", n'est pas une date : elle n'est pas reportée sur la feuille "
+                           "de soins.")
+                .arg(record.dateNaissance));
 }
 
 bool PracticeImport::sheetShows(const Link &link) const

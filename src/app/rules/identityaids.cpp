@@ -8,9 +8,15 @@
 #include "sheet/sheetedit.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
+
+bool isValidFieldDate(const QString &text)
+{
+    return QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid();
+}
 
 bool isStepKey(int key)
 {
@@ -39,6 +45,7 @@ IdentityAids::IdentityAids(const PartContext &context)
     // Calendar picks only: a birth date typed by hand leaves MATRICULE alone.
     connect(m_ddn, &DateEdit::datePicked, this, &IdentityAids::DDNAcceptDate);
     connect(m_ddn, &DateEdit::invalidDate, this, &IdentityAids::DDNInvalidDate);
+    connect(m_ddn, &DateEdit::textChanged, this, &IdentityAids::DDNChange);
     m_matricule->installEventFilter(this);
 }
 
@@ -86,10 +93,34 @@ void IdentityAids::MATRICULEDblClick()
 
 void IdentityAids::DDNInvalidDate()
 {
-    // Left as typed, the text would print as it stands while the field's date reads as
-    // today; the user is told, and the field takes a plausible birth date to correct.
-    m_context.dialogs->error(QStringLiteral("DATE INVALIDE"));
-    m_ddn->setDate(Today().addYears(-30));
+    // What the user typed is kept, and prints as typed: any date put in its place would be
+    // invented. The mark tells that the field's date reads as today meanwhile.
+    markBirthDate(true);
+}
+
+void IdentityAids::DDNChange()
+{
+    const QString text = m_ddn->text();
+    if (text.isEmpty() || isValidFieldDate(text))
+        markBirthDate(false);
+    else if (!m_ddn->lineEdit()->hasFocus()) // not while it is being typed
+        markBirthDate(true);
+}
+
+void IdentityAids::markBirthDate(bool marked)
+{
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    // Only the background, which never prints; the text keeps its colour.
+    QPalette palette = m_ddn->palette();
+    if (marked)
+        m_unmarkedBase = palette.color(QPalette::Base);
+    palette.setColor(QPalette::Base, marked ? QColor(255, 205, 205) : m_unmarkedBase);
+    m_ddn->setPalette(palette);
+    m_ddn->setToolTip(
+        marked ? QStringLiteral("Date de naissance invalide : elle est gardée telle que tapée.")
+               : QString());
 }
 
 bool IdentityAids::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "app/partcontext.h"
 
+#include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@ class SheetEdit;
 // - a double click in DATE_ACTE or DATE puts today's date into DATE_ACTE;
 // - a birth date picked with DDN's calendar, or a double click in MATRICULE, starts an
 //   empty MATRICULE with the birth date's "2 yy mm"; a birth date typed by hand does not;
-// - a birth date that does not read as a date is refused with "DATE INVALIDE".
+// - a birth date that does not read as a date stays as typed, marked until it does.
 class IdentityAids : public QObject
 {
     Q_OBJECT
@@ -33,13 +34,19 @@ public:
     void DDNAcceptDate(const QDate &date);
     void MATRICULEDblClick();
     void DDNInvalidDate();
+    bool isBirthDateMarked() const { return m_marked; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void DDNChange();
+    void markBirthDate(bool marked);
+
     const PartContext m_context;
     DateEdit *m_ddn;
     DateEdit *m_actDate;
     SheetEdit *m_matricule;
+    bool m_marked = false;
+    QColor m_unmarkedBase;
 };

@@ -1,11 +1,11 @@
 #include "practicedb/sql/sqlpracticesource.h"
 
+#include "practicedb/datetext.h"
 #include "practicedb/odbcconnectionstring.h"
 #include "practicedb/practiceerror.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,16 +52,6 @@ QString text(const QSqlQuery &query, const QString &column)
         break;
     }
     return value.toString();
-}
-
-QString dateText(const QString &text)
-{
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})([ T].*)?$"));
-    const QRegularExpressionMatch match = iso.match(text);
-    if (!match.hasMatch())
-        return text;
-    const QDate date = QDate::fromString(match.captured(1), Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : text;
 }
 
 // The driver manager's answer (IM001) when a driver lacks a call Qt makes for every query:
@@ -189,7 +179,7 @@ PatientRecord SqlPracticeSource::patient(int code)
             record.found = true;
             record.nom = text(query, QStringLiteral("NOM"));
             record.prenom = text(query, QStringLiteral("PRENOM"));
-            record.dateNaissance = dateText(text(query, QStringLiteral("DATE NAISSANCE")));
+            record.dateNaissance = Practice_DateText(text(query, QStringLiteral("DATE NAISSANCE")));
             record.numeroSecuriteSocial = text(query, QStringLiteral("NUMERO SECURITE SOCIAL"));
             record.adresse = text(query, QStringLiteral("ADRESSE"));
             record.codePostal = text(query, QStringLiteral("CODE POSTAL"));

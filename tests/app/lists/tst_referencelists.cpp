@@ -171,8 +171,8 @@ private Q_SLOTS:
     void doubleClickPutsTodayIntoActDate();
     void matriculeStartsFromBirthDate_data();
     void matriculeStartsFromBirthDate();
-    void badBirthDateIsRefused_data();
-    void badBirthDateIsRefused();
+    void badBirthDateIsKeptAndMarked_data();
+    void badBirthDateIsKeptAndMarked();
 };
 
 void TestReferenceLists::enteringShowsOrHidesTheList_data()
@@ -699,33 +699,55 @@ void TestReferenceLists::matriculeStartsFromBirthDate()
     QVERIFY(f.dialogs->messages().isEmpty());
 }
 
-void TestReferenceLists::badBirthDateIsRefused_data()
+// A birth date that is no date stays as typed, marked, and is saved so: nothing is
+// invented in its place (the field's date would otherwise read as today).
+void TestReferenceLists::badBirthDateIsKeptAndMarked_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("no such day") << s("31021990") << s("12/03/1996")
-                                 << QStringList{s("DATE INVALIDE")};
-    QTest::newRow("partly typed") << s("1503") << s("12/03/1996")
-                                  << QStringList{s("DATE INVALIDE")};
-    QTest::newRow("valid") << s("15031985") << s("15/03/1985") << QStringList();
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("short year") << s("15/3/85") << s("15/3 /85  ") << true;
+    QTest::newRow("year alone") << s("1985") << s("19/85/    ") << true;
+    QTest::newRow("no such day") << s("31021990") << s("31/02/1990") << true;
+    QTest::newRow("partly typed") << s("1503") << s("15/03/    ") << true;
+    QTest::newRow("valid") << s("15031985") << s("15/03/1985") << false;
 }
 
-void TestReferenceLists::badBirthDateIsRefused()
+void TestReferenceLists::badBirthDateIsKeptAndMarked()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    QFETCH(QStringList, messages);
+    QFETCH(bool, marked);
+    const auto isMarked = [](const DateEdit *date) {
+        return !date->toolTip().isEmpty() &&
+               date->palette().color(QPalette::Base) != QColor(Qt::white);
+    };
     ProgramFixture f;
     QVERIFY(f.showAndActivate());
     DateEdit *birthDate = f.sheet()->dateEdit(s("DDN"));
+    QVERIFY(!isMarked(birthDate));
     click(birthDate->lineEdit());
     QTest::keyClick(birthDate->lineEdit(), Qt::Key_Home);
     QTest::keyClicks(birthDate->lineEdit(), typed);
     click(f.edit("NOM"));
-    QCOMPARE(f.dialogs->messages(), messages);
-    QCOMPARE(f.dialogs->shown.value(0).kind, messages.isEmpty() ? QString() : s("error"));
+    QVERIFY(f.dialogs->messages().isEmpty());
     QCOMPARE(birthDate->text(), expected);
+    QCOMPARE(isMarked(birthDate), marked);
+    if (marked) {
+        QCOMPARE(birthDate->toolTip(),
+                 s("Date de naissance invalide : elle est gardée telle que tapée."));
+        // What the user typed stays over a save and a new start, still marked.
+        QVERIFY(f.close());
+        f.start();
+        QVERIFY(f.showAndActivate());
+        birthDate = f.sheet()->dateEdit(s("DDN"));
+        QCOMPARE(birthDate->text(), expected);
+        QVERIFY(isMarked(birthDate));
+    }
+    // Corrected, the mark goes.
+    birthDate->setText(s("15/03/1985"));
+    QVERIFY(!isMarked(birthDate));
+    QCOMPARE(birthDate->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestReferenceLists)

@@ -286,6 +286,7 @@ private Q_SLOTS:
     void failedWriteBackAsks();
     void jetDatabaseIsReadOnly_data();
     void jetDatabaseIsReadOnly();
+    void birthDateThatIsNoDate();
 };
 
 void TestPracticeImport::importFillsTheSheet_data()
@@ -821,6 +822,30 @@ void TestPracticeImport::jetDatabaseIsReadOnly()
     QCOMPARE(f.dialogs->messages(), typed.isEmpty() ? QStringList() : QStringList{readOnly(typed)});
     QCOMPARE(f.dialogs->shown.size(), typed.isEmpty() ? 0 : 1);
     QCOMPARE(f.databaseBytes(), before);
+}
+
+// A birth date of the database that reads as no date is not put on the sheet, where the
+// date field's mask would make another of it ("19/85/0231"), and the user is told.
+void TestPracticeImport::birthDateThatIsNoDate()
+{
+    SKIP_WITHOUT_SQLITE();
+    PracticeFixture f;
+    f.createDatabase();
+    withDatabase(f.databasePath(), [](QSqlDatabase &db) {
+        exec(db, s("UPDATE [GLB PATIENT] SET [DATE NAISSANCE] = '1985-02-31' WHERE [CODE "
+                   "PATIENT] = 5"));
+    });
+    f.nameDatabase(f.databasePath());
+    f.startWithPractice();
+    f.fillSheet();
+    f.import(true);
+    QCOMPARE(f.dialogs->messages(),
+             (QStringList{confirmation(s("DUPONT Jeanne")),
+                          s("La date de naissance du patient dans la base \"KORVANE.MDB\", "
+                            "\"1985-02-31\", n'est pas une date : elle n'est pas reportée sur la "
+                            "feuille de soins.")}));
+    QCOMPARE(f.sheet()->dateEdit(s("DDN"))->text(), QString());
+    QCOMPARE(f.edit("NOM")->text(), s("DUPONT JEANNE"));
 }
 
 QTEST_MAIN(TestPracticeImport)
