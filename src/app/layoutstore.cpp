@@ -71,20 +71,34 @@ int readSize(const QString &section, const QString &key, int def, const QString 
     return Bounded_Size(Ini_ReadInteger(section, key, def, file));
 }
 
-void readPlace(QWidget *widget, const QString &section, const QString &file)
+// A field's height is this program's own key beside its place: the Windows program reads X,
+// Y and Z only, and made each edit's height follow its font, where here placing sets it.
+enum class Height
+{
+    Kept,
+    Stored
+};
+
+void readPlace(QWidget *widget, const QString &section, const QString &file,
+               Height height = Height::Kept)
 {
     const QRect g = widget->geometry();
     const int x = readCoordinate(section, s("X"), g.x(), file);
     const int y = readCoordinate(section, s("Y"), g.y(), file);
     const int z = readSize(section, s("Z"), g.width(), file);
-    widget->setGeometry(x, y, z, g.height());
+    const int h =
+        height == Height::Stored ? readSize(section, s("H"), g.height(), file) : g.height();
+    widget->setGeometry(x, y, z, h);
 }
 
-void writePlace(const QWidget *widget, const QString &section, const QString &file)
+void writePlace(const QWidget *widget, const QString &section, const QString &file,
+                Height height = Height::Kept)
 {
     Ini_WriteInteger(section, s("X"), widget->x(), file);
     Ini_WriteInteger(section, s("Y"), widget->y(), file);
     Ini_WriteInteger(section, s("Z"), widget->width(), file);
+    if (height == Height::Stored)
+        Ini_WriteInteger(section, s("H"), widget->height(), file);
 }
 
 void addStyles(QFont &font, const QString &section, bool boldDefault, const QString &file)
@@ -280,7 +294,7 @@ void LayoutStore::loadEdits()
     const bool border = Ini_ReadBool(s("TEXTES"), s("ENCADRE"), true, file);
     const bool threeD = Ini_ReadBool(s("TEXTES"), s("3D"), false, file);
     for (SheetEdit *edit : sheet->edits()) {
-        readPlace(edit, edit->objectName(), file);
+        readPlace(edit, edit->objectName(), file, Height::Stored);
         edit->clear();
         QFont font = edit->font();
         if (size > 0)
@@ -310,10 +324,13 @@ void LayoutStore::loadFreeFields()
         // A second load in the same run (another form image) finds the fields of the first:
         // they take their recorded place instead of failing as duplicates.
         if (SheetEdit *existing = m_context.sheet->edit(s("NOUVEAU_") + QString::number(n))) {
-            existing->setGeometry(x, y, z, existing->height());
+            existing->setGeometry(x, y, z, readSize(name, s("H"), existing->height(), file));
             continue;
         }
         Create_CompoEdit(m_context, n, s("NOUVEAU"), QString(), x, y, z);
+        // Made with the height of its font, unless placing gave it another.
+        if (SheetEdit *made = m_context.sheet->edit(s("NOUVEAU_") + QString::number(n)))
+            made->resize(z, readSize(name, s("H"), made->height(), file));
     }
 }
 
@@ -321,7 +338,7 @@ void LayoutStore::loadDates()
 {
     const QString &file = m_context.paths->FORM_INI;
     for (DateEdit *date : m_context.sheet->dateEdits()) {
-        readPlace(date, date->objectName(), file);
+        readPlace(date, date->objectName(), file, Height::Stored);
         if (date->objectName() == QLatin1String("DDG"))
             date->setText(Ini_ReadString(s("DDG"), s("TEXTE"), date->text(), file));
     }
@@ -464,7 +481,7 @@ void LayoutStore::save()
     Ini_WriteBool(s("TEXTES"), s("3D"), w.commands->isChecked(s("mnu_3D")), file);
 
     for (const DateEdit *date : sheet->dateEdits()) {
-        writePlace(date, date->objectName(), file);
+        writePlace(date, date->objectName(), file, Height::Stored);
         Ini_WriteString(date->objectName(), s("TEXTE"), date->text(), file);
     }
 
@@ -492,7 +509,7 @@ void LayoutStore::save()
             Ini_WriteInteger(s("NOUVEAUX"), s("N"), count, file);
             Ini_WriteString(s("NOUVEAUX"), QString::number(count), edit->objectName(), file);
         }
-        writePlace(edit, edit->objectName(), file);
+        writePlace(edit, edit->objectName(), file, Height::Stored);
     }
 
     batch.commit();

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/ini.h"
 #include "fulldisk.h"
+#include "pdftools.h"
 #include "programfixture.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
@@ -29,6 +30,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -111,7 +113,11 @@ QStringList snapshot(const ProgramFixture &f)
 {
     QStringList lines;
     auto rect = [](const QWidget *w) {
-        return QStringLiteral("%1,%2,%3").arg(w->x()).arg(w->y()).arg(w->width());
+        return QStringLiteral("%1,%2,%3x%4")
+            .arg(w->x())
+            .arg(w->y())
+            .arg(w->width())
+            .arg(w->height());
     };
     for (const SheetEdit *edit : f.sheet()->edits()) {
         const QFont font = edit->font();
@@ -183,6 +189,7 @@ private Q_SLOTS:
 
     void firstStartWritesImageFolderAndVersion();
     void everythingSurvivesARestart();
+    void heightsSetByPlacingPrintTheSameAfterARestart();
     void onlyStylesAreAdded();
     void freeFieldsAreRecordedByText();
     void emptyFreeFieldsLeaveTheRecordAlone();
@@ -232,7 +239,9 @@ void TestLayout::everythingSurvivesARestart()
     QVERIFY(f.showAndActivate());
     Sheet *sheet = f.sheet();
     f.edit("NOM")->move(190, 80);
-    sheet->dateEdit(s("DATE_ACTE"))->setGeometry(4, 790, 140, 24);
+    f.edit("TARIF_2")->setGeometry(463, 816, 95, 22);
+    f.edit("COCHE_ALD_0")->resize(15, 20);
+    sheet->dateEdit(s("DATE_ACTE"))->setGeometry(4, 790, 140, 28);
     f.window()->imagePanel()->setGeometry(3, -6, 760, 1100);
     QFont font(s("DejaVu Serif"));
     font.setPointSize(11);
@@ -282,6 +291,79 @@ void TestLayout::everythingSurvivesARestart()
     QCOMPARE(Ini_ReadString(s("OPTIONS"), s("X"), QString()), s("300"));
     QCOMPARE(Ini_ReadBool(s("OPTIONS"), s("AFFICHE"), false), true);
     QVERIFY(QFile::exists(f.home.file(s("HISTORIQUE.TXT"))));
+}
+
+// "Placer les champs sur les cadres" and the keys of the keyboard placement change the
+// fields' heights, which come back at the next start, in this program's own key beside the
+// place: the page prints the same before and after. A reader of the old keys finds them as
+// they were, and a layout without the new key leaves each field its own height.
+void TestLayout::heightsSetByPlacingPrintTheSameAfterARestart()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const char *values[][2] = {{"NOM", "DURAND PAUL"}, {"ACTE_1", "CS"},
+                               {"ACTE_2", "MPC"},      {"TARIF_1", "25,00"},
+                               {"TARIF_2", "2,00"},    {"TARIF_3", "3,50"},
+                               {"TARIF_4", "1,00"},    {"MONTANT_TOTAL", "31,50"}};
+    for (const auto &v : values)
+        f.edit(v[0])->setText(s(v[1]));
+    f.window()->Create_CompoEdit(1, s("NOUVEAU"), s("LIBRE"), 300, 420, 120);
+    f.edit("NOUVEAU_1")->resize(120, 30);
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QVERIFY2(f.dialogs->messages().value(0).startsWith(s("31 champs placés")),
+             qPrintable(f.dialogs->messages().join(u'|')));
+    f.edit("ADRESSE")->resize(f.edit("ADRESSE")->width(), 29); // Ctrl+Down, three times
+    QHash<QString, QRect> placed;
+    for (const SheetEdit *edit : f.sheet()->edits())
+        placed.insert(edit->objectName(), edit->geometry());
+    for (const DateEdit *date : f.sheet()->dateEdits())
+        placed.insert(date->objectName(), date->geometry());
+    QVERIFY(placed.value(s("TARIF_2")).height() < 26);
+
+    QTemporaryDir out;
+    auto page = [&](const char *name) {
+        const QString pdf = out.filePath(s(name));
+        return ExportSheetPdf(pdf, *f.window()->printCommand(), *f.sheet(),
+                              f.window()->windowTitle()) == 0
+                   ? ReadPdfText(pdf)
+                   : PdfText{};
+    };
+    const PdfText before = page("before.pdf");
+    QVERIFY(before.error.isEmpty());
+    QVERIFY(f.close());
+    f.start();
+    f.edit("NOUVEAU_1")->setText(s("LIBRE")); // free texts are not kept
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+        QCOMPARE(f.sheet()->field(it.key())->geometry(), it.value());
+    const PdfText after = page("after.pdf");
+    QCOMPARE(after.words.size(), before.words.size());
+    for (int i = 0; i < before.words.size(); ++i) {
+        QCOMPARE(after.words[i].text, before.words[i].text);
+        QCOMPARE(after.words[i].box, before.words[i].box);
+    }
+
+    // The old keys keep their meaning; the height is a key of its own in the same section.
+    const QString file = layoutFile(f);
+    const QRect tarif = placed.value(s("TARIF_2"));
+    QCOMPARE(Ini_ReadInteger(s("TARIF_2"), s("X"), -1, file), tarif.x());
+    QCOMPARE(Ini_ReadInteger(s("TARIF_2"), s("Y"), -1, file), tarif.y());
+    QCOMPARE(Ini_ReadInteger(s("TARIF_2"), s("Z"), -1, file), tarif.width());
+    QCOMPARE(Ini_ReadInteger(s("TARIF_2"), s("H"), -1, file), tarif.height());
+    const QByteArray bytes = f.home.read(QFileInfo(file).fileName());
+    QVERIFY(bytes.contains(QStringLiteral("[TARIF_2]\r\nX=%1\r\nY=%2\r\nZ=%3\r\nH=%4\r\n")
+                               .arg(tarif.x())
+                               .arg(tarif.y())
+                               .arg(tarif.width())
+                               .arg(tarif.height())
+                               .toLatin1()));
+
+    // A layout as the Windows program writes it: the fields keep their design heights.
+    QVERIFY(f.close());
+    QFile::remove(file);
+    Ini_WriteInteger(s("TARIF_2"), s("X"), 470, file);
+    f.start();
+    QCOMPARE(f.edit("TARIF_2")->geometry(), QRect(470, 815, 97, 26));
+    QCOMPARE(f.edit("TARIF_3")->height(), 22);
 }
 
 void TestLayout::onlyStylesAreAdded()
