@@ -50,6 +50,7 @@ CASES=(
     "tick_snaps_to_its_square     1600x1200  Ctrl+drag of COCHE_MALADIE: its centre snaps to its square's"
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
+    "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -711,6 +712,30 @@ case_readonly_settings_quit()
     PROGRAM_PID=""
     expect_eq "the program's exit status" 0 "$status"
     [ ! -e "$(SETTINGS).lock" ] || fail "the lock file stays after the end"
+}
+
+# The program copied into a folder of a long unbroken name, without its HTTP module: the
+# version check's message names that folder on one line. Its box wraps it, fits it and stays
+# well inside the screen.
+case_long_message_fits()
+{
+    local folder
+    folder="$CASE_DIR/cabinet_$(printf 'D%.0s' $(seq 150))"
+    mkdir -p "$folder" && cp "$PROGRAM" "$folder/sorelane" || fail "no copy of the program"
+    PROGRAM="$folder/sorelane"
+    start_program
+    keys alt+f Left Up Return
+    local box l t r b al at ar ab
+    wait_window '^Sorelane$'
+    box=$FOUND
+    poll "$TIMEOUT" frame_inside_screen "$box" || fail "frame $(frame_of "$box") off the screen"
+    read -r l t r b < <(frame_of "$box")
+    read -r al at ar ab < <(work_area)
+    echo "    box: $((r - l + 1))x$((b - t + 1)) on a $((ar - al + 1))x$((ab - at + 1)) work area"
+    [ $((r - l + 1)) -le $(((ar - al + 1) / 2)) ] || fail "box $((r - l + 1)) wide"
+    [ $((b - t + 1)) -le $(((ab - at + 1) / 3)) ] || fail "box $((b - t + 1)) high"
+    keys Return
+    wait_gone "$box"
 }
 
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of

@@ -14,7 +14,9 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void modelDialogTakesTheDefaultSuffix();
     void fileInAMissingFolderIsRefused();
     void longMessageScrollsInsideTheScreen();
+    void longLineWrapsInABoxThatFitsIt_data();
+    void longLineWrapsInABoxThatFitsIt();
     void returnTakesTheDefaultAnswer_data();
     void returnTakesTheDefaultAnswer();
     void dialogsSpeakFrench();
@@ -290,6 +294,63 @@ void TestQtDialogs::longMessageScrollsInsideTheScreen()
     // The whole text, every line, in the box.
     QVERIFY(shown.contains(s("Ligne 1 de la")));
     QVERIFY(shown.contains(s("Ligne 200 de la")));
+}
+
+void TestQtDialogs::longLineWrapsInABoxThatFitsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << s("remerciements%1").arg(i);
+    QTest::newRow("a long sentence") << words.join(QLatin1Char(' '));
+    QTest::newRow("a model name of 177 characters, unbroken")
+        << s("Le modèle \"%1.TXT\" a été ajouté à la liste des raccourcis.")
+               .arg(QString(177, QLatin1Char('A')));
+    QTest::newRow("a long line among short ones")
+        << s("Connexion à la Base \"KORVANE.MDB\" impossible\rRaison : [unixODBC][Driver "
+             "Manager]Data source name not found and no default driver specified, "
+             "/home/cabinet/Documents/Korvane/Donnees/Sauvegardes/2026/KORVANE.MDB\r\rOK ?");
+}
+
+void TestQtDialogs::longLineWrapsInABoxThatFitsIt()
+{
+    QFETCH(QString, text);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect frame;
+    bool scrolls = true;
+    QString shown;
+    QStringList unfit;
+    QtDialogs dialogs(m_parent);
+    Watchdog watchdog;
+    whenDialogShows([&](QWidget *box) {
+        frame = box->frameGeometry();
+        scrolls = false;
+        for (const QScrollBar *bar : box->findChildren<QScrollBar *>())
+            scrolls = scrolls || bar->isVisible();
+        for (const QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            shown += label->text();
+            // Every line whole inside the label as it shows.
+            for (const QString &line : label->text().split(QLatin1Char('\n'))) {
+                if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
+                    unfit << line;
+            }
+        }
+        clickButton(box, QDialogButtonBox::Ok);
+    });
+    dialogs.information(text);
+    const QString where =
+        s("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    QVERIFY2(screen.contains(frame), qPrintable(where));
+    // Never as wide as the screen: about as wide as a message box grows before it wraps.
+    QVERIFY2(frame.width() <= 520, qPrintable(where));
+    QVERIFY2(frame.height() <= screen.height() / 2, qPrintable(where));
+    QVERIFY2(!scrolls, qPrintable(where));
+    QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
+    // Nothing of the text lost: only the breaks differ.
+    const auto bare = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    QCOMPARE(bare(shown), bare(text));
 }
 
 void TestQtDialogs::returnTakesTheDefaultAnswer_data()
