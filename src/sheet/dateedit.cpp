@@ -1,6 +1,7 @@
 #include "sheet/dateedit.h"
 
 #include "core/clock.h"
+#include "sheet/textstart.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -77,6 +78,8 @@ DateEdit::DateEdit(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this
     m_edit->setFrame(false);
     m_edit->setMouseTracking(true);
     m_edit->installEventFilter(this);
+    // A field the user is not in shows its date from the start, as it prints.
+    new TextStart(m_edit);
 
     // The calendar button is made when the field is first shown (event()): a page printed
     // from the command line shows no field, and the button with its icon would be its only
@@ -232,17 +235,26 @@ void DateEdit::openCalendar()
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
-QRect DateEdit::textRect() const
+QRect DateEdit::editContents() const
 {
-    // The line edit has no frame and no text margins: its contents are its whole rectangle,
-    // and it centres one line of text in it vertically.
+    // The line edit has no frame and no text margins: its contents are its whole rectangle.
     QStyleOptionFrame option;
     option.initFrom(m_edit);
     option.rect = m_edit->rect();
     option.lineWidth = 0;
     option.midLineWidth = 0;
-    const QRect contents =
-        m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
+    return m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
+}
+
+bool DateEdit::textOverflows() const
+{
+    return TextOverflows(m_edit, editContents());
+}
+
+QRect DateEdit::textRect() const
+{
+    // One line of text, centred vertically in the contents.
+    const QRect contents = editContents();
     const QFontMetrics metrics = m_edit->fontMetrics();
     const int lineHeight =
         qMax(metrics.height(), metrics.boundingRect(m_edit->displayText()).height());
@@ -287,6 +299,16 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_edit)
         return false;
     switch (type) {
+    case QEvent::Paint:
+        if (textOverflows()) {
+            // Outlined in red on screen only, over the text, as a text field is.
+            m_edit->event(event);
+            QPainter painter(m_edit);
+            painter.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));
+            painter.drawRect(QRectF(m_edit->rect()).adjusted(1, 1, -1, -1));
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
         Q_EMIT keyPressed(static_cast<QKeyEvent *>(event));
         break;

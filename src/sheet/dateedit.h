@@ -70,6 +70,10 @@ public:
     // corner is the rectangle's, its baseline lies the font's ascent below that top.
     QRect textRect() const;
 
+    // The date is wider than the field: only its start shows and prints. The field is then
+    // outlined in red, on screen only.
+    bool textOverflows() const;
+
 Q_SIGNALS:
     void textChanged(const QString &text);
     // A date picked in the calendar, or a complete valid date typed by the user.
@@ -93,6 +97,7 @@ protected:
 
 private:
     int frameWidth() const;
+    QRect editContents() const;
     void makeButton();
     void layoutChildren();
     void setMaskShown(bool shown);

@@ -1,6 +1,7 @@
 #include "sheet/sheetedit.h"
 
-#include <QFocusEvent>
+#include "sheet/textstart.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -23,7 +24,7 @@ public:
 
 } // namespace
 
-SheetEdit::SheetEdit(QWidget *parent) : QLineEdit(parent)
+SheetEdit::SheetEdit(QWidget *parent) : QLineEdit(parent), m_start(new TextStart(this))
 {
     // The frame is painted here so that border and 3D can be switched independently.
     setFrame(false);
@@ -31,35 +32,18 @@ SheetEdit::SheetEdit(QWidget *parent) : QLineEdit(parent)
     // Values from files are never cut (a line edit keeps 32767 characters by default).
     setMaxLength(std::numeric_limits<int>::max());
     updateMargins();
-    // A field the user is not in shows its text from the start, as it prints.
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!hasFocus() && !m_typing)
-            setCursorPosition(0);
-    });
 }
 
 bool SheetEdit::textOverflows() const
 {
-    // The line of text starts 2 pixels into the text area and shows through all of it.
-    constexpr int kLineMargin = 2;
-    const QString shown = displayText();
-    return !shown.isEmpty() &&
-           fontMetrics().horizontalAdvance(shown) > textArea().width() - kLineMargin;
+    return TextOverflows(this, textArea());
 }
 
 void SheetEdit::keyPressEvent(QKeyEvent *event)
 {
-    m_typing = true;
+    m_start->setTyping(true);
     QLineEdit::keyPressEvent(event);
-    m_typing = false;
-}
-
-void SheetEdit::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    // A pop-up menu or another window leaves the user in the field.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        setCursorPosition(0);
+    m_start->setTyping(false);
 }
 
 void SheetEdit::setUpperCase(bool upper)

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class TextStart;
+
 // A single-line field of the sheet: the text fields, the tick fields and the free text
 // fields. It can turn typed text to capitals and has the two looks of the sheet: a
 // single-line border (or none) and a flat or 3D frame.
@@ -34,7 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -44,5 +45,6 @@ private:
     bool m_upperCase = false;
     bool m_border = true;
     bool m_threeD = false;
-    bool m_typing = false;
+    // A field the user is not in shows its text from the start, as it prints.
+    TextStart *m_start;
 };

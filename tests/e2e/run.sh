@@ -51,6 +51,7 @@ CASES=(
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
     "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"
+    "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -736,6 +737,49 @@ case_long_message_fits()
     [ $((b - t + 1)) -le $(((ab - at + 1) / 3)) ] || fail "box $((b - t + 1)) high"
     keys Return
     wait_gone "$box"
+}
+
+# field_shot <file> <x> <y> <width> <height>: that part of the panel as the window shows it.
+field_shot()
+{
+    local at
+    at=$(panel_to_window "$2" "$3")
+    import -window "$MAIN" -crop "${4}x${5}+${at% *}+${at#* }" +repage "$CASE_DIR/$1" ||
+        fail "no screenshot of the window"
+}
+
+expect_same_shot()
+{
+    local differ
+    differ=$(compare -metric AE "$CASE_DIR/$2" "$CASE_DIR/$3" null: 2>&1)
+    [ "$differ" == "0" ] || fail "$1: $differ pixels differ ($CASE_DIR/$2, $CASE_DIR/$3)"
+}
+
+# ADRESSE (184, 227, 249 x 26) left with a click into NOM shows its text from the start; left
+# for the presentation window, then for NOM through a Ctrl+click on the form, it must show
+# the same.
+case_start_shown_after_other_window()
+{
+    start_program
+    click_field 250 240
+    type_text "12 RUE DU FAUBOURG SAINT ANTOINE BATIMENT C ESCALIER 4 Z"
+    click_field $NOM_AT
+    sleep 0.3
+    field_shot left.png 184 227 249 26
+    click_field 250 240
+    keys End
+    local options
+    wait_window '^Pr.*sentation$'
+    options=$FOUND
+    activate "$options"
+    xdotool mousemove --window "$options" 60 45 click 1
+    sleep 0.3
+    xdotool mousemove --window "$MAIN" $(panel_to_window 400 412) keydown ctrl click 1 keyup ctrl
+    sleep 0.3
+    click_field $NOM_AT
+    sleep 0.3
+    field_shot back.png 184 227 249 26
+    expect_same_shot "ADRESSE after the other window" left.png back.png
 }
 
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of

@@ -49,6 +49,20 @@ QRect inkBox(const QImage &image, const QRect &within)
     return box;
 }
 
+// Red pixels along the top and bottom of a widget.
+int redPixels(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    int red = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (const int y : {1, image.height() - 2}) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+        }
+    }
+    return red;
+}
+
 } // namespace
 
 class TestDateEdit : public QObject
@@ -69,6 +83,7 @@ private Q_SLOTS:
     void leavingWithBadDateSignals_data();
     void leavingWithBadDateSignals();
     void leavingEmptyFieldHidesMask();
+    void dateWiderThanTheFieldShowsItsStartInRed();
     void calendarPicksDate();
     void calendarIsFrenchWhateverTheLocale();
     void buttonCanBeHidden();
@@ -225,6 +240,35 @@ void TestDateEdit::leavingEmptyFieldHidesMask()
     m_other->setFocus();
     QCOMPARE(m_date->lineEdit()->displayText(), QString());
     QCOMPARE(bad.count(), 0);
+}
+
+// As a page prints it: from its start, and outlined in red when it does not fit.
+void TestDateEdit::dateWiderThanTheFieldShowsItsStartInRed()
+{
+    const QString date = QStringLiteral("01/12/2026");
+    QFont big = m_date->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    m_date->setFont(big);
+    m_date->setText(date);
+    QCOMPARE(m_date->lineEdit()->cursorPosition(), 0);
+    QVERIFY(m_date->textOverflows());
+    QVERIFY(redPixels(m_date) > 50);
+
+    m_date->setFocus();
+    QTest::keyClick(m_date->lineEdit(), Qt::Key_End);
+    QVERIFY(m_date->lineEdit()->cursorPosition() > 0);
+    m_other->setFocus();
+    QCOMPARE(m_date->lineEdit()->cursorPosition(), 0);
+    QCOMPARE(m_date->text(), date);
+
+    // Without its frame and button the field is wide enough.
+    m_date->setFrameVisible(false);
+    m_date->setButtonVisible(false);
+    big.setPointSize(12);
+    m_date->setFont(big);
+    QVERIFY(!m_date->textOverflows());
+    QCOMPARE(redPixels(m_date), 0);
 }
 
 void TestDateEdit::calendarPicksDate()

@@ -36,6 +36,7 @@ class TestSheetEdit : public QObject
 
 private Q_SLOTS:
     void textShowsFromItsStartOutsideTheField();
+    void textStaysAtItsStartWhileTheUserIsElsewhere();
     void overflowIsOutlinedInRed();
 };
 
@@ -63,6 +64,43 @@ void TestSheetEdit::textShowsFromItsStartOutsideTheField()
     QCOMPARE(edit->cursorPosition(), int(edit->text().size()));
     QCOMPARE(edit->text(), kLong + s(" CHAMBLY"));
     other->setFocus();
+    QCOMPARE(edit->cursorPosition(), 0);
+}
+
+// Nothing the program does while the user is elsewhere brings the end of a text into view:
+// neither the same text set again (a tick rule does that to its partner) nor a focus given
+// to another field while the window was in the background.
+void TestSheetEdit::textStaysAtItsStartWhileTheUserIsElsewhere()
+{
+    QWidget window;
+    auto *edit = new SheetEdit(&window);
+    auto *other = new SheetEdit(&window);
+    edit->setGeometry(10, 10, 120, 24);
+    other->setGeometry(10, 40, 120, 24);
+    QWidget tool;
+    tool.setGeometry(400, 10, 100, 50);
+    window.show();
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    other->setFocus();
+    edit->setText(kLong);
+    edit->setText(kLong);
+    QCOMPARE(edit->cursorPosition(), 0);
+
+    // Typed into, then another window: the user is still in the field.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    tool.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&tool));
+    QCOMPARE(edit->cursorPosition(), int(kLong.size()));
+    // A click on the sheet gives the window back with another field in it.
+    other->setFocus(Qt::MouseFocusReason);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(other->hasFocus());
     QCOMPARE(edit->cursorPosition(), 0);
 }
 

@@ -248,6 +248,7 @@ private Q_SLOTS:
     void previewPrintsLikeThePrintCommand();
     void pageTakenFromATariffFieldHasItsTotal_data();
     void pageTakenFromATariffFieldHasItsTotal();
+    void fieldsShowTheirStartAfterAStart();
 };
 
 void TestPrinting::commandsOpenThePrintDialog_data()
@@ -856,6 +857,21 @@ void TestPrinting::pageTakenFromATariffFieldHasItsTotal()
     QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
     QCOMPARE(page.find(s("40,00")).size(), 1);
     QCOMPARE(page.find(s("0,00")).size(), 0);
+}
+
+// The restored sheet shows each text as it prints, from its start: the tick rules, which
+// set a partner's "X" again, leave it so.
+void TestPrinting::fieldsShowTheirStartAfterAStart()
+{
+    Fixture f;
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    for (SheetEdit *edit : f.sheet()->edits()) {
+        if (!edit->hasFocus())
+            QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
+    }
+    for (DateEdit *date : f.sheet()->dateEdits())
+        QVERIFY2(date->lineEdit()->cursorPosition() == 0, qPrintable(date->objectName()));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -1,0 +1,62 @@
+#include "sheet/textstart.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+
+TextStart::TextStart(QLineEdit *edit) : QObject(edit), m_edit(edit)
+{
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, &TextStart::keep);
+    // A selection made by the program is left for what it is made for (a paste over it).
+    connect(edit, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!m_edit->hasSelectedText())
+            keep();
+    });
+}
+
+bool TextStart::userIsIn() const
+{
+    // Another window or a pop-up menu leaves the user in the field: it stays the window's
+    // focus, though not the application's.
+    const QWidget *window = m_edit->window();
+    return m_edit->hasFocus() || window->focusWidget() == m_edit;
+}
+
+void TextStart::keep()
+{
+    if (!m_typing && !userIsIn() && m_edit->cursorPosition() != 0)
+        m_edit->setCursorPosition(0);
+}
+
+bool TextStart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusOut: {
+        // Within the window the focus has gone elsewhere, whatever the window still says.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            m_edit->setCursorPosition(0);
+        break;
+    }
+    case QEvent::WindowActivate:
+        // Back from another window, perhaps by a click that gave another field the focus.
+        keep();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TextOverflows(const QLineEdit *edit, const QRect &area)
+{
+    // The line of text starts 2 pixels into the text area and shows through all of it.
+    constexpr qreal kLineMargin = 2;
+    const QString shown = edit->displayText();
+    return !shown.isEmpty() &&
+           QFontMetricsF(edit->font()).horizontalAdvance(shown) > area.width() - kLineMargin;
+}
