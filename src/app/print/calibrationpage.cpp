@@ -12,38 +12,28 @@ namespace Calibration {
 namespace {
 
 constexpr qreal kPointsPerMm = 72.0 / 25.4;
-constexpr qreal kRowPitch = 2.5;    // mm between the rows of a scale of vertical marks
-constexpr qreal kColumnPitch = 4.5; // mm between the columns of a scale of horizontal marks
-constexpr qreal kMarkLength = 2.0;  // mm
-constexpr qreal kLineWidth = 0.12;  // mm
+constexpr int kMarks = kLastMark - kFirstMark + 1;
+constexpr qreal kRowPitch = 1.85;   // mm between the rows of a scale of vertical marks
+constexpr qreal kColumnPitch = 2.5; // mm between the columns of a scale of horizontal marks
+constexpr qreal kMarkLength = 1.4;  // mm
+constexpr qreal kLineWidth = 0.1;   // mm
+constexpr qreal kNumberGap = 1.5;   // mm from the outermost mark to the numbers
+constexpr qreal kNumberPoints = 5.5;
+// The numbers of neighbouring columns take turns on two lines, so that they need not fit
+// in a column's width.
+constexpr qreal kNumberStagger = 2.3; // mm
+// The text stays between the two vertical scales, below the upper horizontal one.
+constexpr qreal kTextLeft = 61;
+constexpr qreal kTextWidth = 84;
 
-// Where each scale starts on the paper: its first row or column, in mm.
+// Where each scale starts: the top of its first row (A, B), the centre of its first column
+// (C, D), in mm. The rows fill the room between the horizontal scales, which run across
+// the sheet clear of them.
 qreal scaleStart(char letter, const QSizeF &paper)
 {
-    switch (letter) {
-    case 'A':
-        return 18.0; // top of the first row
-    case 'B':
-        return paper.height() * 0.75 + 4.0;
-    case 'C':
-        return paper.width() * 0.25 + 8.0; // left of the first column
-    default:
-        return paper.width() * 0.75 - 14.0 - (kLastMark - kFirstMark) * kColumnPitch;
-    }
-}
-
-QString caption(char letter)
-{
-    switch (letter) {
-    case 'A':
-        return QStringLiteral("A : pli vertical de gauche");
-    case 'B':
-        return QStringLiteral("B : pli vertical de droite");
-    case 'C':
-        return QStringLiteral("C : pli horizontal du haut");
-    default:
-        return QStringLiteral("D : pli horizontal du bas");
-    }
+    if (letter == 'A' || letter == 'B')
+        return (Fold('C', paper) + Fold('D', paper) - kMarks * kRowPitch) / 2;
+    return (paper.width() - (kMarks - 1) * kColumnPitch) / 2;
 }
 
 QString numberText(int n)
@@ -90,7 +80,6 @@ void PaintPage(QPainter &painter, const QPointF &origin, const QSizeF &paper,
     const QPaintDevice *device = painter.device();
     const qreal dpiX = device && device->logicalDpiX() > 0 ? device->logicalDpiX() : 72.0;
     const qreal dpiY = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72.0;
-    const QSizeF paperMm = paper;
 
     painter.save();
     // Millimetres from the paper's corner, whatever the printer's margins.
@@ -104,12 +93,16 @@ void PaintPage(QPainter &painter, const QPointF &origin, const QSizeF &paper,
     painter.setPen(pen);
 
     // Text sizes in points, drawn in a millimetre space.
-    auto font = [](qreal points, bool bold = false) {
+    auto font = [](qreal points, bool bold) {
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setStyleHint(QFont::SansSerif);
         f.setPixelSize(100);
         f.setBold(bold);
         return std::make_pair(f, points / kPointsPerMm / 100.0);
+    };
+    auto width = [&](const QString &text, qreal points, bool bold) {
+        const auto [f, scale] = font(points, bold);
+        return QFontMetricsF(f, const_cast<QPaintDevice *>(device)).horizontalAdvance(text) * scale;
     };
     auto drawText = [&](const QPointF &at, qreal points, const QString &text,
                         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignBaseline,
@@ -120,12 +113,12 @@ void PaintPage(QPainter &painter, const QPointF &origin, const QSizeF &paper,
         painter.translate(at);
         painter.scale(scale, scale);
         painter.setFont(f);
-        const qreal width = metrics.horizontalAdvance(text);
+        const qreal advance = metrics.horizontalAdvance(text);
         qreal x = 0;
         if (alignment & Qt::AlignRight)
-            x = -width;
+            x = -advance;
         else if (alignment & Qt::AlignHCenter)
-            x = -width / 2;
+            x = -advance / 2;
         qreal y = 0;
         if (alignment & Qt::AlignVCenter)
             y = (metrics.ascent() - metrics.descent()) / 2;
@@ -136,67 +129,90 @@ void PaintPage(QPainter &painter, const QPointF &origin, const QSizeF &paper,
     };
 
     for (const char letter : {'A', 'B', 'C', 'D'}) {
-        const QList<Mark> marks = Marks(letter, paperMm);
+        const qreal fold = Fold(letter, paper);
+        const QList<Mark> marks = Marks(letter, paper);
         for (const Mark &mark : marks) {
             const QPointF c = mark.centre;
+            const QString number = numberText(mark.number);
             if (mark.vertical) {
                 painter.drawLine(QPointF(c.x(), c.y() - kMarkLength / 2),
                                  QPointF(c.x(), c.y() + kMarkLength / 2));
-                drawText(QPointF(Fold(letter, paperMm) + kFirstMark * kStep - 1.5, c.y()), 6,
-                         numberText(mark.number), Qt::AlignRight | Qt::AlignVCenter);
+                drawText(QPointF(fold + kFirstMark * kStep - kNumberGap, c.y()), kNumberPoints,
+                         number, Qt::AlignRight | Qt::AlignVCenter);
             } else {
                 painter.drawLine(QPointF(c.x() - kMarkLength / 2, c.y()),
                                  QPointF(c.x() + kMarkLength / 2, c.y()));
-                const bool below = letter == 'C';
-                const qreal y = Fold(letter, paperMm) +
-                                (below ? kLastMark * kStep + 1.5 : kFirstMark * kStep - 1.5);
-                drawText(QPointF(c.x(), y), 6, numberText(mark.number),
-                         Qt::AlignHCenter | (below ? Qt::AlignTop : Qt::AlignBaseline));
+                // Outwards: above the upper scale, below the lower one.
+                const qreal stagger = (mark.number - kFirstMark) % 2 ? kNumberStagger : 0;
+                if (letter == 'C')
+                    drawText(QPointF(c.x(), fold + kFirstMark * kStep - kNumberGap - stagger),
+                             kNumberPoints, number, Qt::AlignHCenter | Qt::AlignBaseline);
+                else
+                    drawText(QPointF(c.x(), fold + kLastMark * kStep + kNumberGap + stagger),
+                             kNumberPoints, number, Qt::AlignHCenter | Qt::AlignTop);
             }
         }
-        // Each scale's name beside it, clear of the marks and of the other scales.
-        QPointF at;
-        bool right = false;
-        if (letter == 'A') {
-            at = QPointF(Fold(letter, paperMm) + kLastMark * kStep + 3, marks.first().centre.y());
-        } else if (letter == 'B') {
-            at = QPointF(Fold(letter, paperMm) + kFirstMark * kStep - 9, marks.last().centre.y());
-            right = true;
-        } else if (letter == 'C') {
-            at = QPointF(marks.last().centre.x() + 4, Fold(letter, paperMm));
-        } else {
-            at = QPointF(marks.first().centre.x() - 4, Fold(letter, paperMm));
-            right = true;
-        }
-        drawText(at, 9, caption(letter),
-                 (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, true);
+        // Each scale's letter beside it, clear of its numbers.
+        const Qt::Alignment middle = Qt::AlignVCenter;
+        if (letter == 'A')
+            drawText(QPointF(fold + kFirstMark * kStep - kNumberGap - 6, paper.height() / 2), 12,
+                     QStringLiteral("A"), Qt::AlignRight | middle, true);
+        else if (letter == 'B')
+            drawText(QPointF(fold + kLastMark * kStep + 3, paper.height() / 2), 12,
+                     QStringLiteral("B"), Qt::AlignLeft | middle, true);
+        else
+            drawText(QPointF(marks.first().centre.x() - 6, fold), 12, QString(QLatin1Char(letter)),
+                     Qt::AlignLeft | middle, true);
     }
 
-    const qreal left = 25;
-    qreal y = paperMm.height() * 0.25 + 22;
-    auto line = [&](const QString &text, qreal points = 9, bool bold = false) {
-        drawText(QPointF(left, y), points, text, Qt::AlignLeft | Qt::AlignBaseline, bold);
-        y += points / kPointsPerMm * 1.45;
+    qreal y = Fold('C', paper) + kLastMark * kStep + 12;
+    // A paragraph wrapped to the width of the text.
+    auto paragraph = [&](const QString &text, qreal points = 8.5, bool bold = false,
+                         qreal indent = 0) {
+        const qreal lineHeight = points / kPointsPerMm * 1.4;
+        QString line;
+        qreal left = kTextLeft;
+        for (const QString &word : text.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && left + width(longer, points, bold) > kTextLeft + kTextWidth) {
+                drawText(QPointF(left, y), points, line, Qt::AlignLeft | Qt::AlignBaseline, bold);
+                y += lineHeight;
+                line = word;
+                left = kTextLeft + indent;
+            } else {
+                line = longer;
+            }
+        }
+        drawText(QPointF(left, y), points, line, Qt::AlignLeft | Qt::AlignBaseline, bold);
+        y += lineHeight;
     };
-    line(QStringLiteral("Page de calibrage de l'imprimante"), 14, true);
-    line(printer.isEmpty() ? QStringLiteral("(fichier PDF)") : printer, 11, true);
-    line(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), 9);
-    y += 3;
-    line(QStringLiteral("Imprimez cette page sur une feuille blanche, sans ajustement à la page."));
+    const qreal step = 4.0; // the indent of a numbered step's next lines, mm
+    paragraph(QStringLiteral("Page de calibrage de l'imprimante"), 12, true);
+    paragraph(printer.isEmpty() ? QStringLiteral("(fichier PDF)") : printer, 10, true);
+    paragraph(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    y += 2;
+    paragraph(QStringLiteral("Imprimez cette page sur une feuille blanche, sans ajustement à la "
+                             "page."));
     y += 1.5;
-    line(QStringLiteral("1. Pliez la feuille en deux, bord gauche sur bord droit, coins bien "
-                        "l'un sur l'autre ;"));
-    line(QStringLiteral("    repliez-la encore en deux de la même façon, puis dépliez-la."));
-    line(QStringLiteral("2. Faites de même dans la hauteur : bord du haut sur bord du bas, deux "
-                        "fois."));
-    line(QStringLiteral("3. Sur chaque échelle A, B, C et D, relevez le numéro du trait qui "
-                        "coïncide avec le pli"));
-    line(QStringLiteral("    (un demi-numéro, par exemple +2,5, si le pli tombe entre deux "
-                        "traits)."));
-    line(QStringLiteral("4. Saisissez les quatre numéros dans « Réglage de l'imprimante… » et "
-                        "cliquez sur « Calculer »."));
+    paragraph(QStringLiteral("1. Pliez la feuille en deux, bord gauche sur bord droit, coins "
+                             "bien l'un sur l'autre ; repliez-la encore en deux de la même "
+                             "façon, puis dépliez-la."),
+              8.5, false, step);
+    paragraph(QStringLiteral("2. Faites de même dans la hauteur : bord du haut sur bord du bas, "
+                             "deux fois."),
+              8.5, false, step);
+    paragraph(QStringLiteral("3. Sur chaque échelle A, B, C et D, relevez le numéro du trait qui "
+                             "coïncide avec le pli (un demi-numéro, par exemple +12,5, si le pli "
+                             "tombe entre deux traits)."),
+              8.5, false, step);
+    paragraph(QStringLiteral("4. Saisissez les quatre numéros dans « Réglage de l'imprimante… » "
+                             "et cliquez sur « Calculer »."),
+              8.5, false, step);
     y += 1.5;
-    line(QStringLiteral("Une imprimante exacte donne 0 sur les quatre échelles."), 9);
+    paragraph(QStringLiteral("A et B : plis verticaux de gauche et de droite. C et D : plis "
+                             "horizontaux du haut et du bas."));
+    paragraph(QStringLiteral("D'un trait au suivant : 1/8 de millimètre. Une imprimante exacte "
+                             "donne 0 sur les quatre échelles."));
     painter.restore();
 }
 
@@ -205,13 +221,14 @@ PrinterCorrection CorrectionFor(const Reading &reading, const QSizeF &paper)
     // The printer puts what is meant for P at e + k P. The reading on the first fold f1
     // and the second f2 gives e + k (f + n step) = f on each; the correction draws P at
     // o + s P with s = 1 / k and o = -e / k.
-    auto axis = [](qreal f1, qreal f2, qreal n1, qreal n2, int &offset, int &scale) {
+    auto axis = [](qreal f1, qreal f2, qreal n1, qreal n2, qreal &offset, qreal &scale) {
         const qreal s = 1 + (n2 - n1) * kStep / (f2 - f1);
         const qreal o = f1 * (1 - s) + n1 * kStep;
-        offset = qBound(-PrinterCorrection::kOffsetLimit, qRound(o * 10),
-                        PrinterCorrection::kOffsetLimit);
-        scale =
-            qBound(PrinterCorrection::kScaleMin, qRound(s * 1000), PrinterCorrection::kScaleMax);
+        offset =
+            qBound(qreal(-PrinterCorrection::kOffsetLimit), PrinterCorrection::keptOffset(o * 10),
+                   qreal(PrinterCorrection::kOffsetLimit));
+        scale = qBound(qreal(PrinterCorrection::kScaleMin), PrinterCorrection::keptScale(s * 1000),
+                       qreal(PrinterCorrection::kScaleMax));
     };
     PrinterCorrection c;
     axis(Fold('A', paper), Fold('B', paper), reading.a, reading.b, c.offsetX, c.scaleX);

@@ -11,15 +11,17 @@ class QPainter;
 
 // The calibration page: from it the user reads a printer's offset and scale without a
 // ruler. The sheet is folded in four, across and then down; each of the four scales A to D
-// is a staircase of numbered marks, mark n lying n half-millimetres past a fold of an
-// exact sheet. The number of the mark that coincides with the fold tells where the printer
-// put it. Scales A and B read the vertical folds at a quarter and three quarters of the
-// width, C and D the horizontal folds at a quarter and three quarters of the height.
+// is a staircase of numbered marks, mark n lying n eighths of a millimetre past a fold of
+// an exact sheet. The number of the mark that coincides with the fold, or the half number
+// between two, tells where the printer put it: read so, one page corrects every corner of
+// the sheet to 0.3 pt. Scales A and B read the vertical folds at a quarter and three
+// quarters of the width, C and D the horizontal folds at a quarter and three quarters of
+// the height.
 namespace Calibration {
 
-constexpr int kFirstMark = -10;
-constexpr int kLastMark = 10;
-constexpr qreal kStep = 0.5; // millimetres between two marks
+constexpr int kFirstMark = -36;
+constexpr int kLastMark = 36;
+constexpr qreal kStep = 0.125; // millimetres between two marks: 4.5 mm either way in all
 
 struct Mark
 {

@@ -2,6 +2,9 @@
 
 #include "core/ini.h"
 
+#include <QLocale>
+#include <cmath>
+
 namespace {
 
 constexpr qreal kMillimetresPerInch = 25.4;
@@ -11,15 +14,33 @@ const QString kOffsetY = QStringLiteral("DECALAGE_Y");
 const QString kScaleX = QStringLiteral("ECHELLE_X");
 const QString kScaleY = QStringLiteral("ECHELLE_Y");
 
-int offsetOrNone(int value)
+qreal offsetOrNone(qreal value)
 {
     return qAbs(value) <= PrinterCorrection::kOffsetLimit ? value : 0;
 }
 
-int scaleOrNone(int value)
+qreal scaleOrNone(qreal value)
 {
     return value >= PrinterCorrection::kScaleMin && value <= PrinterCorrection::kScaleMax ? value
                                                                                           : 1000;
+}
+
+// A whole number as the settings have always kept it; a finer value with its decimals,
+// written with a point whatever the system's language.
+qreal readValue(const QString &section, const QString &key, int def)
+{
+    bool ok = false;
+    const qreal value =
+        QLocale::c().toDouble(Ini_ReadString(section, key, QString()).trimmed(), &ok);
+    return ok && std::isfinite(value) ? value : Ini_ReadInteger(section, key, def);
+}
+
+void writeValue(const QString &section, const QString &key, qreal value)
+{
+    if (value == std::round(value))
+        Ini_WriteInteger(section, key, int(value));
+    else
+        Ini_WriteString(section, key, QString::number(value, 'g', 10));
 }
 
 } // namespace
@@ -37,6 +58,16 @@ QTransform PrinterCorrection::transform(const QPointF &origin, qreal dpiX, qreal
     return t;
 }
 
+qreal PrinterCorrection::keptOffset(qreal tenths)
+{
+    return std::round(tenths * 10) / 10;
+}
+
+qreal PrinterCorrection::keptScale(qreal thousandths)
+{
+    return std::round(thousandths * 100) / 100;
+}
+
 QString PrinterCorrection::section(const QString &printer)
 {
     return QStringLiteral("IMPRIMANTE ") + printer;
@@ -48,10 +79,10 @@ PrinterCorrection PrinterCorrection::load(const QString &printer)
     if (printer.isEmpty())
         return c;
     const QString name = section(printer);
-    c.offsetX = offsetOrNone(Ini_ReadInteger(name, kOffsetX, 0));
-    c.offsetY = offsetOrNone(Ini_ReadInteger(name, kOffsetY, 0));
-    c.scaleX = scaleOrNone(Ini_ReadInteger(name, kScaleX, 1000));
-    c.scaleY = scaleOrNone(Ini_ReadInteger(name, kScaleY, 1000));
+    c.offsetX = offsetOrNone(keptOffset(readValue(name, kOffsetX, 0)));
+    c.offsetY = offsetOrNone(keptOffset(readValue(name, kOffsetY, 0)));
+    c.scaleX = scaleOrNone(keptScale(readValue(name, kScaleX, 1000)));
+    c.scaleY = scaleOrNone(keptScale(readValue(name, kScaleY, 1000)));
     return c;
 }
 
@@ -59,9 +90,9 @@ void PrinterCorrection::save(const QString &printer) const
 {
     const QString name = section(printer);
     IniBatch batch;
-    Ini_WriteInteger(name, kOffsetX, offsetX);
-    Ini_WriteInteger(name, kOffsetY, offsetY);
-    Ini_WriteInteger(name, kScaleX, scaleX);
-    Ini_WriteInteger(name, kScaleY, scaleY);
+    writeValue(name, kOffsetX, keptOffset(offsetX));
+    writeValue(name, kOffsetY, keptOffset(offsetY));
+    writeValue(name, kScaleX, keptScale(scaleX));
+    writeValue(name, kScaleY, keptScale(scaleY));
     batch.commit();
 }

@@ -7,13 +7,15 @@
 // The correction of one printer's paper feed and stretching, by the printer's name: an
 // offset and a scale across and down, kept in the program settings file in the section
 // "IMPRIMANTE <name>". It is applied at print time only: the screen and the layout file
-// never change with it.
+// never change with it. The values are kept to a hundredth of a millimetre and a
+// hundred-thousandth: a scale in thousandths alone moves the foot of the page by up to
+// 0.4 pt.
 struct PrinterCorrection
 {
-    int offsetX = 0;   // tenths of a millimetre, to the right
-    int offsetY = 0;   // tenths of a millimetre, down
-    int scaleX = 1000; // thousandths
-    int scaleY = 1000;
+    qreal offsetX = 0;   // tenths of a millimetre, to the right
+    qreal offsetY = 0;   // tenths of a millimetre, down
+    qreal scaleX = 1000; // thousandths
+    qreal scaleY = 1000;
 
     bool isIdentity() const
     {
@@ -29,6 +31,11 @@ struct PrinterCorrection
     // The transform does that for a painter in device pixels (`dpiX`, `dpiY` to the inch)
     // whose origin lies `origin` device pixels from the paper's corner.
     QTransform transform(const QPointF &origin, qreal dpiX, qreal dpiY) const;
+
+    // The values as they are kept: offsets to a hundredth of a millimetre, scales to a
+    // hundred-thousandth.
+    static qreal keptOffset(qreal tenths);
+    static qreal keptScale(qreal thousandths);
 
     static QString section(const QString &printer);
     // What the settings hold for `printer`; values no printer needs read as no correction.

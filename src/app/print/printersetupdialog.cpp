@@ -38,13 +38,13 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget *parent) : QDialog(parent)
 
     auto *correction = new QGroupBox(s("Réglage de cette imprimante"), this);
     m_offsetX = spinBox("DecalageX", -PrinterCorrection::kOffsetLimit / 10.0,
-                        PrinterCorrection::kOffsetLimit / 10.0, 0.1, 1);
+                        PrinterCorrection::kOffsetLimit / 10.0, 0.1, 2);
     m_offsetY = spinBox("DecalageY", -PrinterCorrection::kOffsetLimit / 10.0,
-                        PrinterCorrection::kOffsetLimit / 10.0, 0.1, 1);
+                        PrinterCorrection::kOffsetLimit / 10.0, 0.1, 2);
     m_scaleX = spinBox("EchelleX", PrinterCorrection::kScaleMin / 1000.0,
-                       PrinterCorrection::kScaleMax / 1000.0, 0.001, 3);
+                       PrinterCorrection::kScaleMax / 1000.0, 0.001, 5);
     m_scaleY = spinBox("EchelleY", PrinterCorrection::kScaleMin / 1000.0,
-                       PrinterCorrection::kScaleMax / 1000.0, 0.001, 3);
+                       PrinterCorrection::kScaleMax / 1000.0, 0.001, 5);
     m_offsetX->setSuffix(s(" mm"));
     m_offsetY->setSuffix(s(" mm"));
     auto *grid = new QGridLayout(correction);
@@ -69,8 +69,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget *parent) : QDialog(parent)
     auto *readings = new QHBoxLayout;
     const char *const names[] = {"ReleveA", "ReleveB", "ReleveC", "ReleveD"};
     for (int i = 0; i < 4; ++i) {
-        m_reading[i] = spinBox(names[i], Calibration::kFirstMark, Calibration::kLastMark,
-                               Calibration::kStep, 1);
+        // Half numbers: a fold between two marks.
+        m_reading[i] = spinBox(names[i], Calibration::kFirstMark, Calibration::kLastMark, 0.5, 1);
         auto *label = new QLabel(QString(QLatin1Char(char('A' + i))) + s(" :"), calibration);
         label->setBuddy(m_reading[i]);
         readings->addWidget(label);
@@ -80,8 +80,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget *parent) : QDialog(parent)
     m_calculate->setObjectName(s("btn_Calculer"));
     auto *how = new QLabel(s("Pliez la page imprimée en quatre dans la largeur puis dans la "
                              "hauteur, relevez sur chaque échelle le numéro du trait qui "
-                             "coïncide avec le pli, saisissez-les ici et cliquez sur "
-                             "« Calculer »."),
+                             "coïncide avec le pli (un demi-numéro si le pli tombe entre deux "
+                             "traits), saisissez-les ici et cliquez sur « Calculer »."),
                            calibration);
     how->setWordWrap(true);
     auto *column = new QVBoxLayout(calibration);
@@ -161,10 +161,10 @@ void PrinterSetupDialog::showPrinter()
 PrinterCorrection PrinterSetupDialog::correction() const
 {
     PrinterCorrection c;
-    c.offsetX = qRound(m_offsetX->value() * 10);
-    c.offsetY = qRound(m_offsetY->value() * 10);
-    c.scaleX = qRound(m_scaleX->value() * 1000);
-    c.scaleY = qRound(m_scaleY->value() * 1000);
+    c.offsetX = PrinterCorrection::keptOffset(m_offsetX->value() * 10);
+    c.offsetY = PrinterCorrection::keptOffset(m_offsetY->value() * 10);
+    c.scaleX = PrinterCorrection::keptScale(m_scaleX->value() * 1000);
+    c.scaleY = PrinterCorrection::keptScale(m_scaleY->value() * 1000);
     return c;
 }
 

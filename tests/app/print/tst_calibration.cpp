@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QMap>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -57,10 +58,10 @@ QString numberText(int n)
 }
 
 // Where the ink of the mark at `mark` lies on the rendered page, in millimetres; null when
-// there is none. Only that mark lies within a millimetre around it.
+// there is none. Only that mark lies within 0.9 mm along it and a millimetre across.
 QPointF markInk(const QImage &page, const Calibration::Mark &mark, QRectF *box = nullptr)
 {
-    const QSizeF half = mark.vertical ? QSizeF(1.0, 1.1) : QSizeF(1.1, 1.0);
+    const QSizeF half = mark.vertical ? QSizeF(1.0, 0.9) : QSizeF(0.9, 1.0);
     const QRectF area(mark.centre - QPointF(half.width(), half.height()), half * 2);
     const QRect pixels(
         QRectF(area.topLeft() * kPixelsPerMm, area.size() * kPixelsPerMm).toAlignedRect());
@@ -89,26 +90,28 @@ QString printedBy(const QString &path, const QPointF &e, const QPointF &k)
     return path;
 }
 
-// What the user reads on the page a printer misplaced by e and k: the number of the mark
-// whose ink lies nearest the fold of the sheet. Each mark is looked for where that printer
-// puts it, as the eye finds it.
+// What the user reads on the page a printer misplaced by e and k, as the page tells: the
+// number of the mark on the fold, or the half number when the fold falls between two
+// marks. Each mark is looked for where that printer puts it, as the eye finds it.
 qreal readScale(const QImage &page, char letter, const QPointF &e, const QPointF &k)
 {
     const qreal fold = Calibration::Fold(letter, kA4);
-    qreal best = 1e9;
-    int number = 0;
+    QMap<int, qreal> along; // where each mark's ink lies across the fold
     for (Calibration::Mark mark : Calibration::Marks(letter, kA4)) {
         mark.centre = QPointF(e.x() + k.x() * mark.centre.x(), e.y() + k.y() * mark.centre.y());
         const QPointF ink = markInk(page, mark);
-        if (ink.isNull())
-            continue;
-        const qreal along = mark.vertical ? ink.x() : ink.y();
-        if (qAbs(along - fold) < best) {
-            best = qAbs(along - fold);
-            number = mark.number;
-        }
+        if (!ink.isNull())
+            along.insert(mark.number, mark.vertical ? ink.x() : ink.y());
     }
-    return number;
+    for (auto it = along.cbegin(); it != along.cend() && std::next(it) != along.cend(); ++it) {
+        const auto next = std::next(it);
+        if (it.value() > fold || next.value() < fold)
+            continue;
+        // Within a quarter of the gap of a mark, that mark; else between the two.
+        const qreal t = (fold - it.value()) / (next.value() - it.value());
+        return t < 0.25 ? it.key() : t > 0.75 ? next.key() : it.key() + 0.5;
+    }
+    return qQNaN();
 }
 
 } // namespace
@@ -121,6 +124,8 @@ private Q_SLOTS:
     void pageHasEveryMarkWhereItSays();
     void readingGivesTheCorrectionThatPutsThePageBack_data();
     void readingGivesTheCorrectionThatPutsThePageBack();
+    void settingsKeepTheCorrectionToItsHundredths_data();
+    void settingsKeepTheCorrectionToItsHundredths();
     void dialogComputesAndKeepsEachPrintersCorrection();
     void reachedFromTheFileMenuAndThePresentationWindow();
 };
@@ -158,7 +163,7 @@ void TestCalibration::pageHasEveryMarkWhereItSays()
         QCOMPARE(marks.size(), Calibration::kLastMark - Calibration::kFirstMark + 1);
         for (const Calibration::Mark &mark : marks) {
             const QString name = QStringLiteral("%1 %2").arg(QLatin1Char(letter)).arg(mark.number);
-            // Mark n lies n half-millimetres past the fold.
+            // Mark n lies n eighths of a millimetre past the fold.
             const qreal along = mark.vertical ? mark.centre.x() : mark.centre.y();
             QVERIFY2(qAbs(along - (fold + mark.number * Calibration::kStep)) < 1e-9,
                      qPrintable(name));
@@ -173,7 +178,7 @@ void TestCalibration::pageHasEveryMarkWhereItSays()
                                     .arg(mark.centre.x())
                                     .arg(mark.centre.y())));
             const qreal length = mark.vertical ? box.height() : box.width();
-            QVERIFY2(qAbs(length - 2.0) < 0.1, qPrintable(name));
+            QVERIFY2(qAbs(length - 1.4) < 0.1, qPrintable(name));
             // Its number beside it: left of a vertical mark's row, under or over a
             // horizontal mark's column.
             int found = 0;
@@ -193,11 +198,19 @@ void TestCalibration::pageHasEveryMarkWhereItSays()
 
 void TestCalibration::readingGivesTheCorrectionThatPutsThePageBack_data()
 {
+    // The printer puts what is meant for P at e + k P.
     QTest::addColumn<QPointF>("e"); // mm
     QTest::addColumn<QPointF>("k");
     QTest::newRow("exact printer") << QPointF(0, 0) << QPointF(1, 1);
     QTest::newRow("shifted") << QPointF(1.5, -2.0) << QPointF(1, 1);
     QTest::newRow("shifted and stretched") << QPointF(0.5048, -0.993) << QPointF(1.009615, 0.99331);
+    QTest::newRow("4.25 pt off at the top left, shrunk")
+        << QPointF(1.5, 1.5) << QPointF(0.990, 0.987);
+    QTest::newRow("4.25 pt off, shrunk across, stretched down")
+        << QPointF(-1.5, 1.5) << QPointF(0.992, 1.008);
+    QTest::newRow("stretched only") << QPointF(0, 0) << QPointF(1.012, 0.994);
+    QTest::newRow("off the other way") << QPointF(-0.8, -1.2) << QPointF(1.006, 1.011);
+    QTest::newRow("off by a fraction of a mark") << QPointF(0.37, -0.61) << QPointF(1.0043, 0.9968);
 }
 
 void TestCalibration::readingGivesTheCorrectionThatPutsThePageBack()
@@ -212,24 +225,62 @@ void TestCalibration::readingGivesTheCorrectionThatPutsThePageBack()
     reading.b = readScale(page, 'B', e, k);
     reading.c = readScale(page, 'C', e, k);
     reading.d = readScale(page, 'D', e, k);
-    const PrinterCorrection c = Calibration::CorrectionFor(reading, kA4);
-    // Through that printer, the corrected page lands where it was meant to, everywhere.
+    QVERIFY(!qIsNaN(reading.a) && !qIsNaN(reading.b) && !qIsNaN(reading.c) && !qIsNaN(reading.d));
+    PrinterCorrection c = Calibration::CorrectionFor(reading, kA4);
+    // As the settings keep it.
+    c.save(s("Essai"));
+    c = PrinterCorrection::load(s("Essai"));
+    // Through that printer, the corrected page lands where it was meant to, to its corners.
     const QPointF o(c.offsetX / 10.0, c.offsetY / 10.0);
     const QPointF scale(c.scaleX / 1000.0, c.scaleY / 1000.0);
-    for (const QPointF p : {QPointF(20, 20), QPointF(105, 148), QPointF(190, 277)}) {
+    for (const QPointF p : {QPointF(0, 0), QPointF(210, 0), QPointF(0, 297), QPointF(210, 297)}) {
         const QPointF lands(e.x() + k.x() * (o.x() + scale.x() * p.x()),
                             e.y() + k.y() * (o.y() + scale.y() * p.y()));
-        QVERIFY2(QLineF(lands, p).length() < 0.3,
-                 qPrintable(QStringLiteral("%1,%2 mm lands at %3,%4 (read %5 %6 %7 %8)")
-                                .arg(p.x())
-                                .arg(p.y())
-                                .arg(lands.x())
-                                .arg(lands.y())
-                                .arg(reading.a)
-                                .arg(reading.b)
-                                .arg(reading.c)
-                                .arg(reading.d)));
+        const qreal off = QLineF(lands, p).length() * kPointsPerMm;
+        QVERIFY2(off < 0.3, qPrintable(QStringLiteral("%1,%2 mm lands %3 pt off (read %4 %5 %6 %7)")
+                                           .arg(p.x())
+                                           .arg(p.y())
+                                           .arg(off)
+                                           .arg(reading.a)
+                                           .arg(reading.b)
+                                           .arg(reading.c)
+                                           .arg(reading.d)));
     }
+}
+
+void TestCalibration::settingsKeepTheCorrectionToItsHundredths_data()
+{
+    QTest::addColumn<QStringList>("stored"); // DECALAGE_X, DECALAGE_Y, ECHELLE_X, ECHELLE_Y
+    QTest::addColumn<QList<qreal>>("read");
+    QTest::newRow("whole numbers, as always kept")
+        << QStringList{s("15"), s("-20"), s("1010"), s("990")} << QList<qreal>{15, -20, 1010, 990};
+    QTest::newRow("hundredths of a millimetre, hundred-thousandths")
+        << QStringList{s("-15.3"), s("2.07"), s("1012.34"), s("987.05")}
+        << QList<qreal>{-15.3, 2.1, 1012.34, 987.05};
+    QTest::newRow("values no printer needs")
+        << QStringList{s("abc"), s("600"), s("2000"), s("1,5")} << QList<qreal>{0, 0, 1000, 1000};
+}
+
+void TestCalibration::settingsKeepTheCorrectionToItsHundredths()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QList<qreal>, read);
+    TestHome home;
+    const QString printer = s("Essai");
+    const QString section = PrinterCorrection::section(printer);
+    const QStringList keys = {s("DECALAGE_X"), s("DECALAGE_Y"), s("ECHELLE_X"), s("ECHELLE_Y")};
+    for (int i = 0; i < 4; ++i)
+        Ini_WriteString(section, keys.at(i), stored.at(i));
+    const PrinterCorrection c = PrinterCorrection::load(printer);
+    const QList<qreal> got = {c.offsetX, c.offsetY, c.scaleX, c.scaleY};
+    QCOMPARE(got, read);
+
+    // Written back as read: whole numbers as before, finer values with their decimals.
+    c.save(printer);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(Ini_ReadString(section, keys.at(i), QString()),
+                 read.at(i) == qRound(read.at(i)) ? QString::number(qRound(read.at(i)))
+                                                  : QString::number(read.at(i), 'g', 10));
 }
 
 void TestCalibration::dialogComputesAndKeepsEachPrintersCorrection()
@@ -250,7 +301,7 @@ void TestCalibration::dialogComputesAndKeepsEachPrintersCorrection()
 
     // The numbers read on a page printed 1.5 mm right and 2 mm up, exact in size.
     const QList<std::pair<const char *, double>> readings = {
-        {"ReleveA", -3}, {"ReleveB", -3}, {"ReleveC", 4}, {"ReleveD", 4}};
+        {"ReleveA", -12}, {"ReleveB", -12}, {"ReleveC", 16}, {"ReleveD", 16}};
     for (const auto &[name, value] : readings)
         dialog->findChild<QDoubleSpinBox *>(s(name))->setValue(value);
     QTest::mouseClick(dialog->findChild<QPushButton *>(s("btn_Calculer")), Qt::LeftButton);
