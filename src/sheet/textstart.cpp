@@ -36,9 +36,11 @@ bool TextStart::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::FocusOut: {
-        // Within the window the focus has gone elsewhere, whatever the window still says.
+        // Within the window the focus has gone elsewhere, whatever the window still says; a
+        // menu gives it back.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
+            reason != Qt::ActiveWindowFocusReason)
             m_edit->setCursorPosition(0);
         break;
     }

@@ -52,6 +52,7 @@ CASES=(
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
     "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"
     "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
+    "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -780,6 +781,22 @@ case_start_shown_after_other_window()
     sleep 0.3
     field_shot back.png 184 227 249 26
     expect_same_shot "ADRESSE after the other window" left.png back.png
+}
+
+# MATRICULE (184, 110) being typed into, the fields are locked from the menu ("&Editer", its
+# last entry); a click on the locked NOM leaves the keys to MATRICULE.
+case_locked_click_keeps_typing()
+{
+    start_program
+    click_field 300 122
+    type_text "185"
+    keys alt+e Up Return
+    click_field $NOM_AT
+    type_text "2"
+    keys ctrl+w
+    wait_ini "$(SETTINGS)" OPTIONS VERROU 1
+    expect_eq "[IDENTITE] MATRICULE" "1852" "$(ini_value "$(SETTINGS)" IDENTITE MATRICULE)"
+    expect_eq "[IDENTITE] NOM" "TARTAMPION HUGUETTE" "$(ini_value "$(SETTINGS)" IDENTITE NOM)"
 }
 
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of

@@ -37,6 +37,8 @@ class TestSheetEdit : public QObject
 private Q_SLOTS:
     void textShowsFromItsStartOutsideTheField();
     void textStaysAtItsStartWhileTheUserIsElsewhere();
+    void menusAndOtherWindowsLeaveTheUserInTheField_data();
+    void menusAndOtherWindowsLeaveTheUserInTheField();
     void overflowIsOutlinedInRed();
 };
 
@@ -102,6 +104,32 @@ void TestSheetEdit::textStaysAtItsStartWhileTheUserIsElsewhere()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QVERIFY(other->hasFocus());
     QCOMPARE(edit->cursorPosition(), 0);
+}
+
+void TestSheetEdit::menusAndOtherWindowsLeaveTheUserInTheField_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("pop-up menu") << int(Qt::PopupFocusReason);
+    QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason);
+    QTest::newRow("other window") << int(Qt::ActiveWindowFocusReason);
+}
+
+void TestSheetEdit::menusAndOtherWindowsLeaveTheUserInTheField()
+{
+    QFETCH(int, reason);
+    QWidget window;
+    auto *edit = new SheetEdit(&window);
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    edit->setGeometry(10, 10, 120, 24);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, kLong);
+    other->setFocus(Qt::FocusReason(reason));
+    edit->setFocus(Qt::FocusReason(reason));
+    QCOMPARE(edit->cursorPosition(), int(kLong.size()));
 }
 
 void TestSheetEdit::overflowIsOutlinedInRed()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 FieldLock::FieldLock(QObject *parent) : QObject(parent)
 {
@@ -16,12 +17,12 @@ FieldLock::~FieldLock()
 
 void FieldLock::lock(QWidget *field)
 {
-    if (!field)
+    if (!field || isLocked(field))
         return;
-    // Installing again puts the filter in front of those added since.
-    field->installEventFilter(this);
-    if (isLocked(field))
-        return;
+    // The application's filters see a press before the window gives the focus and before
+    // any filter of the field, those of the gestures included.
+    if (m_fields.isEmpty())
+        qApp->installEventFilter(this);
     m_fields.append({field, field->focusPolicy()});
     field->setFocusPolicy(Qt::FocusPolicy(field->focusPolicy() & ~Qt::ClickFocus));
 }
@@ -29,12 +30,11 @@ void FieldLock::lock(QWidget *field)
 void FieldLock::unlockAll()
 {
     for (const Locked &locked : std::as_const(m_fields)) {
-        if (!locked.field)
-            continue;
-        locked.field->removeEventFilter(this);
-        locked.field->setFocusPolicy(locked.focusPolicy);
+        if (locked.field)
+            locked.field->setFocusPolicy(locked.focusPolicy);
     }
     m_fields.clear();
+    qApp->removeEventFilter(this);
     release();
 }
 
@@ -55,6 +55,25 @@ void FieldLock::release()
     QApplication::restoreOverrideCursor();
 }
 
+// The locked field that a press at `position` of the window `window` reaches, if any.
+bool FieldLock::pressesLockedField(const QObject *window, const QPointF &position) const
+{
+    for (const Locked &locked : m_fields) {
+        if (!locked.field || !locked.field->isVisible())
+            continue;
+        QWidget *top = locked.field->window();
+        if (top->windowHandle() != window)
+            continue;
+        for (const QWidget *at = top->childAt(position.toPoint()); at && at != top;
+             at = at->parentWidget()) {
+            if (isLocked(at))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 bool FieldLock::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -62,8 +81,15 @@ bool FieldLock::eventFilter(QObject *watched, QEvent *event)
         type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return QObject::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-        mouse->button() == Qt::LeftButton) {
+    const bool press = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+                       mouse->button() == Qt::LeftButton;
+    // The window system's press reaches the window first: refused there, it gives no
+    // widget the focus, so the user goes on typing where they were.
+    const bool locked =
+        watched->isWidgetType()
+            ? isLocked(static_cast<QWidget *>(watched))
+            : !QWidget::mouseGrabber() && pressesLockedField(watched, mouse->position());
+    if (press && locked) {
         if (!m_held)
             QApplication::setOverrideCursor(Qt::ForbiddenCursor);
         m_held = true;

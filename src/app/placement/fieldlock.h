@@ -11,10 +11,10 @@ class QWidget;
 // button comes up. Mouse moves without such a press, the other buttons and the keyboard
 // still reach the field, so it can be edited and its sizing cursor still shows.
 //
-// lock() installs the filter in front of every filter the field already has, so the
-// gestures attached earlier never see a locked press. The application gives the focus on
-// a press before any filter sees it, so a locked field also stops taking the focus by
-// click until it is unlocked; Tab still reaches it.
+// The lock filters the application's events, ahead of every filter of the fields, so the
+// gestures never see a locked press; the window system's press is refused at the window,
+// before any widget takes the focus by it, so the focus stays where it was. A locked field
+// also stops taking the focus by click until it is unlocked; Tab still reaches it.
 class FieldLock : public QObject
 {
     Q_OBJECT
@@ -34,6 +34,7 @@ protected:
 
 private:
     void release();
+    bool pressesLockedField(const QObject *window, const QPointF &position) const;
 
     struct Locked
     {

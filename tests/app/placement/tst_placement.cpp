@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void sizingCursorWhileShiftHeld();
     void newPlaceIsSaved();
     void lockRefusesLeftPresses();
+    void lockedClickLeavesTheFocusWhereItWas();
     void lockStateComesFromAndGoesToSettings();
     void freeFieldsAreNumbered();
     void freeFieldNumberIsUsedUpWhenTheNameIsTaken();
@@ -310,6 +312,52 @@ void TestPlacement::lockRefusesLeftPresses()
     QCOMPARE(maternite->text(), s("X"));
     QTest::mouseClick(f.edit("ADRESSE"), Qt::LeftButton);
     QVERIFY(f.edit("ADRESSE")->hasFocus());
+}
+
+// Clicks as the window system gives them, to the window: a press or a double click on a
+// locked field leaves the user typing where they were.
+void TestPlacement::lockedClickLeavesTheFocusWhereItWas()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    f.command("mnu_VERROU")->trigger();
+    QWindow *window = f.window()->windowHandle();
+    auto type = [window](const char *keys) {
+        for (const char *key = keys; *key; ++key)
+            QTest::keyClick(window, *key);
+    };
+    SheetEdit *matricule = f.edit("MATRICULE");
+    matricule->setFocus(Qt::MouseFocusReason);
+    type("1 85");
+    QCOMPARE(matricule->text(), s("1 85"));
+
+    SheetEdit *nom = f.edit("NOM");
+    const QRect nomPlace = nom->geometry();
+    const QPoint onNom = nom->mapTo(f.window(), QPoint(100, 12));
+    QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, onNom);
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+    QTest::mouseMove(window, onNom + QPoint(30, 10));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, onNom + QPoint(30, 10));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(nom->geometry(), nomPlace);
+    QCOMPARE(QApplication::focusWidget(), matricule);
+    type("2");
+    QCOMPARE(matricule->text(), s("1 852"));
+
+    SheetEdit *maternite = f.edit("COCHE_MATERNITE");
+    const QString ticked = maternite->text();
+    QTest::mouseDClick(window, Qt::LeftButton, {},
+                       maternite->mapTo(f.window(), maternite->rect().center()));
+    QCOMPARE(maternite->text(), ticked);
+    QCOMPARE(QApplication::focusWidget(), matricule);
+    type("3");
+    QCOMPARE(matricule->text(), s("1 8523"));
+
+    // Unlocked, the click gives the field the focus as ever.
+    f.command("mnu_VERROU")->trigger();
+    QTest::mouseClick(window, Qt::LeftButton, {}, onNom);
+    QCOMPARE(QApplication::focusWidget(), nom);
 }
 
 void TestPlacement::lockStateComesFromAndGoesToSettings()
