@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -55,14 +56,43 @@ QRect insideArea(QRect frame, const QRect &area)
     return frame;
 }
 
-// Puts the window's frame at `frame`, inside the screen. With `innerSize` the size is that of
-// the inside, the frame growing around it.
-void placeFrame(QWidget *window, QRect frame, bool innerSize)
+bool coversAny(const QRect &frame, const QList<QRect> &places)
+{
+    return std::any_of(places.begin(), places.end(),
+                       [&frame](const QRect &place) { return frame.intersects(place); });
+}
+
+// Moved down below each place it covers, from the highest one, or above the place when there
+// is no room below it, then brought back inside the area: on a screen too small for all, the
+// whole frame showing wins.
+QRect offEach(QRect frame, QList<QRect> keepClear, const QRect &area)
+{
+    std::sort(keepClear.begin(), keepClear.end(),
+              [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+    for (const QRect &place : std::as_const(keepClear)) {
+        if (!frame.intersects(place))
+            continue;
+        frame.moveTop(place.bottom() + 1);
+        QRect above = frame;
+        above.moveBottom(place.top() - 1);
+        if (frame.bottom() > area.bottom() && above.top() >= area.top() &&
+            !coversAny(above, keepClear))
+            return above;
+    }
+    return insideArea(frame, area);
+}
+
+// Puts the window's frame at `frame`, inside the screen and off `keepClear`. With `innerSize`
+// the size is that of the inside, the frame growing around it.
+void placeFrame(QWidget *window, QRect frame, bool innerSize, const QList<QRect> &keepClear)
 {
     const QMargins margins = frameMargins(window);
     if (innerSize)
         frame.setSize(frame.size().grownBy(margins));
-    frame = insideArea(frame, availableArea(frame));
+    const QRect area = availableArea(frame);
+    frame = insideArea(frame, area);
+    if (!keepClear.isEmpty())
+        frame = offEach(frame, keepClear, area);
     // The inside's place, which every window manager takes as it is given; a frame place is
     // read differently by some of them.
     window->setGeometry(frame.marginsRemoved(margins));
@@ -78,8 +108,10 @@ void placeFrame(QWidget *window, QRect frame, bool innerSize)
 class FramePlacement : public QObject
 {
 public:
-    FramePlacement(QWidget *window, const QRect &frame, bool innerSize)
-        : QObject(window), m_window(window), m_frame(frame), m_innerSize(innerSize)
+    FramePlacement(QWidget *window, const QRect &frame, bool innerSize,
+                   const QList<QRect> &keepClear)
+        : QObject(window), m_window(window), m_frame(frame), m_innerSize(innerSize),
+          m_keepClear(keepClear)
     {
         setObjectName(QStringLiteral("FramePlacement"));
         window->installEventFilter(this);
@@ -88,6 +120,8 @@ public:
         if (window->isVisible())
             m_poll.start();
     }
+
+    void setKeepClear(const QList<QRect> &keepClear) { m_keepClear = keepClear; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -107,7 +141,7 @@ private:
             return;
         if (frameKnown(m_window)) {
             m_window->removeEventFilter(this);
-            placeFrame(m_window, m_frame, m_innerSize);
+            placeFrame(m_window, m_frame, m_innerSize, m_keepClear);
             deleteLater();
         } else if (onScreen(m_window) && ++m_ticks >= 40) {
             deleteLater();
@@ -117,24 +151,27 @@ private:
     QPointer<QWidget> m_window;
     QRect m_frame;
     bool m_innerSize;
+    QList<QRect> m_keepClear;
     QTimer m_poll;
     int m_ticks = 0;
 };
 
-// Found by its name: the class has no meta-object of its own to be cast to.
-QObject *pendingPlacement(const QWidget *window)
+// Found by its name, which no other object takes: the class has no meta-object of its own to
+// be cast to.
+FramePlacement *pendingPlacement(const QWidget *window)
 {
-    return window->findChild<QObject *>(QStringLiteral("FramePlacement"),
-                                        Qt::FindDirectChildrenOnly);
+    return static_cast<FramePlacement *>(
+        window->findChild<QObject *>(QStringLiteral("FramePlacement"), Qt::FindDirectChildrenOnly));
 }
 
-void placeWindow(QWidget *window, const QRect &frame, bool innerSize)
+void placeWindow(QWidget *window, const QRect &frame, bool innerSize,
+                 const QList<QRect> &keepClear = {})
 {
     // A place given again replaces the one that waits for the frame.
     delete pendingPlacement(window);
-    placeFrame(window, frame, innerSize);
+    placeFrame(window, frame, innerSize, keepClear);
     if (!frameKnown(window))
-        new FramePlacement(window, frame, innerSize);
+        new FramePlacement(window, frame, innerSize, keepClear);
 }
 
 } // namespace
@@ -168,12 +205,32 @@ void SetOuterHeight(QWidget *window, int height)
     window->resize(window->width(), qMax(0, height - frame));
 }
 
-void FitFrameToScreen(QWidget *window)
+void FitFrameToScreen(QWidget *window, const QList<QRect> &keepClear)
 {
     // A place that waits for the frame is fitted when it is given.
-    if (pendingPlacement(window))
+    if (FramePlacement *pending = pendingPlacement(window)) {
+        pending->setKeepClear(keepClear);
         return;
+    }
     const bool known = frameKnown(window);
     placeWindow(window, known ? window->frameGeometry() : QRect(window->pos(), window->size()),
-                !known);
+                !known, keepClear);
+}
+
+void WhenPlaced(QWidget *window, QObject *context, const std::function<void()> &then)
+{
+    // A window not shown has no place on the screen to wait for.
+    FramePlacement *pending = window->isVisible() ? pendingPlacement(window) : nullptr;
+    if (!pending) {
+        then();
+        return;
+    }
+    // Asked again once the wait ends: a place given meanwhile waits anew.
+    QObject::connect(
+        pending, &QObject::destroyed, context,
+        [window = QPointer<QWidget>(window), context, then] {
+            if (window)
+                WhenPlaced(window, context, then);
+        },
+        Qt::QueuedConnection);
 }

@@ -20,6 +20,7 @@
 #include "app/rules/tickrules.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
+#include "app/toolwindows/toolwindowplace.h"
 #include "app/windowstart.h"
 #include "core/appinfo.h"
 #include "core/bounds.h"
@@ -329,6 +330,7 @@ void MainWindow::showToolWindows()
                     Ini_ReadBool(QStringLiteral("HISTORIQUE"), QStringLiteral("AFFICHE"), true));
     if (formActive && !QApplication::activeModalWidget())
         activateWindow();
+    KeepToolWindowsClear(this, m_tools.options(), m_tools.history());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -430,6 +432,7 @@ void MainWindow::showOptionsAtCornerTriggered()
         return;
     options->move(0, 0);
     options->show();
+    KeepToolWindowsClear(this, options, nullptr);
 }
 
 void MainWindow::chk_OpenActeClick()

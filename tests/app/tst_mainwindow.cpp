@@ -55,6 +55,24 @@ QMap<QString, QByteArray> filesIn(const QString &folder)
     return files;
 }
 
+// The menu bar and the tool bar of the main window, on the screen.
+QList<QRect> barsOnScreen(const MainWindow *window)
+{
+    QList<QRect> bars;
+    for (const QWidget *bar : {static_cast<const QWidget *>(window->menuBar()),
+                               static_cast<const QWidget *>(window->commands()->toolBar())})
+        bars.append(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+    return bars;
+}
+
+bool coversBars(const QWidget *tool, const MainWindow *window)
+{
+    for (const QRect &bar : barsOnScreen(window))
+        if (tool->frameGeometry().intersects(bar))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -88,6 +106,9 @@ private Q_SLOTS:
     void fullDiskAtCloseKeepsEveryFile();
     void fitToScreenAndMaxi();
     void configurationShowsPresentationAtCorner();
+    void toolWindowsOnTheScreenOffTheBars_data();
+    void toolWindowsOnTheScreenOffTheBars();
+    void configurationKeepsPresentationOffTheBars();
     void freeTextField();
     void duplicateFreeTextFieldIsNotCreated();
     void commandTable();
@@ -614,6 +635,83 @@ void TestMainWindow::configurationShowsPresentationAtCorner()
     f.command("Co1")->trigger();
     QCOMPARE(f.program->options()->pos(), QPoint(0, 0));
     QVERIFY(f.program->options()->isVisible());
+}
+
+void TestMainWindow::toolWindowsOnTheScreenOffTheBars_data()
+{
+    // The screen is 1920 x 1080; an empty place stores nothing.
+    QTest::addColumn<QString>("mainPlace");
+    QTest::addColumn<QPoint>("optionsAt"); // [OPTIONS] X, Y
+    QTest::addColumn<QString>("historyPlace");
+    QTest::addColumn<bool>("optionsStays"); // at its stored place
+
+    QTest::newRow("first start") << QString() << QPoint(0, 0) << QString() << true;
+    QTest::newRow("main window at the corner")
+        << s("0:0:836:1000") << QPoint(0, 0) << QString() << false;
+    QTest::newRow("over the bars further right")
+        << s("100:0:836:1000") << QPoint(150, 10) << QString() << false;
+    QTest::newRow("beside the bars")
+        << s("100:0:836:1000") << QPoint(1200, 10) << QString() << true;
+    QTest::newRow("saved on a bigger screen")
+        << QString() << QPoint(1900, 1000) << s("1800:1000:157:316") << false;
+    // The presentation window, moved under the bars, does not fall on the shortcuts.
+    QTest::newRow("shortcuts under the presentation")
+        << s("0:0:836:1000") << QPoint(0, 0) << s("0:380:157:316") << false;
+}
+
+void TestMainWindow::toolWindowsOnTheScreenOffTheBars()
+{
+    QFETCH(QString, mainPlace);
+    QFETCH(QPoint, optionsAt);
+    QFETCH(QString, historyPlace);
+    QFETCH(bool, optionsStays);
+    ProgramFixture f;
+    if (!mainPlace.isEmpty())
+        Ini_WriteString(Exe_Name(false), s("Form1"), mainPlace);
+    if (!historyPlace.isEmpty())
+        Ini_WriteString(Exe_Name(false), s("form_historique"), historyPlace);
+    Ini_WriteInteger(s("OPTIONS"), s("X"), optionsAt.x());
+    Ini_WriteInteger(s("OPTIONS"), s("Y"), optionsAt.y());
+    f.start();
+    QVERIFY(f.showAndActivate());
+    OptionsWindow *options = f.program->options();
+    HistoryWindow *history = f.program->history();
+    QTRY_VERIFY(options->isVisible() && history->isVisible());
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto placed = [&] {
+        return screen.contains(options->frameGeometry()) &&
+               screen.contains(history->frameGeometry()) && !coversBars(options, f.window()) &&
+               !coversBars(history, f.window()) &&
+               !options->frameGeometry().intersects(history->frameGeometry());
+    };
+    QTRY_VERIFY2(placed(), qPrintable(QStringLiteral("presentation %1, shortcuts %2")
+                                          .arg(Geometry_ToText(options->frameGeometry()),
+                                               Geometry_ToText(history->frameGeometry()))));
+    if (optionsStays)
+        QCOMPARE(options->frameGeometry().topLeft(), optionsAt);
+    // The place kept at the close is the place given.
+    const QPoint at = options->pos();
+    QVERIFY(f.close());
+    QCOMPARE(QPoint(Ini_ReadInteger(s("OPTIONS"), s("X"), -1),
+                    Ini_ReadInteger(s("OPTIONS"), s("Y"), -1)),
+             at);
+}
+
+void TestMainWindow::configurationKeepsPresentationOffTheBars()
+{
+    ProgramFixture f;
+    Ini_WriteString(Exe_Name(false), s("Form1"), s("0:0:836:1000"));
+    f.start();
+    QVERIFY(f.showAndActivate());
+    OptionsWindow *options = f.program->options();
+    options->move(600, 500);
+    f.command("Co1")->trigger();
+    QVERIFY(options->isVisible());
+    QTRY_VERIFY(!coversBars(options, f.window()));
+    QCOMPARE(options->frameGeometry().left(), 0);
+    QVERIFY(
+        QGuiApplication::primaryScreen()->availableGeometry().contains(options->frameGeometry()));
 }
 
 void TestMainWindow::freeTextField()

@@ -33,6 +33,7 @@ CASES=(
     "window_far_off_comes_back    1280x1024  a stored place far off the screen is brought back"
     "window_place_round_trip      1366x768   a place saved at close comes back the same"
     "window_place_start_dialog    1600x1200  the act dialog held open 2.5 s at each start: the place stays exact"
+    "tool_windows_small_screen    1024x768   the tool windows leave the menu and tool bars free, and come back on the screen"
     "total_with_comma_c_locale    1600x1200  '25,50' + '10,00' makes 35,50 under LANG=C"
     "total_with_comma_en_locale   1600x1200  '25,50' + '10,00' makes 35,50 under en_US"
     "print_from_tariff_field      1600x1200  Ctrl+P while typing in TARIF_1 prints and keeps the new total"
@@ -542,6 +543,64 @@ case_window_place_start_dialog()
         expect_eq "[sorelane] Form1 after start $run" "500:30:836:1000" \
             "$(ini_value "$(SETTINGS)" sorelane Form1)"
     done
+}
+
+# frame_covers <window> <x> <y>: the window's frame holds that point of the main window's
+# inside.
+frame_covers()
+{
+    local fl ft fr fb mx my
+    read -r fl ft fr fb < <(frame_of "$1")
+    read -r mx my < <(xwininfo -id "$MAIN" | awk -F: '/Absolute upper-left X/ { x = $2 }
+        /Absolute upper-left Y/ { y = $2 } END { print x, y }')
+    local x=$((mx + $2)) y=$((my + $3))
+    [ "$x" -ge "$fl" ] && [ "$x" -le "$fr" ] && [ "$y" -ge "$ft" ] && [ "$y" -le "$fb" ]
+}
+
+# click_main <x> <y> <what> <tool window...>: once no tool window lies over that point of the
+# main window's inside, a click there reaches the main window.
+click_main()
+{
+    local x=$1 y=$2 what=$3 tool
+    shift 3
+    for tool in "$@"; do
+        poll "$TIMEOUT" eval "! frame_covers $tool $x $y" ||
+            fail "$what lies under '$(xdotool getwindowname "$tool")' ($(frame_of "$tool"))"
+    done
+    activate "$MAIN"
+    xdotool mousemove --window "$MAIN" "$x" "$y" click 1
+    sleep 0.3
+    is_active "$MAIN" ||
+        fail "$what: the click went to '$(xdotool getwindowname "$(xdotool getactivewindow)")'"
+}
+
+case_tool_windows_small_screen()
+{
+    start_program
+    wait_window '^Pr.*sentation$'
+    local options=$FOUND history
+    wait_window '^Raccourcis$'
+    history=$FOUND
+    expect_frame_inside_screen "$options"
+    expect_frame_inside_screen "$history"
+    # "Fichier", at the left of the menu bar, opens its menu.
+    click_main 25 8 "Fichier" "$options" "$history"
+    keys Escape
+    # The first tool button, "Paramètres de présentation", hides the tool windows.
+    click_main 18 38 "the first tool button" "$options" "$history"
+    wait_gone "$options"
+    quit_program
+
+    # Places saved on a bigger screen.
+    printf '[OPTIONS]\r\nX=999\r\nY=733\r\n[sorelane]\r\nform_historique=1100:900:157:316\r\n' \
+        >"$(SETTINGS)"
+    start_program
+    wait_window '^Pr.*sentation$'
+    options=$FOUND
+    wait_window '^Raccourcis$'
+    history=$FOUND
+    expect_frame_inside_screen "$options"
+    expect_frame_inside_screen "$history"
 }
 
 total_case()
