@@ -209,11 +209,23 @@ void LayoutStore::load()
 QString LayoutStore::configuredFormImage()
 {
     const QString setting = Ini_ReadString(s("DEFAUT"), s("IMAGE"), App_Folder() + kDefautImage);
+    // Taken as a name in the application folder, it would make folders named after it.
+    if (Path_IsOnWindowsDrive(setting))
+        return App_Folder() + kDefautImage;
     return FormImage_FromSetting(setting, App_Folder());
 }
 
 void LayoutStore::loadPaths()
 {
+    const QString setting = Ini_ReadString(s("DEFAUT"), s("IMAGE"), QString());
+    if (Path_IsOnWindowsDrive(setting)) {
+        m_context.dialogs->information(
+            QStringLiteral("L'image du formulaire \"%1\" est sur un lecteur Windows, que ce "
+                           "système ne connaît pas.\nSorelane s'ouvre sur le formulaire intégré ; "
+                           "copiez l'image sur cet ordinateur et chargez-la avec « Charger "
+                           "l'image d'un formulaire » pour la retrouver.")
+                .arg(setting));
+    }
     PathState &paths = *m_context.paths;
     const QString acte = paths.ACTE_COURANT;
     paths = FormPaths(configuredFormImage(), Get_UserName());

@@ -198,13 +198,14 @@ int main(int argc, char *argv[])
     MainWindow *window = program.mainWindow();
     program.endRunWithMainWindow();
     window->show();
-    // A picture handed over by the file manager ("Ouvrir avec") becomes the form image, as
-    // a picture dropped on the window does; any other argument is left alone.
+    // A picture handed over by the file manager ("Ouvrir avec") becomes the form image once
+    // the user says so; any other argument is left alone.
     const QStringList arguments = parser.positionalArguments();
     if (!arguments.isEmpty() && QFileInfo(arguments.constFirst()).isFile()) {
         const QString picture = QFileInfo(arguments.constFirst()).absoluteFilePath();
         QTimer::singleShot(0, window, [window, picture] {
-            window->guarded(QString(), [&] { window->imageCommands()->changeImage(picture); });
+            window->guarded(QString(),
+                            [&] { window->imageCommands()->pictureHandedOver(picture); });
         });
     }
     return app.exec();

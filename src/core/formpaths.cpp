@@ -44,6 +44,21 @@ QString FormImage_FromSetting(const QString &setting, const QString &appFolder)
     return appFolder + setting;
 }
 
+bool Path_IsOnWindowsDrive(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    if (path.startsWith(QLatin1String("\\\\")))
+        return true;
+    const QChar letter = path.isEmpty() ? QChar() : path.at(0).toLower();
+    return path.size() >= 3 && letter >= QLatin1Char('a') && letter <= QLatin1Char('z') &&
+           path.at(1) == QLatin1Char(':') &&
+           (path.at(2) == QLatin1Char('\\') || path.at(2) == QLatin1Char('/'));
+#endif
+}
+
 PathState FormPaths(const QString &image, const QString &user)
 {
     PathState paths;

@@ -14,6 +14,10 @@ QString Path_ReplaceExtension(const QString &path, const QString &replacement);
 // name.
 QString FormImage_FromSetting(const QString &setting, const QString &appFolder);
 
+// Whether `path` names a Windows drive ("C:\\...", "C:/...") or share ("\\\\server\\..."),
+// which a settings file carried over from Windows may hold; never on Windows itself.
+bool Path_IsOnWindowsDrive(const QString &path);
+
 // FORM_IMAGE, DOSSIER_MODELES, NOM_MODELES and FORM_INI for `image` and `user`; the layout
 // file lies beside its image. ACTE_COURANT is left to the caller.
 PathState FormPaths(const QString &image, const QString &user);

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
     void otherArgumentsLeaveTheWindowAlone();
-    void aPictureArgumentBecomesTheFormImage();
+    void aPictureArgumentWaitsForTheAnswer();
 };
 
 void TestCommandLine::pdfOfTheRestoredSheet()
@@ -272,7 +272,7 @@ void TestCommandLine::otherArgumentsLeaveTheWindowAlone()
     QVERIFY2(!err.contains(s("Création du Dossier")), qPrintable(err));
 }
 
-void TestCommandLine::aPictureArgumentBecomesTheFormImage()
+void TestCommandLine::aPictureArgumentWaitsForTheAnswer()
 {
     QTemporaryDir home;
     // The models folder of the built-in form exists: no first-start message in the way.
@@ -291,18 +291,16 @@ void TestCommandLine::aPictureArgumentBecomesTheFormImage()
     process.setWorkingDirectory(home.path());
     process.start(SorelaneExecutable(), {picture});
     QVERIFY(process.waitForStarted());
-    // As "Ouvrir avec" from a file manager: the picture is the form image at once.
+    // As "Ouvrir avec" from a file manager: the program asks (the end-to-end case
+    // open_with_picture answers), and until then the form and its settings stay.
+    // The version file tells that the layout load ran.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(s("sorelane.version"))), 15000);
+    QTest::qWait(2000);
     const QString settings = home.filePath(s("sorelane.INI"));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QFile file(settings);
-            return file.open(QIODevice::ReadOnly) &&
-                   file.readAll().contains("IMAGE=" +
-                                           QFile::encodeName(QDir::toNativeSeparators(picture)));
-        }(),
-        15000);
     process.kill();
     process.waitForFinished();
+    QVERIFY2(!readAll(settings).contains("scan"), readAll(settings).constData());
+    QVERIFY(!QFile::exists(elsewhere.filePath(s("scan"))));
 }
 
 QTEST_MAIN(TestCommandLine)

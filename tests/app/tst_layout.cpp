@@ -201,8 +201,13 @@ private Q_SLOTS:
     void damagedLayoutFileReadsDefaults();
     void changeImageWithAndWithoutLayout();
     void dropTakesOnlyJpegAndTheFirstFile();
+    void pictureHandedOverAsksFirst_data();
+    void pictureHandedOverAsksFirst();
     void unloadablePictureChangesNothing();
     void editImageAndFrameCommands();
+    void editImageWithoutAPictureProgram();
+    void imageOnAWindowsDrive_data();
+    void imageOnAWindowsDrive();
     void killedDuringSaveLeavesAWholeFile();
     void formImageThatIsNoFile_data();
     void formImageThatIsNoFile();
@@ -611,6 +616,48 @@ void TestLayout::changeImageWithAndWithoutLayout()
     QCOMPARE(f.edit("NOM")->pos(), QPoint(150, 70));
 }
 
+void TestLayout::pictureHandedOverAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// "Ouvrir avec" from a file manager hands any photo over: the form changes only when told.
+void TestLayout::pictureHandedOverAsksFirst()
+{
+    QFETCH(bool, answer);
+    ProgramFixture f;
+    QTemporaryDir photos;
+    const QString photo = photos.filePath(s("vacances.jpg"));
+    writePicture(photo);
+    const QString form = f.window()->paths().FORM_IMAGE;
+    const QByteArray settings = f.home.read(s("sorelane.INI"));
+    f.dialogs->confirmAnswers = {answer};
+    f.window()->imageCommands()->pictureHandedOver(photo);
+
+    QCOMPARE(f.dialogs->shown.first().kind, s("confirm"));
+    QCOMPARE(f.dialogs->shown.first().text,
+             s("Utiliser cette image comme formulaire ?\n\n\"%1\"\n\nElle remplacera le "
+               "formulaire actuel \"%2\" ; sans cela, rien ne change.")
+                 .arg(QDir::toNativeSeparators(photo), QDir::toNativeSeparators(form)));
+    QCOMPARE(QFileInfo(photos.filePath(s("vacances"))).isDir(), answer);
+    if (answer) {
+        QCOMPARE(f.window()->paths().FORM_IMAGE, QDir::toNativeSeparators(photo));
+        QCOMPARE(f.window()->windowTitle(), s("VACANCES@CS"));
+    } else {
+        QCOMPARE(f.dialogs->shown.size(), 1);
+        QCOMPARE(f.window()->paths().FORM_IMAGE, form);
+        QCOMPARE(f.home.read(s("sorelane.INI")), settings);
+        QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
+    }
+
+    // The form's own picture handed over again: nothing to ask.
+    f.dialogs->clear();
+    f.window()->imageCommands()->pictureHandedOver(f.window()->paths().FORM_IMAGE);
+    QVERIFY(f.dialogs->shown.isEmpty());
+}
+
 void TestLayout::dropTakesOnlyJpegAndTheFirstFile()
 {
     ProgramFixture f;
@@ -709,6 +756,52 @@ void TestLayout::editImageAndFrameCommands()
     f.command("Configurer1")->trigger();
     QVERIFY(f.program->options()->isHidden());
     QVERIFY(f.program->history()->isHidden());
+}
+
+void TestLayout::editImageWithoutAPictureProgram()
+{
+    ProgramFixture f;
+    f.dialogs->openAnswers = {false};
+    f.command("Editerlimage1")->trigger();
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{s("Aucun programme n'est réglé sur cet ordinateur pour ouvrir l'image "
+                           "\"%1\" : elle n'a pas été ouverte.\nChoisissez un programme pour ce "
+                           "type d'image dans les réglages du bureau, puis recommencez.")
+                             .arg(QDir::toNativeSeparators(f.window()->paths().FORM_IMAGE))});
+    QCOMPARE(f.dialogs->shown.last().kind, s("information"));
+}
+
+void TestLayout::imageOnAWindowsDrive_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("drive, backslashes") << s("C:\\cabinet\\formulaires\\feuille.jpg");
+    QTest::newRow("drive, slashes") << s("d:/Scans/FORM.JPG");
+    QTest::newRow("network share") << s("\\\\serveur\\cabinet\\feuille.jpg");
+}
+
+// A settings file carried over from Windows: its picture cannot be reached here.
+void TestLayout::imageOnAWindowsDrive()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a Windows path is an ordinary path on Windows");
+#endif
+    QFETCH(QString, setting);
+    ProgramFixture f;
+    Ini_WriteString(s("DEFAUT"), s("IMAGE"), setting);
+    const QStringList before =
+        QDir(f.home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    f.start();
+    QCOMPARE(f.startMessages,
+             QStringList{s("L'image du formulaire \"%1\" est sur un lecteur Windows, que ce "
+                           "système ne connaît pas.\nSorelane s'ouvre sur le formulaire intégré ; "
+                           "copiez l'image sur cet ordinateur et chargez-la avec « Charger "
+                           "l'image d'un formulaire » pour la retrouver.")
+                             .arg(setting)});
+    QCOMPARE(f.window()->paths().FORM_IMAGE, f.home.file(s("feuille_de_soin_medecin.jpg")));
+    QCOMPARE(f.window()->windowTitle(), s("FEUILLE_DE_SOIN_MEDECIN@CS"));
+    QCOMPARE(f.window()->imagePanel()->image()->picture().size(), QSize(746, 1096));
+    // No folder nor file named after the Windows path.
+    QCOMPARE(QDir(f.home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
 }
 
 void TestLayout::killedDuringSaveLeavesAWholeFile()

@@ -54,6 +54,8 @@ CASES=(
     "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"
     "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
+    "open_with_picture            1600x1200  a photo given at start: Cancel keeps the form, OK makes it the form"
+    "edit_image_no_program        1600x1200  Ctrl+E when the desktop has no program for pictures: a message, nothing opened"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -271,14 +273,14 @@ expect_frame_inside_screen()
 }
 
 # launch_program [VAR=value ...]: the program in $APP_HOME, under the C locale unless told
-# otherwise, without waiting for any of its windows.
+# otherwise, without waiting for any of its windows; its arguments are $PROGRAM_ARGS.
 launch_program()
 {
     # The version file goes to the current folder: the case's own.
     (cd "$CASE_DIR" && exec env -u QT_QPA_PLATFORM -u LC_ALL -u LC_NUMERIC -u LC_TIME \
         -u LC_MESSAGES -u LANGUAGE LANG=C PATH="$CASE_DIR/bin:$PATH" \
         XDG_RUNTIME_DIR="$CASE_DIR/runtime" SORELANE_HOME="$APP_HOME" "$@" \
-        "$PROGRAM" >>"$CASE_DIR/program.log" 2>&1) &
+        "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} >>"$CASE_DIR/program.log" 2>&1) &
     PROGRAM_PID=$!
 }
 
@@ -356,6 +358,59 @@ case_shortcut_in_field_ctrl_e()
     keys ctrl+e
     poll "$TIMEOUT" grep -qs 'feuille_de_soin_medecin.jpg' "$APP_HOME/opened.txt" ||
         fail "Ctrl+E in NOM did not open the image"
+}
+
+# "Ouvrir avec" Sorelane on a photo, from a file manager: a question first.
+case_open_with_picture()
+{
+    local photo="$CASE_DIR/photos/vacances.jpg" box
+    mkdir -p "$CASE_DIR/photos"
+    cp "$HERE/../../resources/feuille_de_soin_medecin.jpg" "$photo" || fail "no picture to copy"
+    PROGRAM_ARGS=("$photo")
+    launch_program
+    wait_window '^Sorelane$'
+    box=$FOUND
+    activate "$box"
+    keys Escape
+    wait_gone "$box"
+    wait_window '@'
+    MAIN=$FOUND
+    wait_title "FEUILLE_DE_SOIN_MEDECIN@CS"
+    [ ! -e "$CASE_DIR/photos/vacances" ] || fail "Cancel made a folder beside the photo"
+    quit_program
+    expect_eq "[DEFAUT] IMAGE after Cancel" "$APP_HOME/feuille_de_soin_medecin.jpg" \
+        "$(ini_value "$(SETTINGS)" DEFAUT IMAGE)"
+
+    launch_program
+    wait_window '^Sorelane$'
+    box=$FOUND
+    activate "$box"
+    keys Return
+    wait_gone "$box"
+    # The new form's models folder is announced.
+    wait_window '^Sorelane$'
+    box=$FOUND
+    activate "$box"
+    keys Return
+    wait_gone "$box"
+    wait_window '@'
+    MAIN=$FOUND
+    wait_title "VACANCES@CS"
+    wait_ini "$(SETTINGS)" DEFAUT IMAGE "$photo"
+    [ -d "$CASE_DIR/photos/vacances" ] || fail "OK made no models folder beside the photo"
+}
+
+case_edit_image_no_program()
+{
+    printf '#!/bin/sh\n' >"$CASE_DIR/bin/xdg-mime"
+    start_program
+    keys ctrl+e
+    local box
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    [ ! -e "$APP_HOME/opened.txt" ] || fail "the picture was handed to the desktop: $(cat "$APP_HOME/opened.txt")"
 }
 
 date_acte_stepped()
@@ -900,7 +955,9 @@ run_case()
     chmod 700 "$CASE_DIR/runtime"
     # What the program hands to the desktop is written down instead of opened.
     printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened.txt"\n' "$APP_HOME" >"$CASE_DIR/bin/xdg-open"
-    chmod +x "$CASE_DIR/bin/xdg-open"
+    # and the desktop has a program for every type, whatever the machine's.
+    printf '#!/bin/sh\necho visionneuse.desktop\n' >"$CASE_DIR/bin/xdg-mime"
+    chmod +x "$CASE_DIR/bin/xdg-open" "$CASE_DIR/bin/xdg-mime"
     (
         trap end_case EXIT
         start_display "$screen"

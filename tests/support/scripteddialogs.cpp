@@ -92,5 +92,5 @@ bool ScriptedDialogs::printDialog(QPrinter &)
 bool ScriptedDialogs::openExternally(const QUrl &url)
 {
     shown.append({QStringLiteral("open-url"), url.toString(), QString()});
-    return true;
+    return openAnswers.isEmpty() ? true : openAnswers.takeFirst();
 }

@@ -34,6 +34,7 @@ public:
     QList<QColor> colourAnswers; // taken by an accepted font dialog that offers the colour
     QList<std::optional<QString>> inputAnswers;
     QList<bool> printAnswers;
+    QList<bool> openAnswers; // whether a program opened the file; without one, it did
 
     QStringList messages() const; // information, error, confirmation and choice texts, in order
     void clear() { shown.clear(); }

@@ -2,6 +2,10 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #ifdef Q_OS_WIN
@@ -32,7 +36,34 @@ bool Shell_Open(const QUrl &url)
                                           : url.toString(QUrl::FullyEncoded),
                         QString());
 #else
+    // xdg-open, given a file no program takes, does nothing and says nothing.
+    if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir() &&
+        !Shell_HasProgramFor(url.toLocalFile()))
+        return false;
     return QDesktopServices::openUrl(url);
+#endif
+}
+
+bool Shell_HasProgramFor(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return true;
+#else
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
 #endif
 }
 

@@ -108,11 +108,30 @@ void FormImageCommands::changeImage(const QString &path)
     m_layout->load();
 }
 
+void FormImageCommands::pictureHandedOver(const QString &path)
+{
+    const QString form = m_context.paths->FORM_IMAGE;
+    if (QFileInfo(path) == QFileInfo(form))
+        return;
+    if (!m_context.dialogs->confirm(
+            QStringLiteral("Utiliser cette image comme formulaire ?\n\n\"%1\"\n\nElle "
+                           "remplacera le formulaire actuel \"%2\" ; sans cela, rien ne change.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(form))))
+        return;
+    changeImage(path);
+}
+
 void FormImageCommands::EDIT_IMAGEExecute()
 {
     const QString image = m_context.paths->FORM_IMAGE;
     if (QFileInfo::exists(image)) {
-        m_context.dialogs->openExternally(QUrl::fromLocalFile(image));
+        if (!m_context.dialogs->openExternally(QUrl::fromLocalFile(image)))
+            m_context.dialogs->information(
+                QStringLiteral("Aucun programme n'est réglé sur cet ordinateur pour ouvrir "
+                               "l'image \"%1\" : elle n'a pas été ouverte.\nChoisissez un "
+                               "programme pour ce type d'image dans les réglages du bureau, "
+                               "puis recommencez.")
+                    .arg(QDir::toNativeSeparators(image)));
         return;
     }
     m_context.dialogs->information(

@@ -24,6 +24,9 @@ public:
     // Loads the picture, then makes it the form image and runs the layout load. A picture
     // that cannot be loaded is reported and changes nothing.
     void changeImage(const QString &path);
+    // A picture handed over by the file manager ("Ouvrir avec"): any photo may come this
+    // way, so the form changes only once the user has said so.
+    void pictureHandedOver(const QString &path);
 
     // The picture dialog's filter list.
     static QString pictureFilter();

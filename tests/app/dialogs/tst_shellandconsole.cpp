@@ -3,6 +3,9 @@
 #include "app/dialogs/consoledialogs.h"
 #include "app/dialogs/shellopen.h"
 
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <cstdio>
@@ -30,6 +33,8 @@ private Q_SLOTS:
     void quotedArgument_data();
     void quotedArgument();
     void consoleMessagesInUtf8();
+    void fileWithoutADesktopProgram_data();
+    void fileWithoutADesktopProgram();
 };
 
 void TestShellAndConsole::quotedArgument_data()
@@ -93,4 +98,43 @@ void TestShellAndConsole::consoleMessagesInUtf8()
 }
 
 QTEST_GUILESS_MAIN(TestShellAndConsole)
+void TestShellAndConsole::fileWithoutADesktopProgram_data()
+{
+    QTest::addColumn<QByteArray>("xdgMime"); // the body of the script, empty: no xdg-mime
+    QTest::addColumn<bool>("program");
+    const QByteArray query = "[ \"$1 $2 $3\" = \"query default image/jpeg\" ] && ";
+    QTest::newRow("a picture program") << query + "echo visionneuse.desktop" << true;
+    QTest::newRow("none") << query + "echo" << false;
+    // Nothing known: the launcher is left to say it.
+    QTest::newRow("xdg-mime fails") << QByteArray("exit 4") << true;
+    QTest::newRow("no xdg-mime") << QByteArray() << true;
+}
+
+// xdg-open, asked for a file of a type no program takes, does nothing and says nothing.
+void TestShellAndConsole::fileWithoutADesktopProgram()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the Windows shell says itself when no program takes a type");
+#else
+    QFETCH(QByteArray, xdgMime);
+    QFETCH(bool, program);
+    QTemporaryDir bin;
+    if (!xdgMime.isEmpty()) {
+        QFile file(bin.filePath(QStringLiteral("xdg-mime")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + xdgMime + "\n");
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    }
+    // Only the test's folder: no xdg-mime of the machine's.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":/nowhere");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    const QString picture = bin.filePath(QStringLiteral("forme.jpg"));
+    QFile(picture).open(QIODevice::WriteOnly);
+
+    QCOMPARE(Shell_HasProgramFor(picture), program);
+#endif
+}
+
 #include "tst_shellandconsole.moc"
