@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +90,31 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
         m_actions.insert(spec.name, entry);
         if (!spec.action.isEmpty())
             forward(entry, m_actions.value(spec.action));
+    }
+
+    if (bar) {
+        // F10 takes the keyboard to the menu bar, as on Windows: its first menu opens on its
+        // first entry, as with the menu's Alt letter.
+        auto *menuKey = new QAction(window);
+        menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+        menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+        window->addAction(menuKey);
+        QObject::connect(menuKey, &QAction::triggered, bar, [bar] {
+            const auto usable = [](const QAction *a) {
+                return a->isVisible() && a->isEnabled() && !a->isSeparator();
+            };
+            const QList<QAction *> menus = bar->actions();
+            const auto first = std::find_if(menus.begin(), menus.end(), usable);
+            if (first == menus.end())
+                return;
+            bar->setActiveAction(*first);
+            if (QMenu *menu = (*first)->menu()) {
+                const QList<QAction *> entries = menu->actions();
+                const auto entry = std::find_if(entries.begin(), entries.end(), usable);
+                if (entry != entries.end())
+                    menu->setActiveAction(*entry);
+            }
+        });
     }
 
     if (withBars) {

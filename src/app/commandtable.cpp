@@ -77,12 +77,13 @@ const std::vector<MenuEntrySpec> &MenuTable()
 {
     using K = EntryKind;
     static const std::vector<MenuEntrySpec> table = [] {
+        // Each menu with an Alt letter of its own; "&Acte" and "&Afficher" would share one.
         const char *f = "&Fichier";
-        const char *a = "&Acte";
+        const char *a = "A&cte";
         const char *e = "&Editer";
         const char *v = "&Afficher";
-        const char *o = "Outils";
-        const char *h = "?";
+        const char *o = "&Outils";
+        const char *h = "&?";
         std::vector<MenuEntrySpec> t = {
             entry(f, "ChargeruneImage1", "&Charger l'image d'un formulaire", "", K::Command,
                   "form_OPEN"),
@@ -150,7 +151,7 @@ const std::vector<MenuEntrySpec> &MenuTable()
             entry(h, "Merci1", "Remerciements/Thank's"),
             separator(h),
             entry(h, "Rechercherunenouvelleversion1", "Rechercher une nouvelle version ..."),
-            entry("", "mnu_KORVANE", "KORVANE_MAJ"),
+            entry("", "mnu_KORVANE", "&KORVANE_MAJ"),
         };
         for (MenuEntrySpec &spec : t) {
             if (spec.name == QLatin1String("rouverunacte1") ||

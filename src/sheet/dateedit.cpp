@@ -100,6 +100,11 @@ void DateEdit::makeButton()
     m_button->setObjectName(QStringLiteral("button"));
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setIcon(calendarIcon());
+    // It shows only an icon: screen readers name it after its field.
+    m_button->setAccessibleName(accessibleName().isEmpty()
+                                    ? QStringLiteral("Calendrier")
+                                    : QStringLiteral("Calendrier : %1").arg(accessibleName()));
+    m_button->setAccessibleDescription(QStringLiteral("Choisir la date dans un calendrier"));
     m_button->setAutoRaise(m_buttonFlat);
     m_button->setMouseTracking(true);
     if (testAttribute(Qt::WA_SetCursor))

@@ -50,6 +50,28 @@ void setBlackOnWhite(QWidget *widget, const QColor &base = Qt::white)
     widget->setPalette(p);
 }
 
+// Screen readers read the label the user sees on the form, then where it lies and what to
+// do there: never the internal name, nor the tick fields' bare hint.
+void nameForScreenReaders(QWidget *widget, FieldKind kind, const QString &hint)
+{
+    const QString name = widget->objectName();
+    QString description = FieldPlace(name);
+    if (!description.isEmpty())
+        description[0] = description.at(0).toUpper();
+    const QString todo = kind == FieldKind::Tick
+                             ? QStringLiteral("Case à cocher : la barre d'espace coche ou décoche")
+                         : kind == FieldKind::Date ? QStringLiteral("Date au format jj/mm/aaaa")
+                                                   : hint;
+    if (!todo.isEmpty() && todo != FieldLabel(name))
+        description += QStringLiteral(". ") + todo;
+    widget->setAccessibleName(FieldLabel(name));
+    widget->setAccessibleDescription(description);
+    if (auto *date = qobject_cast<DateEdit *>(widget)) {
+        date->lineEdit()->setAccessibleName(widget->accessibleName());
+        date->lineEdit()->setAccessibleDescription(description);
+    }
+}
+
 } // namespace
 
 Sheet::Sheet(ImagePanel *panel, Lists lists) : QObject(panel), m_panel(panel)
@@ -99,6 +121,7 @@ void Sheet::build(Lists lists)
             break;
         }
         widget->setObjectName(spec.name);
+        nameForScreenReaders(widget, spec.kind, spec.hint);
         m_fixed.append(widget);
         addField(widget);
     }
@@ -245,6 +268,7 @@ SheetEdit *Sheet::createFreeField(int number, const QString &prefix, const QStri
     auto *edit = new SheetEdit(m_panel);
     edit->setObjectName(name);
     edit->setToolTip(name);
+    nameForScreenReaders(edit, FieldKind::Text, QString());
     edit->setProperty("tag", number);
     edit->setText(text);
     const QFont &nomFont = this->edit(QStringLiteral("NOM"))->font();

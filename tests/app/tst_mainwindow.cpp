@@ -14,6 +14,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDirIterator>
@@ -25,9 +26,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -113,6 +116,8 @@ private Q_SLOTS:
     void duplicateFreeTextFieldIsNotCreated();
     void commandTable();
     void pasteGoesToTheFocusedField();
+    void f10OpensTheMenuBar();
+    void fieldsAreNamedForScreenReaders();
 };
 
 void TestMainWindow::toolWindowsComeAfterTheFirstPaint()
@@ -764,8 +769,14 @@ void TestMainWindow::commandTable()
     QStringList menus;
     for (QAction *a : bar->actions())
         menus.append(a->text());
-    QCOMPARE(menus, (QStringList{s("&Fichier"), s("&Acte"), s("&Editer"), s("&Afficher"),
-                                 s("Outils"), s("?"), s("KORVANE_MAJ")}));
+    // The captions of the menus, each with an Alt letter of its own.
+    QCOMPARE(menus, (QStringList{s("&Fichier"), s("A&cte"), s("&Editer"), s("&Afficher"),
+                                 s("&Outils"), s("&?"), s("&KORVANE_MAJ")}));
+    QSet<QKeySequence> mnemonics;
+    for (const QString &menu : menus)
+        mnemonics.insert(QKeySequence::mnemonic(menu));
+    QVERIFY(!mnemonics.contains(QKeySequence()));
+    QCOMPARE(mnemonics.size(), menus.size());
 
     // The "&Fichier" menu in order, separators as "-".
     QStringList file;
@@ -829,6 +840,56 @@ void TestMainWindow::pasteGoesToTheFocusedField()
     f.command("EditPaste1")->trigger();
     // Pasted text follows the field's capitals rule too.
     QCOMPARE(f.edit("ADRESSE")->text(), s("DUPONT"));
+}
+
+void TestMainWindow::f10OpensTheMenuBar()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    f.edit("NOM")->setFocus();
+    QMenuBar *bar = f.window()->menuBar();
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_F10);
+    QCOMPARE(bar->activeAction(), bar->actions().constFirst());
+    QMenu *file = bar->actions().constFirst()->menu();
+    QTRY_VERIFY(file->isVisible());
+    // On its first entry, which Return then runs.
+    QCOMPARE(file->activeAction(), f.command("ChargeruneImage1"));
+    QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+}
+
+void TestMainWindow::fieldsAreNamedForScreenReaders()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    f.window()->Create_CompoEdit(2, s("NOUVEAU"), s("Nouveau_2"), 10, 20, 100);
+    QSet<QString> names;
+    const auto check = [&names](QWidget *widget, const QString &field) {
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(shown, qPrintable(field));
+        const QString name = shown->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty() && name != field && !name.contains(s("BARRE ESPACE")),
+                 qPrintable(field + s(": ") + name));
+        QVERIFY2(!shown->text(QAccessible::Description).isEmpty(), qPrintable(field));
+        QVERIFY2(!names.contains(name), qPrintable(field + s(": ") + name));
+        names.insert(name);
+    };
+    for (SheetEdit *edit : f.sheet()->edits())
+        check(edit, edit->objectName());
+    QCOMPARE(f.edit("NOM")->accessibleName(), s("Nom et prénom du patient"));
+    QCOMPARE(f.edit("NOUVEAU_2")->accessibleName(), s("Champ texte n° 2"));
+    QCOMPARE(f.edit("COCHE_MALADIE")->accessibleName(), s("Case « maladie »"));
+    for (DateEdit *date : f.sheet()->dateEdits()) {
+        date->show();
+        // The text and its calendar button, each named after the date.
+        QCOMPARE(date->lineEdit()->accessibleName(), date->accessibleName());
+        check(date->lineEdit(), date->objectName());
+        QVERIFY(date->button());
+        check(date->button(), date->objectName() + s(" button"));
+        QVERIFY2(date->button()->accessibleName().contains(date->accessibleName()),
+                 qPrintable(date->button()->accessibleName()));
+    }
+    QCOMPARE(f.sheet()->dateEdit(s("DDN"))->accessibleName(), s("Date de naissance"));
+    QCOMPARE(f.sheet()->list(s("LISTE_VILLES"))->accessibleName(), s("Liste des villes"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -56,6 +56,8 @@ CASES=(
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
     "open_with_picture            1600x1200  a photo given at start: Cancel keeps the form, OK makes it the form"
     "edit_image_no_program        1600x1200  Ctrl+E when the desktop has no program for pictures: a message, nothing opened"
+    "fields_named_for_readers     1600x1200  through AT-SPI every field that shows reads its French label"
+    "menu_keys                    1600x1200  F10 opens Fichier; Alt+C, Alt+O and Alt+? open their own menus"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -913,6 +915,68 @@ case_locked_click_keeps_typing()
     expect_eq "[IDENTITE] NOM" "TARTAMPION HUGUETTE" "$(ini_value "$(SETTINGS)" IDENTITE NOM)"
 }
 
+# What a screen reader reads, through AT-SPI on a session bus of the case's own.
+accessible_listing()
+{
+    /usr/bin/python3 "$HERE/accessible_names.py" Sorelane >"$CASE_DIR/accessible.txt" 2>/dev/null &&
+        grep -q 'Nom et prénom du patient' "$CASE_DIR/accessible.txt"
+}
+
+case_fields_named_for_readers()
+{
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    DBUS_PID=${bus##*$'\n'}
+    start_program QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    poll "$TIMEOUT" accessible_listing ||
+        fail "no field named through AT-SPI: $(head -c 600 "$CASE_DIR/accessible.txt")"
+    local listing unnamed label
+    listing=$(cat "$CASE_DIR/accessible.txt")
+    unnamed=$(awk -F'\t' '$1 == "text" && $2 == ""' <<<"$listing" | wc -l)
+    expect_eq "text fields without a name" 0 "$unnamed"
+    ! grep -q 'BARRE ESPACE	' <<<"$listing" || fail "a tick field named by its hint"
+    for label in "Nom et prénom du patient" "Case « maladie »" "Tarif, ligne 1" \
+        "Date de naissance" "Calendrier : Date de naissance" "Date des actes"; do
+        grep -qF "	$label	" <<<"$listing" || fail "no field named '$label'"
+    done
+    echo "    $(awk -F'\t' '$1 == "text"' <<<"$listing" | wc -l) text fields, each named"
+}
+
+menu_entry_opened()
+{
+    grep -qs "$1" "$APP_HOME/opened.txt"
+}
+
+# F10 opens the menu bar on its first menu; each menu has an Alt letter of its own.
+case_menu_keys()
+{
+    printf '[WEB]\r\nSITE=127.0.0.1:1\r\n' >"$(SETTINGS)"
+    start_program
+    local dialog
+    keys F10 Return # "&Charger l'image d'un formulaire"
+    wait_window '^Choisir une IMAGE JPG$'
+    dialog=$FOUND
+    keys Escape
+    wait_gone "$dialog"
+    activate "$MAIN"
+    keys alt+c Return # "A&cte": "&Choisir un modèle d'Acte pour ce formulaire"
+    wait_window "^Choisir un Mod.*le d.Acte pour ce formulaire"
+    dialog=$FOUND
+    keys Escape
+    wait_gone "$dialog"
+    activate "$MAIN"
+    keys alt+o Return # "&Outils": "Explorer les modèles"
+    poll "$TIMEOUT" menu_entry_opened "feuille_de_soin_medecin" || fail "Alt+O did not open Outils"
+    activate "$MAIN"
+    keys alt+question Up Return # "&?": "Rechercher une nouvelle version ..."
+    wait_window '^Sorelane$'
+    dialog=$FOUND
+    keys Return
+    wait_gone "$dialog"
+}
+
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of
 # placing and the automatic placement.
 source "$HERE/placement_cases.sh"
@@ -941,7 +1005,7 @@ start_display()
 end_case()
 {
     local pid
-    for pid in ${PROGRAM_PID:-} ${WM_PID:-} ${XVFB_PID:-}; do
+    for pid in ${PROGRAM_PID:-} ${DBUS_PID:-} ${WM_PID:-} ${XVFB_PID:-}; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
 }

@@ -354,7 +354,7 @@ void TestPracticeImport::importFillsTheSheet()
     f.startConnected(false, jet);
     QVERIFY(f.startMessages.isEmpty());
     QVERIFY(f.importEnabled());
-    QCOMPARE(f.command("mnu_KORVANE")->text(), s("KORVANE_MAJ"));
+    QCOMPARE(f.command("mnu_KORVANE")->text(), s("&KORVANE_MAJ"));
     f.fillSheet();
     const QByteArray before = f.databaseBytes();
 
