@@ -58,6 +58,7 @@ CASES=(
     "edit_image_no_program        1600x1200  Ctrl+E when the desktop has no program for pictures: a message, nothing opened"
     "fields_named_for_readers     1600x1200  through AT-SPI every field that shows reads its French label"
     "menu_keys                    1600x1200  F10 opens Fichier; Alt+C, Alt+O and Alt+? open their own menus"
+    "practice_number_after_ddn_fix 1600x1200 after an import, a birth date corrected: the close asks, 'Enregistrer quand même' stores the number"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -975,6 +976,47 @@ case_menu_keys()
     dialog=$FOUND
     keys Return
     wait_gone "$dialog"
+}
+
+case_practice_number_after_ddn_fix()
+{
+    local windows="$CASE_DIR/windows" db="$CASE_DIR/windows/KORVANE.MDB"
+    mkdir -p "$windows"
+    sqlite3 "$db" "CREATE TABLE [GLB PATIENT] ([CODE PATIENT] INTEGER PRIMARY KEY, NOM TEXT,
+        PRENOM TEXT, [DATE NAISSANCE] DATE, [NUMERO SECURITE SOCIAL] TEXT, MEMO TEXT,
+        ADRESSE TEXT, [CODE POSTAL] TEXT, VILLE TEXT, [TEL DOMICILE] TEXT, [TEL AUTRE] TEXT);
+        INSERT INTO [GLB PATIENT] ([CODE PATIENT], NOM, PRENOM, [DATE NAISSANCE],
+        [NUMERO SECURITE SOCIAL]) VALUES (5, 'DUPONT', 'Jeanne', '1985-03-12', '_ __ __');
+        CREATE TABLE [SA GROSSESSE] ([CODE PATIENT] INTEGER, [DATE DERNIERES REGLES] DATE,
+        [DATE CONCEPTION] DATE);" || fail "no practice database"
+    printf '[BASES]\r\nCheminBaseEasy=%s\r\n[MRU]\r\nPATIENT=5\r\n' "$db" >"$windows/korvane.ini"
+    printf '[KORVANE]\r\nDOSSIER_WINDOWS=%s\r\n[OPTIONS]\r\nAUTO_KORVANE=1\r\n' "$windows" \
+        >"$(SETTINGS)"
+    launch_program
+    local box
+    wait_window '^Sorelane$' # the import's confirmation, before the main window shows
+    box=$FOUND
+    activate "$box"
+    keys Return
+    wait_gone "$box"
+    wait_window '@'
+    MAIN=$FOUND
+    activate "$MAIN"
+    eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+    BARS=$((HEIGHT - 956))
+    click_field 200 153 # DDN, 12/03/1985: a typo corrected by hand
+    keys Home
+    type_text "13031985"
+    click_field 300 123 # MATRICULE
+    keys ctrl+a
+    type_text "2850375999999"
+    keys ctrl+q
+    wait_window '^Sorelane$' # the number is not stored for that patient: store it anyway?
+    keys shift+Tab space
+    poll "$TIMEOUT" program_ended || fail "the program still runs (windows: $(window_titles))"
+    PROGRAM_PID=""
+    expect_eq "the patient's number" 2850375999999 \
+        "$(sqlite3 "$db" "SELECT [NUMERO SECURITE SOCIAL] FROM [GLB PATIENT]")"
 }
 
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of

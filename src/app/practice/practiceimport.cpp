@@ -45,6 +45,13 @@ QString readOnlyText(const QString &number)
         .arg(number);
 }
 
+QString notShownText(const QString &number, const QString &patient, const QString &changed)
+{
+    return QStringLiteral("Le numéro de sécurité sociale \"%1\" n'est pas enregistré pour le "
+                          "patient importé %2 : %3 sur la feuille depuis l'import.")
+        .arg(number, patient, changed);
+}
+
 } // namespace
 
 PracticeImport::PracticeImport(const PartContext &context)
@@ -143,6 +150,16 @@ bool PracticeImport::sheetShows(const Link &link) const
            m_context.sheet->dateEdit(QStringLiteral("DDN"))->text() == link.ddn;
 }
 
+QString PracticeImport::changedText(const Link &link) const
+{
+    const bool name = m_context.sheet->edit(QStringLiteral("NOM"))->text() != link.nom;
+    const bool birth = m_context.sheet->dateEdit(QStringLiteral("DDN"))->text() != link.ddn;
+    if (name && birth)
+        return QStringLiteral("son nom et sa date de naissance ont changé");
+    return name ? QStringLiteral("son nom a changé")
+                : QStringLiteral("sa date de naissance a changé");
+}
+
 void PracticeImport::KORVANE_SAVEExecute()
 {
     // Only the row a confirmed import filled the sheet from may change, and only while the
@@ -150,16 +167,24 @@ void PracticeImport::KORVANE_SAVEExecute()
     if (!m_link || !isConnected())
         return;
     const Link link = *m_link;
-    if (!sheetShows(link)) {
+    const QString number = m_context.sheet->edit(QStringLiteral("MATRICULE"))->text();
+    const bool shown = sheetShows(link);
+    if (!shown && (number.isEmpty() || number == link.number)) {
         m_link.reset();
         return;
     }
-    const QString number = m_context.sheet->edit(QStringLiteral("MATRICULE"))->text();
     if (!m_connection.canStoreNumber()) {
         if (number != link.number)
             m_context.dialogs->information(readOnlyText(number));
         return;
     }
+    // A new number would be lost without a word, were it only a typo corrected in the birth
+    // date: the user is told, and decides for the imported patient.
+    if (!shown && m_context.dialogs->choose(notShownText(number, link.nom, changedText(link)),
+                                            {QStringLiteral("Enregistrer quand même"),
+                                             QStringLiteral("Fermer sans enregistrer")},
+                                            1) != 0)
+        return;
     storeNumber(link, number);
 }
 

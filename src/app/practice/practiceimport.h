@@ -45,6 +45,7 @@ private:
     PracticeConnection::State connectDatabase(QString *message);
     void fillSheet(const PatientRecord &record);
     bool sheetShows(const Link &link) const;
+    QString changedText(const Link &link) const; // what no longer shows the patient
     void storeNumber(const Link &link, const QString &number);
 
     PartContext m_context;

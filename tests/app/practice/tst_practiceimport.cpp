@@ -659,24 +659,39 @@ void TestPracticeImport::importAfterALockAtStart()
 
 void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient_data()
 {
-    // After importing patient 7, what the user does before closing.
+    // After importing patient 7, what the user does before closing. While the sheet shows
+    // the patient the number is stored; once the name or the birth date differ, the close
+    // says why the number is not stored, and may store it still.
     QTest::addColumn<QString>("action");
-    QTest::addColumn<bool>("written"); // whether patient 7 gets the sheet's number
-    QTest::newRow("number typed") << s("number") << true;
-    QTest::newRow("address corrected") << s("address") << true;
-    QTest::newRow("Esc, answered Cancel") << s("esc cancelled") << true;
-    QTest::newRow("Esc, then the next patient typed") << s("esc") << false;
-    QTest::newRow("Esc, then the same patient typed again") << s("esc same") << true;
-    QTest::newRow("Tout effacer, then a number typed") << s("clear all") << false;
-    QTest::newRow("another patient typed over") << s("other") << false;
-    QTest::newRow("birth date changed") << s("ddn") << false;
-    QTest::newRow("layout load replaces the identity") << s("load") << false;
+    QTest::addColumn<QString>("changed"); // the reason told; empty: no question
+    QTest::addColumn<int>("answer");      // to the question: 0 store anyway, 1 close without
+    QTest::addColumn<bool>("written");    // whether patient 7 gets the sheet's number
+    const QString name = s("son nom a changé");
+    const QString ddn = s("sa date de naissance a changé");
+    const QString both = s("son nom et sa date de naissance ont changé");
+    QTest::newRow("number typed") << s("number") << QString() << -1 << true;
+    QTest::newRow("address corrected") << s("address") << QString() << -1 << true;
+    QTest::newRow("Esc, answered Cancel") << s("esc cancelled") << QString() << -1 << true;
+    QTest::newRow("Esc, then the next patient typed") << s("esc") << both << 1 << false;
+    QTest::newRow("Esc, then the same patient typed again")
+        << s("esc same") << QString() << -1 << true;
+    QTest::newRow("Tout effacer, then a number typed") << s("clear all") << name << 1 << false;
+    QTest::newRow("another patient typed over") << s("other") << name << 1 << false;
+    QTest::newRow("birth date changed") << s("ddn") << ddn << 1 << false;
+    QTest::newRow("birth date corrected, stored anyway") << s("ddn") << ddn << 0 << true;
+    QTest::newRow("name corrected, stored anyway") << s("name") << name << 0 << true;
+    QTest::newRow("layout load replaces the identity") << s("load") << both << 1 << false;
+    // The row already holds the number: nothing to store, nothing to ask.
+    QTest::newRow("birth date changed, number as imported")
+        << s("ddn, number kept") << QString() << -1 << false;
 }
 
 void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient()
 {
     SKIP_WITHOUT_SQLITE();
     QFETCH(QString, action);
+    QFETCH(QString, changed);
+    QFETCH(int, answer);
     QFETCH(bool, written);
     PracticeFixture f;
     f.startConnected();
@@ -706,18 +721,32 @@ void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient()
         QCOMPARE(f.edit("NOM")->text(), QString());
     } else if (action == QLatin1String("other")) {
         f.typePatient("BERNARD LUC", "");
-    } else if (action == QLatin1String("ddn")) {
+    } else if (action.startsWith(QLatin1String("ddn"))) {
         f.sheet()->dateEdit(s("DDN"))->setText(s("03/01/1990"));
+    } else if (action == QLatin1String("name")) {
+        f.edit("NOM")->setText(s("MARTIN PAULE"));
     } else if (action == QLatin1String("address")) {
         f.edit("ADRESSE")->setText(s("4 PLACE NETTE"));
     } else if (action == QLatin1String("load")) {
         f.command("INI_GET")->trigger(); // the identity saved before the import
         QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
     }
-    f.edit("MATRICULE")->setText(s("1900175000007"));
+    if (action != QLatin1String("ddn, number kept"))
+        f.edit("MATRICULE")->setText(s("1900175000007"));
     f.dialogs->clear();
+    if (answer >= 0)
+        f.dialogs->choiceAnswers = {answer};
     QVERIFY(f.close());
-    QCOMPARE(f.dialogs->messages(), QStringList()); // stored or not, nothing to ask
+    if (changed.isEmpty()) {
+        QCOMPARE(f.dialogs->messages(), QStringList()); // stored or not, nothing to ask
+    } else {
+        QCOMPARE(f.dialogs->messages(),
+                 QStringList{s("Le numéro de sécurité sociale \"1900175000007\" n'est pas "
+                               "enregistré pour le patient importé MARTIN PAUL : ") +
+                             changed + s(" sur la feuille depuis l'import.")});
+        QCOMPARE(f.dialogs->shown[0].detail, s("Enregistrer quand même\nFermer sans enregistrer"));
+        QCOMPARE(f.dialogs->shown[0].defaultButton, 1);
+    }
 
     const QStringList after = f.rows();
     for (int i = 0; i < before.size(); ++i) {
@@ -797,15 +826,19 @@ void TestPracticeImport::jetDatabaseIsReadOnly_data()
 {
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("typed"); // empty: the number is left as imported
-    QTest::newRow("number unchanged") << s("5") << QString();
-    QTest::newRow("number changed") << s("5") << s("2850375999999");
-    QTest::newRow("unfilled number filled in") << s("7") << s("1900169000007");
+    QTest::addColumn<QString>("ddn");   // empty: the birth date is left as imported
+    QTest::newRow("number unchanged") << s("5") << QString() << QString();
+    QTest::newRow("number changed") << s("5") << s("2850375999999") << QString();
+    QTest::newRow("unfilled number filled in") << s("7") << s("1900169000007") << QString();
+    QTest::newRow("number and birth date changed")
+        << s("5") << s("2850375999999") << s("13/03/1985");
 }
 
 void TestPracticeImport::jetDatabaseIsReadOnly()
 {
     QFETCH(QString, open);
     QFETCH(QString, typed);
+    QFETCH(QString, ddn);
     if (!MdbPracticeSource::available())
         QSKIP("built without libmdb; tst_practicedb_connection checks the message");
     PracticeFixture f;
@@ -816,6 +849,8 @@ void TestPracticeImport::jetDatabaseIsReadOnly()
     f.import(true);
     if (!typed.isEmpty())
         f.edit("MATRICULE")->setText(typed);
+    if (!ddn.isEmpty())
+        f.sheet()->dateEdit(s("DDN"))->setText(ddn);
     f.dialogs->clear();
     QVERIFY(f.close());
     // Said once, and only when there was something to store.
