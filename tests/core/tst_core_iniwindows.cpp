@@ -148,8 +148,10 @@ private Q_SLOTS:
             << Utf16Le(QStringLiteral("[S]\r\nk=\u03A9\r\n"))
             << Writes{{u"S", u"j", u"\u00E9\u0152"}, {u"T", u"k", u"\u4E2D"}}
             << Reads{{u"S", u"k"}, {u"S", u"j"}, {u"T", u"k"}} << true;
+        // Bytes that are no UTF-8: a file that is valid UTF-8 beyond ASCII is read as UTF-8
+        // here, where the system reads its code page.
         QTest::newRow("Windows-1252")
-            << QByteArray("[S]\r\nj=\xE9\x80\x81\r\n") << Writes{{u"S", u"k", u"\u20AC\u00E9"}}
+            << QByteArray("[S]\r\nj=\x80\xE9\x81\r\n") << Writes{{u"S", u"k", u"\u20AC\u00E9"}}
             << Reads{{u"S", u"j"}, {u"S", u"k"}} << true;
         QTest::newRow("CR line ends") << QByteArray("[S]\rk=1\r[T]\rk=2") << Writes{}
                                       << Reads{{u"S", u"k"}, {u"T", u"k"}} << true;
