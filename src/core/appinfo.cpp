@@ -255,8 +255,11 @@ QString Caption_Line(const QString &freeText)
 
 QString Version_LOG(const QString &text, const QString &file)
 {
+    // In the application folder: started from a desktop menu, the current directory is the
+    // user's home.
     const QString path =
-        file.isEmpty() ? Ascii_Lower(Exe_Name(false)) + QStringLiteral(".version") : file;
+        file.isEmpty() ? App_Folder() + Ascii_Lower(Exe_Name(false)) + QStringLiteral(".version")
+                       : file;
     const QString line = (text.isEmpty() ? File_Version() : text) + QStringLiteral("\r\n");
     // Like the list files: UTF-8 with its mark rather than losing characters.
     const TextEncoding encoding =

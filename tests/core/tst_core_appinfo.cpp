@@ -311,6 +311,21 @@ private Q_SLOTS:
                              QStringLiteral(" : le dossier n'existe pas"));
     }
 
+    // Started from a desktop menu, the current directory is the user's home: the version
+    // file goes to the application folder all the same.
+    void versionFileInTheApplicationFolder()
+    {
+        QTemporaryDir elsewhere;
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        const QString written = Version_LOG(QStringLiteral("TST"));
+        QDir::setCurrent(saved);
+        QCOMPARE(written, QString());
+        QCOMPARE(ReadBytes(m_home->file(QStringLiteral("tst_core_appinfo.version"))),
+                 QByteArray("TST\r\n"));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
     // The same line again leaves the file alone; another line replaces it.
     void versionLogUnchanged()
     {

@@ -279,7 +279,7 @@ expect_frame_inside_screen()
 # otherwise, without waiting for any of its windows; its arguments are $PROGRAM_ARGS.
 launch_program()
 {
-    # The version file goes to the current folder: the case's own.
+    # Started from elsewhere than its folder, as from a desktop menu.
     (cd "$CASE_DIR" && exec env -u QT_QPA_PLATFORM -u LC_ALL -u LC_NUMERIC -u LC_TIME \
         -u LC_MESSAGES -u LANGUAGE LANG=C PATH="$CASE_DIR/bin:$PATH" \
         XDG_RUNTIME_DIR="$CASE_DIR/runtime" SORELANE_HOME="$APP_HOME" "$@" \
@@ -806,7 +806,7 @@ case_readonly_settings_quit()
 {
     local user=()
     if [ "$(id -u)" -eq 0 ]; then
-        chown nobody "$CASE_DIR" # the version file goes there
+        chown nobody "$CASE_DIR" # the case's folders lie there
         chown -R nobody "$APP_HOME" "$CASE_DIR/runtime"
         user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
