@@ -20,8 +20,10 @@ bool FolderLock::claim(Dialogs &dialogs)
     if (m_lock.tryLock(0))
         return true;
     // A folder where no lock can be made (read-only) has nothing to protect: its saves fail
-    // with their own messages.
-    if (m_lock.error() != QLockFile::LockFailedError)
+    // with their own messages. So too one that turned read-only under a program that has
+    // ended since: its lock stays there, for no program can take it away.
+    if (m_lock.error() != QLockFile::LockFailedError ||
+        !QFileInfo(QFileInfo(m_fileName).absolutePath()).isWritable())
         return true;
     return dialogs.confirm(
         QStringLiteral("Sorelane est déjà ouvert sur le dossier \"%1\".\n\nSi les deux restent "

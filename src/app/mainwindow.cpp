@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <exception>
 
 namespace {
 
@@ -335,14 +336,31 @@ void MainWindow::showToolWindows()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // A file that cannot be written is told, and the files keep what they held. The user
-    // may stay, to make room and close again, or quit without saving.
-    if (!guarded(QString(), [this] { FormClose(); }) &&
-        !m_dialogs->confirm(QStringLiteral(
-            "La configuration n'a pas pu être enregistrée : les fichiers gardent ce qu'ils "
-            "contenaient avant.\n\nQuitter sans enregistrer ?"))) {
-        event->ignore();
-        return;
+    // A file that cannot be written is told in one question: it keeps what it held, and
+    // nothing goes anywhere else in its place. The user may stay, to make room and close
+    // again, or quit without saving.
+    m_closeWroteFiles = false;
+    QString failure;
+    try {
+        FormClose();
+    } catch (const Error &error) {
+        failure = error.text();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    if (!failure.isEmpty()) {
+        const QString kept =
+            m_closeWroteFiles
+                ? QStringLiteral("La configuration n'a été enregistrée qu'en partie : ce "
+                                 "fichier garde ce qu'il contenait avant, et rien n'a été écrit "
+                                 "ailleurs à sa place.")
+                : QStringLiteral("La configuration n'a pas pu être enregistrée, ni là ni "
+                                 "ailleurs : les fichiers gardent ce qu'ils contenaient avant.");
+        if (!m_dialogs->confirm(failure + QStringLiteral("\n\n") + kept +
+                                QStringLiteral("\n\nQuitter sans enregistrer ?"))) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     Q_EMIT closed();
@@ -350,7 +368,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::FormClose()
 {
-    Form_SavePos(this);
+    Form_SavePos(this); // the first write: when it fails, nothing at all is written
+    m_closeWroteFiles = true;
     INI_SAVEExecute();
     // A number the database refuses is reported there, with a retry; the window closes.
     if (m_database && m_commands->get(QStringLiteral("mnu_KORVANE"))->isEnabled())

@@ -130,4 +130,5 @@ private:
     PartContext m_context;
     QList<QObject *> m_parts; // in their order of creation; destroyed first, last first
     bool m_shown = false;
+    bool m_closeWroteFiles = false; // the running close sequence has replaced a file
 };

@@ -13,7 +13,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
+#include <optional>
 
 // The install rules name the desktop entry and where it lies from the installed executable.
 #ifndef SORELANE_APP_ID
@@ -116,6 +118,38 @@ QString perUserFolder()
     return withSlash(data);
 }
 
+// The folder an executable lying there keeps its files in, and whether that is the per-user
+// data folder.
+struct FolderChoice
+{
+    QString folder;
+    bool perUser = false;
+};
+
+FolderChoice chooseFolder(const QString &executableFolder)
+{
+    if (!executableFolder.isEmpty() && !installedIn(executableFolder))
+        return {ownFolderName(executableFolder), false};
+    return {perUserFolder(), true};
+}
+
+// Chosen once a run: a folder that can no longer be written later in the run must make the
+// saves fail there, not send them elsewhere.
+QMutex choiceMutex;
+std::optional<FolderChoice> choice;
+QString choiceExecutableFolder; // empty: the executable's own
+
+FolderChoice chosenFolder()
+{
+    QMutexLocker locker(&choiceMutex);
+    if (!choice) {
+        choice = chooseFolder(choiceExecutableFolder.isEmpty()
+                                  ? QFileInfo(executablePath()).absolutePath()
+                                  : choiceExecutableFolder);
+    }
+    return *choice;
+}
+
 // The four-part file version of the executable's version resource, as Windows shows it in
 // the file's properties; empty without one.
 QString resourceFileVersion(const QString &file)
@@ -184,14 +218,19 @@ QString App_Folder()
         QDir().mkpath(home);
         return withSlash(QDir(QDir::fromNativeSeparators(home)).absolutePath());
     }
-    return App_FolderFor(QFileInfo(executablePath()).absolutePath());
+    return chosenFolder().folder;
+}
+
+void App_ChooseFolderAgainForTests(const QString &executableFolder)
+{
+    QMutexLocker locker(&choiceMutex);
+    choice.reset();
+    choiceExecutableFolder = executableFolder;
 }
 
 QString App_FolderFor(const QString &executableFolder)
 {
-    if (!executableFolder.isEmpty() && !installedIn(executableFolder))
-        return ownFolderName(executableFolder);
-    return perUserFolder();
+    return chooseFolder(executableFolder).folder;
 }
 
 QString Installed_Mark()

@@ -7,8 +7,11 @@
 // What the settings depend on: the application folder, the user, the executable.
 
 // Ends with the separator: "/" here, "\\" on Windows, where it is lower-cased as the Windows
-// program names it; SORELANE_HOME wins when set.
+// program names it; SORELANE_HOME wins when set. Otherwise chosen once a run.
 QString App_Folder();
+// The next App_Folder() chooses again, for an executable lying in `executableFolder` (empty:
+// the test's own), as at the start of a new run.
+void App_ChooseFolderAgainForTests(const QString &executableFolder);
 QString Get_UserName(); // "Inconnu" when none can be found
 QString Exe_Name(bool upper);
 QString Exe_Date(); // "dd-mm-yy" of the executable, empty when unknown

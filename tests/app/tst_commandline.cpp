@@ -3,6 +3,7 @@
 #include "fulldisk.h"
 #include "pdftools.h"
 #include "programprocess.h"
+#include "readonlyfolder.h"
 #include "scripteddialogs.h"
 
 #include <QBuffer>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void pdfChecksTheFormPicture_data();
     void pdfChecksTheFormPicture();
     void secondProgramOnTheFolder();
+    void staleLockInAReadOnlyFolder();
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
     void otherArgumentsLeaveTheWindowAlone();
@@ -219,6 +221,36 @@ void TestCommandLine::secondProgramOnTheFolder()
     QVERIFY(next.claim(dialogs));
     QVERIFY(next.isLocked());
     QVERIFY(dialogs.messages().isEmpty());
+}
+
+// A folder turned read-only while the program ran keeps its lock after the end: the next
+// program there, which cannot save either, starts without asking.
+void TestCommandLine::staleLockInAReadOnlyFolder()
+{
+    SKIP_WITHOUT_READ_ONLY_FOLDER();
+    QTemporaryDir home;
+    const QString settings = home.filePath(s("sorelane.INI"));
+    const QString lockFile = settings + s(".lock");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("SORELANE_HOME"), home.path());
+    env.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.setWorkingDirectory(home.path());
+    running.start(SorelaneExecutable(), QStringList());
+    QVERIFY(running.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile), 20000);
+    ReadOnlyFolder readOnly(home.path());
+    QVERIFY(readOnly.isValid());
+    running.kill();
+    QVERIFY(running.waitForFinished());
+    QVERIFY(QFile::exists(lockFile));
+
+    ScriptedDialogs dialogs;
+    dialogs.confirmAnswers = {false};
+    FolderLock next(settings);
+    QVERIFY(next.claim(dialogs));
+    QCOMPARE(dialogs.messages(), QStringList());
 }
 
 void TestCommandLine::answersOnTheTerminal_data()

@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "fulldisk.h"
 #include "programfixture.h"
+#include "readonlyfolder.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,9 +42,10 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-const QString kQuitUnsaved = QStringLiteral(
-    "La configuration n'a pas pu être enregistrée : les fichiers gardent ce qu'ils contenaient "
-    "avant.\n\nQuitter sans enregistrer ?");
+// After the failure's own text, in the same question.
+const QString kQuitUnsaved =
+    QStringLiteral("\n\nLa configuration n'a pas pu être enregistrée, ni là ni ailleurs : les "
+                   "fichiers gardent ce qu'ils contenaient avant.\n\nQuitter sans enregistrer ?");
 
 // Every file under `folder`, by its path there, with its bytes.
 QMap<QString, QByteArray> filesIn(const QString &folder)
@@ -107,6 +110,9 @@ private Q_SLOTS:
     void windowFrameKeptOnTheScreen();
     void closeStopsWhenSettingsCannotBeWritten();
     void fullDiskAtCloseKeepsEveryFile();
+    void closeTellsAPartlySavedConfiguration();
+    void appFolderTurnedReadOnlyAtClose_data();
+    void appFolderTurnedReadOnlyAtClose();
     void fitToScreenAndMaxi();
     void configurationShowsPresentationAtCorner();
     void toolWindowsOnTheScreenOffTheBars_data();
@@ -565,10 +571,9 @@ void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
     QVERIFY(!f.window()->close());
     QCOMPARE(closed.count(), 0);
     QVERIFY(f.window()->isVisible());
-    const QStringList messages = f.dialogs->messages();
-    QCOMPARE(messages.size(), 2);
-    QVERIFY2(messages.at(0).startsWith(s("Impossible d'écrire dans ")), qPrintable(messages.at(0)));
-    QCOMPARE(messages.at(1), kQuitUnsaved);
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{s("Impossible d'écrire dans ") +
+                         QDir::toNativeSeparators(f.home.settingsFile()) + kQuitUnsaved});
 
     // Told once more, the user may quit all the same: the program ends.
     QVERIFY(f.window()->close());
@@ -601,9 +606,8 @@ void TestMainWindow::fullDiskAtCloseKeepsEveryFile()
     disk.fill();
     f.command("FileExit1")->trigger();
     QCOMPARE(f.dialogs->messages(),
-             (QStringList{s("Impossible d'écrire dans ") +
-                              QDir::toNativeSeparators(Ini_FileName()) + disk.reason(),
-                          kQuitUnsaved}));
+             QStringList{s("Impossible d'écrire dans ") + QDir::toNativeSeparators(Ini_FileName()) +
+                         disk.reason() + kQuitUnsaved});
     QVERIFY(f.window()->isVisible());
     QCOMPARE(closed.count(), 0);
     QVERIFY(filesIn(disk.path()) == before);
@@ -612,6 +616,90 @@ void TestMainWindow::fullDiskAtCloseKeepsEveryFile()
     QCOMPARE(closed.count(), 1);
     disk.release();
     QVERIFY(filesIn(disk.path()) == before);
+}
+
+// A list that cannot be written after the settings were: the question names it and says
+// that only part of the configuration was saved.
+void TestMainWindow::closeTellsAPartlySavedConfiguration()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QVERIFY(QDir().mkpath(f.home.file(s("VILLES.TXT")))); // neither readable nor replaceable
+    f.edit("NOM")->setText(s("MARTIN PAUL"));
+    f.dialogs->clear();
+    f.dialogs->confirmAnswers = {true};
+    QVERIFY(f.window()->close());
+    const QStringList messages = f.dialogs->messages();
+    QCOMPARE(messages.size(), 1);
+    const QString named =
+        s("Impossible d'écrire dans ") + QDir::toNativeSeparators(f.home.file(s("VILLES.TXT")));
+    QVERIFY2(messages.at(0).startsWith(named), qPrintable(messages.at(0)));
+    QVERIFY2(messages.at(0).endsWith(
+                 s("\n\nLa configuration n'a été enregistrée qu'en partie : ce fichier garde ce "
+                   "qu'il contenait avant, et rien n'a été écrit ailleurs à sa place.\n\nQuitter "
+                   "sans enregistrer ?")),
+             qPrintable(messages.at(0)));
+    QCOMPARE(Ini_ReadString(s("IDENTITE"), s("NOM"), QString()), s("MARTIN PAUL"));
+}
+
+// The application folder, the executable's own, turned read-only while the program runs:
+// the close saves nothing, neither there nor in the per-user folder, and says so in one
+// question, whether the form image lies in that folder or in a writable one below it.
+void TestMainWindow::appFolderTurnedReadOnlyAtClose_data()
+{
+    QTest::addColumn<QString>("image"); // in the folder
+    QTest::newRow("image in the folder") << s("feuille_de_soin_medecin.jpg");
+    QTest::newRow("image in a writable subfolder") << s("formes/fiche.jpg");
+}
+
+void TestMainWindow::appFolderTurnedReadOnlyAtClose()
+{
+    SKIP_WITHOUT_READ_ONLY_FOLDER();
+    QFETCH(QString, image);
+    ProgramFixture f;
+    const QString folder = f.home.file(s("portable"));
+    const QString data = f.home.file(s("data"));
+    for (const QString &models : {s("/feuille_de_soin_medecin"), s("/formes/fiche")})
+        QVERIFY(QDir().mkpath(folder + models));
+    QVERIFY(QImage(s(":/feuille_de_soin_medecin.jpg")).save(folder + u'/' + image));
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([savedData] {
+        qputenv("XDG_DATA_HOME", savedData);
+        App_ChooseFolderAgainForTests(QString());
+    });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    qunsetenv("SORELANE_HOME");
+    App_ChooseFolderAgainForTests(folder);
+    Ini_WriteString(s("DEFAUT"), s("IMAGE"), folder + u'/' + image);
+    Ini_WriteString(s("IDENTITE"), s("NOM"), s("ANCIEN PATIENT"));
+    f.start();
+    QCOMPARE(f.startMessages, QStringList());
+    QCOMPARE(f.window()->paths().FORM_IMAGE, folder + u'/' + image);
+    QVERIFY(f.showAndActivate());
+    f.edit("NOM")->setText(s("NOUVEAU PATIENT"));
+    const QMap<QString, QByteArray> before = filesIn(folder);
+
+    ReadOnlyFolder readOnly(folder);
+    QVERIFY(readOnly.isValid());
+    f.dialogs->clear();
+    f.dialogs->confirmAnswers = {false};
+    QSignalSpy closed(f.window(), &MainWindow::closed);
+    QVERIFY(!f.window()->close());
+    QCOMPARE(closed.count(), 0);
+    const QStringList messages = f.dialogs->messages();
+    QCOMPARE(messages.size(), 1);
+    const QString named = s("Impossible d'écrire dans ") +
+                          QDir::toNativeSeparators(folder + u'/' + Exe_Name(false) + s(".INI"));
+    QVERIFY2(messages.at(0).startsWith(named + s(" : ")), qPrintable(messages.at(0)));
+    QVERIFY2(messages.at(0).endsWith(kQuitUnsaved), qPrintable(messages.at(0)));
+    QVERIFY(filesIn(folder) == before);
+    QVERIFY(!QFileInfo::exists(data));
+
+    f.dialogs->confirmAnswers = {true};
+    QVERIFY(f.window()->close());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(filesIn(folder) == before);
+    QVERIFY(!QFileInfo::exists(data));
 }
 
 void TestMainWindow::fitToScreenAndMaxi()

@@ -1,6 +1,7 @@
 #include "core/appinfo.h"
 #include "core/error.h"
 #include "core/ini.h"
+#include "readonlyfolder.h"
 #include "testfiles.h"
 #include "testhome.h"
 
@@ -230,6 +231,41 @@ private Q_SLOTS:
         QCOMPARE(folder, ownFolder ? own : perUser);
         QCOMPARE(QFileInfo(perUser).isDir(), !ownFolder); // made on first use
         QVERIFY(QFileInfo(folder).isDir());               // its name, lower-cased, still finds it
+    }
+
+    // Once chosen, the folder stays the run's: turned read-only, its saves fail there
+    // instead of going, unseen, to the per-user folder.
+    void folderChosenOnceARun()
+    {
+        SKIP_WITHOUT_READ_ONLY_FOLDER();
+        const QString portable = m_home->path() + QStringLiteral("/Portable");
+        const QString data = m_home->path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(portable));
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([savedData] {
+            qputenv("XDG_DATA_HOME", savedData);
+            App_ChooseFolderAgainForTests(QString());
+        });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qunsetenv("SORELANE_HOME");
+        App_ChooseFolderAgainForTests(portable);
+        QCOMPARE(App_Folder(), portable + u'/');
+
+        ReadOnlyFolder readOnly(portable);
+        QVERIFY(readOnly.isValid());
+        QCOMPARE(App_Folder(), portable + u'/');
+        QCOMPARE(Ini_FileName(), portable + QStringLiteral("/tst_core_appinfo.INI"));
+        QString failure;
+        try {
+            Ini_WriteString(QStringLiteral("IDENTITE"), QStringLiteral("NOM"),
+                            QStringLiteral("MARTIN PAUL"));
+        } catch (const Error &e) {
+            failure = e.text();
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("Impossible d'écrire dans ") +
+                                    QDir::toNativeSeparators(Ini_FileName())),
+                 qPrintable(failure));
+        QVERIFY(!QFileInfo::exists(data));
     }
 
     void userName_data()

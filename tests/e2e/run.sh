@@ -59,6 +59,7 @@ CASES=(
     "fields_named_for_readers     1600x1200  through AT-SPI every field that shows reads its French label"
     "menu_keys                    1600x1200  F10 opens Fichier; Alt+C, Alt+O and Alt+? open their own menus"
     "practice_number_after_ddn_fix 1600x1200 after an import, a birth date corrected: the close asks, 'Enregistrer quand même' stores the number"
+    "readonly_folder_quit         1600x1200  the program's own folder turned read-only: Ctrl+Q asks once, nothing goes elsewhere"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -817,12 +818,7 @@ case_readonly_settings_quit()
     wait_window '^Pr.*sentation$'
     activate "$MAIN"
     keys ctrl+q
-    local box
-    wait_window '^Sorelane$' # the save failed
-    box=$FOUND
-    keys Return
-    wait_gone "$box"
-    wait_window '^Sorelane$' # "Quitter sans enregistrer ?"
+    wait_window '^Sorelane$' # the save failed: "Quitter sans enregistrer ?"
     keys Return
     poll "$TIMEOUT" program_ended ||
         fail "the program still runs after 'Quitter sans enregistrer ?' (windows: $(window_titles))"
@@ -1017,6 +1013,61 @@ case_practice_number_after_ddn_fix()
     PROGRAM_PID=""
     expect_eq "the patient's number" 2850375999999 \
         "$(sqlite3 "$db" "SELECT [NUMERO SECURITE SOCIAL] FROM [GLB PATIENT]")"
+}
+
+# Ctrl+Q in a folder the program cannot write: one question, answered "quit".
+quit_unsaved()
+{
+    activate "$MAIN"
+    keys ctrl+q
+    wait_window '^Sorelane$'
+    keys Return
+    poll "$TIMEOUT" program_ended ||
+        fail "the program still runs after one answer (windows: $(window_titles))"
+    wait "$PROGRAM_PID" 2>/dev/null
+    PROGRAM_PID=""
+}
+
+# A portable copy of the program whose own folder turns read-only while it runs, the form
+# image lying in a writable folder below: Ctrl+Q asks once, nothing is written, neither there
+# nor in the user's data folder, and the program ends; once the folder is writable again,
+# the next program there takes the lock left behind. Root writes any folder: the program
+# then runs as a plain user.
+case_readonly_folder_quit()
+{
+    local user=() data="$CASE_DIR/user/.local/share/Sorelane"
+    cp "$PROGRAM" "$APP_HOME/sorelane"
+    PROGRAM="$APP_HOME/sorelane"
+    mkdir -p "$CASE_DIR/user" "$APP_HOME/formes/fiche"
+    cp "$HERE/../../resources/feuille_de_soin_medecin.jpg" "$APP_HOME/formes/fiche.jpg"
+    printf '[DEFAUT]\r\nIMAGE=%s\r\n[IDENTITE]\r\nNOM=ANCIEN PATIENT\r\n' \
+        "$APP_HOME/formes/fiche.jpg" >"$(SETTINGS)"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 755 "$CASE_DIR" # gone through, not written: the version file goes to the folder
+        chown -R nobody "$APP_HOME" "$CASE_DIR/runtime" "$CASE_DIR/user"
+        user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    local run=(env -u SORELANE_HOME -u XDG_DATA_HOME HOME="$CASE_DIR/user" "${user[@]}")
+    start_program "${run[@]}"
+    wait_title "FICHE@CS"
+    [ -f "$APP_HOME/sorelane.version" ] || fail "no version file in the program's folder"
+    wait_window '^Pr.*sentation$'
+    click_field $NOM_AT
+    keys ctrl+a
+    type_text "NOUVEAU PATIENT"
+    chmod 555 "$APP_HOME"
+    quit_unsaved
+    expect_eq "[IDENTITE] NOM" "ANCIEN PATIENT" "$(ini_value "$(SETTINGS)" IDENTITE NOM)"
+    ! compgen -G "$APP_HOME/formes/fiche@*.INI" >/dev/null || fail "the layout was written beside the image"
+    [ ! -e "$data" ] || fail "files went to $data: $(ls -A "$data")"
+
+    # Writable again: the lock left there is taken over without a question.
+    chmod 755 "$APP_HOME"
+    start_program "${run[@]}"
+    wait_title "FICHE@CS"
+    quit_program
+    [ ! -e "$(SETTINGS).lock" ] || fail "the lock file stays after the end"
+    [ ! -e "$data" ] || fail "files went to $data: $(ls -A "$data")"
 }
 
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of
