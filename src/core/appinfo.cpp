@@ -102,6 +102,20 @@ bool installedIn(const QString &executableFolder)
 #endif
 }
 
+// Made for the user alone: it keeps the patients' identities. An existing folder keeps
+// the permissions it has. Under %APPDATA% on Windows the folder is the user's already.
+void makePrivateFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+#ifdef Q_OS_WIN
+    QDir().mkpath(folder);
+#else
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
+}
+
 QString perUserFolder()
 {
 #ifdef Q_OS_WIN
@@ -114,7 +128,7 @@ QString perUserFolder()
     }
 #endif
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
+    makePrivateFolder(data);
     return withSlash(data);
 }
 
@@ -219,6 +233,21 @@ QString App_Folder()
         return withSlash(QDir(QDir::fromNativeSeparators(home)).absolutePath());
     }
     return chosenFolder().folder;
+}
+
+bool App_FolderIsPrivate(const QString &path)
+{
+#ifdef Q_OS_WIN
+    // %APPDATA% is the user's alone already.
+    Q_UNUSED(path);
+    return false;
+#else
+    if (!qEnvironmentVariableIsEmpty("SORELANE_HOME"))
+        return false;
+    const FolderChoice chosen = chosenFolder();
+    return chosen.perUser && QDir::cleanPath(QFileInfo(path).absoluteFilePath())
+                                 .startsWith(QDir::cleanPath(chosen.folder) + u'/');
+#endif
 }
 
 void App_ChooseFolderAgainForTests(const QString &executableFolder)

@@ -9,6 +9,10 @@
 // Ends with the separator: "/" here, "\\" on Windows, where it is lower-cased as the Windows
 // program names it; SORELANE_HOME wins when set. Otherwise chosen once a run.
 QString App_Folder();
+// True when `path` lies in the per-user data folder that the program took as its application
+// folder, whose files are for the user alone. Never under SORELANE_HOME, which a user may
+// share on purpose, nor on Windows, where %APPDATA% is the user's already.
+bool App_FolderIsPrivate(const QString &path);
 // The next App_Folder() chooses again, for an executable lying in `executableFolder` (empty:
 // the test's own), as at the start of a new run.
 void App_ChooseFolderAgainForTests(const QString &executableFolder);

@@ -1,5 +1,6 @@
 #include "core/filereplacement.h"
 
+#include "core/appinfo.h"
 #include "core/systemerror.h"
 #include "core/textfile.h"
 
@@ -96,12 +97,20 @@ bool FileReplacement::open(OpenMode mode)
         fail(SystemError_Text(EINVAL));
         return false;
     }
+    const bool isNew = !QFileInfo::exists(m_file.fileName());
     errno = 0;
     // Unbuffered: QSaveFile::commit() does not report a failed flush of its buffer.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail(reasonOf(whyNotOpened(m_file.fileName(), errno)));
         return false;
     }
+#ifdef Q_OS_UNIX
+    // A file replaced keeps its permissions; a new one in the user's data folder is his alone.
+    if (isNew && App_FolderIsPrivate(m_file.fileName()))
+        ::fchmod(m_file.handle(), S_IRUSR | S_IWUSR);
+#else
+    Q_UNUSED(isNew);
+#endif
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 

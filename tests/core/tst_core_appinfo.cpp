@@ -1,6 +1,7 @@
 #include "core/appinfo.h"
 #include "core/error.h"
 #include "core/ini.h"
+#include "core/textfile.h"
 #include "readonlyfolder.h"
 #include "testfiles.h"
 #include "testhome.h"
@@ -14,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 class TstCoreAppInfo : public QObject
 {
@@ -266,6 +271,64 @@ private Q_SLOTS:
                                     QDir::toNativeSeparators(Ini_FileName())),
                  qPrintable(failure));
         QVERIFY(!QFileInfo::exists(data));
+    }
+
+    // The per-user folder the program makes and the files it adds there are the user's
+    // alone; a file replaced keeps its permissions, and a folder named by SORELANE_HOME,
+    // which may be shared on purpose, gets the usual ones.
+    void perUserFilesForTheUserAlone()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("%APPDATA% is the user's alone already");
+#else
+        const QString bin = m_home->path() + QStringLiteral("/Prefix/Bin");
+        const QString mark = QDir::cleanPath(bin + u'/' + Installed_Mark());
+        QVERIFY(QDir().mkpath(QFileInfo(mark).absolutePath()));
+        QVERIFY(QDir().mkpath(bin));
+        QFile entry(mark);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        const QString data = m_home->path() + QStringLiteral("/data");
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([savedData] {
+            qputenv("XDG_DATA_HOME", savedData);
+            App_ChooseFolderAgainForTests(QString());
+        });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qunsetenv("SORELANE_HOME");
+        App_ChooseFolderAgainForTests(bin);
+        const QString folder = App_Folder();
+        QCOMPARE(folder, data + u'/' + QCoreApplication::applicationName() + u'/');
+
+        const QFile::Permissions mine =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QCOMPARE(QFile::permissions(folder), mine | QFile::ExeOwner | QFile::ExeUser);
+        Ini_WriteString(QStringLiteral("IDENTITE"), QStringLiteral("MATRICULE"),
+                        QStringLiteral("1 80 05 75 123 456 78"));
+        QCOMPARE(QFile::permissions(Ini_FileName()), mine);
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("modeles")));
+        TextFile_Write(folder + QStringLiteral("modeles/CS.TXT"), "x");
+        QCOMPARE(QFile::permissions(folder + QStringLiteral("modeles/CS.TXT")), mine);
+
+        const QFile::Permissions shared = mine | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(Ini_FileName(), shared));
+        Ini_WriteString(QStringLiteral("IDENTITE"), QStringLiteral("NOM"),
+                        QStringLiteral("MARTIN PAUL"));
+        QCOMPARE(QFile::permissions(Ini_FileName()), shared);
+
+        // Under SORELANE_HOME, as any program makes its files there (here with the usual
+        // umask, which would hide a file made for the user alone).
+        const mode_t savedMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([savedMask] { ::umask(savedMask); });
+        const QString home = m_home->path() + QStringLiteral("/Shared");
+        qputenv("SORELANE_HOME", QFile::encodeName(home));
+        Ini_WriteString(QStringLiteral("IDENTITE"), QStringLiteral("NOM"),
+                        QStringLiteral("MARTIN PAUL"));
+        QCOMPARE(QFileInfo(Ini_FileName()).absolutePath(), home);
+        QFile reference(home + QStringLiteral("/reference"));
+        QVERIFY(reference.open(QIODevice::WriteOnly));
+        QCOMPARE(QFile::permissions(Ini_FileName()), reference.permissions());
+        QVERIFY(reference.permissions() & QFile::ReadOther);
+#endif
     }
 
     void userName_data()

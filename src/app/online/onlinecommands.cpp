@@ -118,7 +118,12 @@ void OnlineCommands::mnu_NotesClick()
     const QString path = notesFile();
     if (!QFile::exists(path)) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFile::exists(path))
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly;
+        // Notes may speak of patients: in the user's data folder they are his alone.
+        const bool made = App_FolderIsPrivate(path)
+                              ? file.open(mode, QFile::ReadOwner | QFile::WriteOwner)
+                              : file.open(mode);
+        if (!made && !QFile::exists(path))
             throw Error(
                 QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)));
     }
