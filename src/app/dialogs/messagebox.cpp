@@ -111,9 +111,9 @@ int showScrollingBox(QWidget *parent, QMessageBox::Icon icon, const QString &lin
         button->setDefault(true);
     // The whole frame inside the screen, the title bar included.
     box.setMaximumSize(area.size() - QSize(40, 80));
-    box.resize(qMin(text->sizeHint().width() + iconSize + 80, box.maximumWidth()),
-               qMin(text->sizeHint().height() + answers->sizeHint().height() + 60,
-                    box.maximumHeight()));
+    box.resize(
+        qMin(text->sizeHint().width() + iconSize + 80, box.maximumWidth()),
+        qMin(text->sizeHint().height() + answers->sizeHint().height() + 60, box.maximumHeight()));
     box.move(area.center() - box.rect().center());
     box.exec();
     return answer;
