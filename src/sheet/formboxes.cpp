@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -176,6 +177,39 @@ Plane transposed(const Plane &in)
     return out;
 }
 
+// Where the search stands against its limits. The clock is read at the ends of steps that
+// take well under a millisecond each, so that the search stops soon after its budget.
+class Budget
+{
+public:
+    explicit Budget(const FormBoxLimits &limits)
+        : m_cancelled(limits.cancelled),
+          m_deadline(std::chrono::steady_clock::now() + limits.budget)
+    {
+    }
+    bool over()
+    {
+        if (m_end != FormBoxSearchEnd::Complete)
+            return true;
+        if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
+            m_end = FormBoxSearchEnd::Cancelled;
+        else if (std::chrono::steady_clock::now() >= m_deadline)
+            m_end = FormBoxSearchEnd::TooBusy;
+        return m_end != FormBoxSearchEnd::Complete;
+    }
+    void giveUp()
+    {
+        if (m_end == FormBoxSearchEnd::Complete)
+            m_end = FormBoxSearchEnd::TooBusy;
+    }
+    FormBoxSearchEnd end() const { return m_end; }
+
+private:
+    const std::atomic<bool> *m_cancelled;
+    std::chrono::steady_clock::time_point m_deadline;
+    FormBoxSearchEnd m_end = FormBoxSearchEnd::Complete;
+};
+
 // A straight line running along the rows of a plane: across = a + b * along, in pixel
 // coordinates (a pixel's centre is at + 0.5), from `from` to `to` along it.
 struct Line
@@ -213,7 +247,7 @@ int findRoot(std::vector<int> &parent, int i)
 // dark run across it is thin; thin pixels make runs along each row, bridging short breaks, and
 // runs that overlap from one row to the next make one line, which may thus drift a little
 // across the rows (a rotated scan).
-std::vector<Line> findLines(const Plane &dark, const Scale &scale)
+std::vector<Line> findLines(const Plane &dark, const Scale &scale, Budget &budget)
 {
     const int w = dark.width, h = dark.height;
     // Dark run length across each pixel: counted downwards, then upwards.
@@ -238,6 +272,8 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale)
     std::vector<Piece> pieces;
     std::vector<int> rowStart(h + 1, 0);
     for (int y = 0; y < h; ++y) {
+        if (y % 64 == 0 && budget.over())
+            return {};
         rowStart[y] = int(pieces.size());
         const std::uint8_t *t = &thin[std::size_t(y) * w];
         const std::uint8_t *d = dark.row(y);
@@ -276,6 +312,8 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale)
     auto dashed = [](const Piece &p) { return p.dark * 10 < (p.x1 - p.x0 + 1) * 9; };
     const int reach = scale.gap + 1;
     for (int y = 0; y + 1 < h; ++y) {
+        if (y % 64 == 0 && budget.over())
+            return {};
         int first = rowStart[y + 1];
         for (int i = rowStart[y]; i < rowStart[y + 1]; ++i) {
             const Piece &p = pieces[i];
@@ -589,13 +627,46 @@ struct Face
     double height() const { return (bl.y + br.y - tl.y - tr.y) / 2; }
 };
 
+// Far more than any form has, even scanned at 600 dots per inch with its text: a picture
+// past them is a pattern or noise, and every pair of lines would be tried.
+constexpr std::size_t kMaxLines = 5000;      // of each direction
+constexpr std::size_t kMaxCrossings = 50000; // of a horizontal and a vertical line
+
+struct Crossing
+{
+    int line; // the index of the other line
+    double x, y;
+};
+
 // The smallest rectangles: from each top line and each left side, the nearest right side and
 // bottom line that close it.
 std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const Paper &paper,
                             const std::vector<Line> &hs, const std::vector<Line> &vs,
-                            const Scale &scale)
+                            const Scale &scale, Budget &budget)
 {
     std::vector<Face> faces;
+    if (hs.size() > kMaxLines || vs.size() > kMaxLines) {
+        budget.giveUp();
+        return faces;
+    }
+    // Which lines cross, each list in the order of the other lines' indexes.
+    std::vector<std::vector<Crossing>> alongH(hs.size()), alongV(vs.size());
+    std::size_t crossings = 0;
+    for (int t = 0; t < int(hs.size()); ++t) {
+        if (budget.over())
+            return faces;
+        for (int v = 0; v < int(vs.size()); ++v) {
+            double x, y;
+            if (!meet(hs[t], vs[v], scale, &x, &y))
+                continue;
+            if (++crossings > kMaxCrossings) {
+                budget.giveUp();
+                return faces;
+            }
+            alongH[t].push_back({v, x, y});
+            alongV[v].push_back({t, x, y});
+        }
+    }
     struct Meeting
     {
         int v;
@@ -604,10 +675,13 @@ std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const Paper &p
     };
     std::vector<Meeting> down;
     for (int t = 0; t < int(hs.size()); ++t) {
+        if (budget.over())
+            return faces;
         down.clear();
-        for (int v = 0; v < int(vs.size()); ++v) {
-            Meeting m{v, 0, 0, false, false};
-            if (!meet(hs[t], vs[v], scale, &m.x, &m.y) || vs[v].to < m.y + scale.minSide)
+        for (const Crossing &c : alongH[t]) {
+            const int v = c.line;
+            Meeting m{v, c.x, c.y, false, false};
+            if (vs[v].to < m.y + scale.minSide)
                 continue;
             m.asLeft = joinAt(dark, grey, paper, hs[t], vs[v], m.x, m.y, 1, 1, scale);
             m.asRight = joinAt(dark, grey, paper, hs[t], vs[v], m.x, m.y, -1, 1, scale);
@@ -622,14 +696,18 @@ std::vector<Face> findFaces(const Plane &dark, const Plane &grey, const Paper &p
             for (std::size_t r = l + 1; r < down.size(); ++r) {
                 if (!down[r].asRight || down[r].x - down[l].x < scale.minSide)
                     continue;
+                if (budget.over())
+                    return faces;
                 const Line &left = vs[down[l].v], &right = vs[down[r].v];
                 int best = -1;
                 double bestY = 0;
                 Point bl, br;
-                for (int b = 0; b < int(hs.size()); ++b) {
-                    double x1, y1, x2, y2;
-                    if (b == t || !meet(hs[b], left, scale, &x1, &y1) ||
-                        !meet(hs[b], right, scale, &x2, &y2))
+                // A bottom line crosses the left side.
+                for (const Crossing &c : alongV[down[l].v]) {
+                    const int b = c.line;
+                    const double x1 = c.x, y1 = c.y;
+                    double x2, y2;
+                    if (b == t || !meet(hs[b], right, scale, &x2, &y2))
                         continue;
                     if (y1 < down[l].y + scale.minSide || y2 < down[r].y + scale.minSide ||
                         (best >= 0 && y1 + y2 >= bestY))
@@ -857,37 +935,60 @@ QList<QRect> FormBox::cells() const
     return result;
 }
 
-QList<FormBox> findFormBoxes(const QImage &image)
+FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
 {
+    FormBoxSearch result;
     if (image.isNull() || image.width() < 8 || image.height() < 8)
-        return {};
+        return result;
+    Budget budget(limits);
     const Scale scale(image.width(), image.height());
+    // Each step over the pixels takes a fraction of a second on the largest pages.
     const Plane grey = greyOf(image);
+    if (budget.over())
+        return {{}, budget.end()};
     const Paper paper = paperOf(grey, scale.block);
+    if (budget.over())
+        return {{}, budget.end()};
     const Plane dark = darkOf(grey, paper);
-    std::vector<Line> hs = findLines(dark, scale);
-    std::vector<Line> vs = findLines(transposed(dark), scale);
+    std::vector<Line> hs = findLines(dark, scale, budget);
+    std::vector<Line> vs;
+    if (!budget.over())
+        vs = findLines(transposed(dark), scale, budget);
     straighten(hs, vs, scale);
-    const std::vector<Face> faces = findFaces(dark, grey, paper, hs, vs, scale);
+    const std::vector<Face> faces =
+        budget.over() ? std::vector<Face>() : findFaces(dark, grey, paper, hs, vs, scale, budget);
 
     // Small adjacent frames on the same two lines make one comb box: the cells of a number.
     std::vector<int> next(faces.size(), -1);
     std::vector<bool> hasPrevious(faces.size(), false);
     auto isCell = [](const Face &f) { return f.width() <= 1.5 * f.height(); };
+    // The cells by their left side and their two lines, each list in the order of the faces.
+    auto key = [](int left, int top, int bottom) {
+        return (std::int64_t(left) * std::int64_t(kMaxLines + 1) + top) *
+                   std::int64_t(kMaxLines + 1) +
+               bottom;
+    };
+    std::unordered_map<std::int64_t, std::vector<int>> cellsAt;
+    for (std::size_t j = 0; j < faces.size(); ++j) {
+        if (isCell(faces[j]))
+            cellsAt[key(faces[j].left, faces[j].top, faces[j].bottom)].push_back(int(j));
+    }
     for (std::size_t i = 0; i < faces.size(); ++i) {
         if (!isCell(faces[i]))
             continue;
-        for (std::size_t j = 0; j < faces.size(); ++j) {
-            if (j != i && !hasPrevious[j] && isCell(faces[j]) && faces[j].left == faces[i].right &&
-                faces[j].top == faces[i].top && faces[j].bottom == faces[i].bottom) {
-                next[i] = int(j);
+        const auto found = cellsAt.find(key(faces[i].right, faces[i].top, faces[i].bottom));
+        if (found == cellsAt.end())
+            continue;
+        for (int j : found->second) {
+            if (j != int(i) && !hasPrevious[j]) {
+                next[i] = j;
                 hasPrevious[j] = true;
                 break;
             }
         }
     }
 
-    QList<FormBox> boxes;
+    QList<FormBox> &boxes = result.boxes;
     const int tolerance = std::max(2, int(std::lround(scale.s)));
     auto add = [&](const FormBox &box) {
         for (const FormBox &other : std::as_const(boxes)) {
@@ -899,6 +1000,8 @@ QList<FormBox> findFormBoxes(const QImage &image)
     for (std::size_t i = 0; i < faces.size(); ++i) {
         if (hasPrevious[i])
             continue;
+        if (budget.over())
+            break;
         Face whole = faces[i];
         QList<int> dividers;
         for (int j = next[i]; j >= 0; j = next[j]) {
@@ -918,5 +1021,11 @@ QList<FormBox> findFormBoxes(const QImage &image)
         return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top()
                                             : a.rect.left() < b.rect.left();
     });
-    return boxes;
+    result.end = budget.end();
+    return result;
+}
+
+QList<FormBox> findFormBoxes(const QImage &image)
+{
+    return searchFormBoxes(image).boxes;
 }

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QRect>
 
+#include <atomic>
+#include <chrono>
+
 class QImage;
 
 // A box of a form image, in image pixels. On a slightly rotated scan each side is measured at
@@ -21,8 +24,34 @@ struct FormBox
     QList<QRect> cells() const;
 };
 
+// How a search of the boxes ended: it gives up on a picture too busy for it (more lines or
+// crossings than a form has, or past its time budget), keeping what it found by then, and
+// stops as soon as it is called off.
+enum class FormBoxSearchEnd
+{
+    Complete,
+    TooBusy,
+    Cancelled
+};
+
+struct FormBoxSearch
+{
+    QList<FormBox> boxes;
+    FormBoxSearchEnd end = FormBoxSearchEnd::Complete;
+};
+
+struct FormBoxLimits
+{
+    // Time enough for an A4 page at 600 dots per inch.
+    std::chrono::milliseconds budget{2000};
+    // Set from any thread to call the search off.
+    const std::atomic<bool> *cancelled = nullptr;
+};
+
 // Every closed rectangle of dark lines in the image, top to bottom then left to right; a row of
 // cells (ticks rising from the bottom line, or small adjacent frames) is one comb box. Meant for
 // scans: lines of 1 to 4 pixels, a rotation up to a degree or two, noise, blur, JPEG artefacts,
 // grey or tinted paper, 100 to 300 dots per inch. Touches no widget: safe on any thread.
+FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits = {});
+// The boxes of a search within the default limits.
 QList<FormBox> findFormBoxes(const QImage &image);

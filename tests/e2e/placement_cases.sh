@@ -198,3 +198,46 @@ case_tick_snaps_to_its_square()
     drag_field 18 486 1 7 ctrl
     save_and_expect_place COCHE_MALADIE "10 473 17"
 }
+
+# busy_picture <file> <width> <height>: a grey picture of short strokes across and down at
+# random, a tile of them repeated over the page: more lines than any form has.
+busy_picture()
+{
+    python3 - "$@" <<'PY'
+import random, sys
+path, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+tile = 287
+cells = bytearray(b"\xff" * tile * tile)
+rng = random.Random(7)
+for _ in range(tile * tile // 40):
+    x, y, length = rng.randrange(tile), rng.randrange(tile), 20 + rng.randrange(60)
+    if rng.randrange(2):
+        end = min(tile, x + length)
+        cells[y * tile + x:y * tile + end] = b"\x00" * (end - x)
+    else:
+        for k in range(y, min(tile, y + length)):
+            cells[k * tile + x] = 0
+rows = [(bytes(cells[r * tile:(r + 1) * tile]) * (width // tile + 1))[:width] for r in range(tile)]
+with open(path, "wb") as out:
+    out.write(b"P5 %d %d 255\n" % (width, height))
+    for y in range(height):
+        out.write(rows[y % tile])
+PY
+}
+
+# A busy A4 page at 600 dpi as the form: its boxes are searched after the first paint, and
+# Ctrl+Q during that search ends the program at once.
+case_quit_during_box_search()
+{
+    busy_picture "$APP_HOME/charge.pgm" 4961 7016
+    mkdir "$APP_HOME/charge" # its models folder: no message at the start
+    printf '[DEFAUT]\r\nIMAGE=%s\r\n' "$APP_HOME/charge.pgm" >"$(SETTINGS)"
+    start_program
+    wait_title "CHARGE@CS"
+    keys ctrl+q
+    poll 2 program_ended || fail "the program still runs 2 s after Ctrl+Q (windows: $(window_titles))"
+    local status=0
+    wait "$PROGRAM_PID" 2>/dev/null || status=$?
+    PROGRAM_PID=""
+    expect_eq "the program's exit status" 0 "$status"
+}

@@ -49,6 +49,7 @@ CASES=(
     "esc_during_drag              1600x1200  Esc mid-drag, Cancel: the drag ends there as one step, ASSURE still drags"
     "undo_during_drag             1600x1200  Ctrl+Alt+Z mid-drag undoes that drag and keeps the one before"
     "tick_snaps_to_its_square     1600x1200  Ctrl+drag of COCHE_MALADIE: its centre snaps to its square's"
+    "quit_during_box_search       1600x1200  a busy 600 dpi form: Ctrl+Q while its boxes are searched ends the program within 2 s"
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
     "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"

@@ -1,8 +1,10 @@
 // The form's boxes found in its image: the built-in form against the frames its drawing tool
 // recorded, on the picture as shipped and on degraded copies made here, then drawn fixtures.
+#include "busypicture.h"
 #include "sheet/formboxes.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -430,6 +432,8 @@ private Q_SLOTS:
     void drawnFixtures_data();
     void drawnFixtures();
     void imagesWithoutBoxes();
+    void searchIsBounded_data();
+    void searchIsBounded();
 };
 
 void TestFormBoxes::builtInForm_data()
@@ -454,7 +458,9 @@ void TestFormBoxes::builtInForm()
     QList<TruthBox> expected;
     for (const TruthBox &box : truth)
         expected.append(onCopy(box, degradedCopy.map));
-    const Score s = score(expected, findFormBoxes(degradedCopy.image));
+    const FormBoxSearch search = searchFormBoxes(degradedCopy.image);
+    QCOMPARE(search.end, FormBoxSearchEnd::Complete);
+    const Score s = score(expected, search.boxes);
     qInfo("%-16s %4dx%-4d found %d/%d (%.1f %%), false %d/%d (%.1f %%), worst edge %.1f px",
           qPrintable(copy), degradedCopy.image.width(), degradedCopy.image.height(), s.found,
           s.truth, 100 * s.foundShare(), s.falseBoxes, s.detected, 100 * s.falseShare(),
@@ -559,6 +565,46 @@ void TestFormBoxes::imagesWithoutBoxes()
     QCOMPARE(findFormBoxes(d.image.convertToFormat(QImage::Format_Grayscale8)).size(), 3);
     QCOMPARE(
         findFormBoxes(d.image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)).size(), 3);
+}
+
+void TestFormBoxes::searchIsBounded_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("budget"); // milliseconds
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<FormBoxSearchEnd>("end");
+    QTest::newRow("busy A4 page at 300 dpi") << true << 2000 << false << FormBoxSearchEnd::TooBusy;
+    QTest::newRow("form, no time left") << false << 0 << false << FormBoxSearchEnd::TooBusy;
+    QTest::newRow("form, called off") << false << 2000 << true << FormBoxSearchEnd::Cancelled;
+    QTest::newRow("form") << false << 2000 << false << FormBoxSearchEnd::Complete;
+}
+
+// A picture with more strokes than a form gives up within its budget, as does a search out
+// of time or called off, whatever the picture.
+void TestFormBoxes::searchIsBounded()
+{
+    QFETCH(bool, busy);
+    QFETCH(int, budget);
+    QFETCH(bool, cancelled);
+    QFETCH(FormBoxSearchEnd, end);
+    const QImage picture =
+        busy ? BusyPicture(QSize(2480, 3508))
+             : QImage(QStringLiteral(SORELANE_TEST_DATA
+                                     "/../../resources/feuille_de_soin_medecin.jpg"));
+    QVERIFY(!picture.isNull());
+    const std::atomic<bool> calledOff(cancelled);
+    FormBoxLimits limits;
+    limits.budget = std::chrono::milliseconds(budget);
+    limits.cancelled = &calledOff;
+    QElapsedTimer clock;
+    clock.start();
+    const FormBoxSearch search = searchFormBoxes(picture, limits);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(search.end, end);
+    if (end == FormBoxSearchEnd::Complete)
+        QVERIFY(search.boxes.size() > 40);
+    else if (!busy)
+        QVERIFY(search.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestFormBoxes)

@@ -25,7 +25,15 @@ AutoPlacement::AutoPlacement(const PartContext &context, Placement *placement, D
     context.bindGuarded(kCommand, [this] { placeOnBoxes(); });
     connect(context.commands->get(QStringLiteral("mnu_VERROU")), &QAction::toggled, this,
             &AutoPlacement::updateEntry);
+    connect(boxes, &DetectedBoxes::found, this, &AutoPlacement::boxesFound);
+    // Chosen on the picture that was shown: another one brings its own layout.
+    connect(boxes, &DetectedBoxes::pictureReplaced, this, &AutoPlacement::stopWaiting);
     updateEntry();
+}
+
+AutoPlacement::~AutoPlacement()
+{
+    stopWaiting();
 }
 
 void AutoPlacement::updateEntry()
@@ -52,10 +60,42 @@ QString AutoPlacement::summary(int placed, const QStringList &withoutBox)
 
 void AutoPlacement::placeOnBoxes()
 {
-    if (!m_boxes->isReady()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_boxes->waitForResult();
-        QApplication::restoreOverrideCursor();
+    if (m_boxes->isReady()) {
+        place();
+        return;
+    }
+    if (m_waiting)
+        return;
+    m_waiting = true;
+    // The window still answers: the arrow with the hourglass.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void AutoPlacement::stopWaiting()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void AutoPlacement::boxesFound()
+{
+    if (!m_waiting)
+        return;
+    stopWaiting();
+    // The fields may have been locked meanwhile.
+    if (m_context.commands->get(kCommand)->isEnabled())
+        m_context.guarded(QString(), [this] { place(); });
+}
+
+void AutoPlacement::place()
+{
+    if (m_boxes->isTooBusy()) {
+        m_context.dialogs->information(
+            QStringLiteral("L'image du formulaire est trop chargée pour que ses cadres y soient "
+                           "trouvés : les champs restent à leur place."));
+        return;
     }
     const QList<PanelBox> boxes = m_boxes->panelBoxes();
     if (boxes.isEmpty()) {

@@ -15,19 +15,28 @@ class AutoPlacement : public QObject
 
 public:
     AutoPlacement(const PartContext &context, Placement *placement, DetectedBoxes *boxes);
+    ~AutoPlacement() override;
 
     // Fits each field into the box whose inside overlaps it most, clear of its lines; a
     // field with no box near stays where it is. One step of "Annuler le placement" undoes
-    // it all. A summary says how many were placed and which found no box.
+    // it all. A summary says how many were placed and which found no box. Chosen while the
+    // boxes are still searched, it runs when they come, a busy cursor showing meanwhile;
+    // chosen again then, it is still run once.
     void placeOnBoxes();
+    // Chosen and waiting for the boxes.
+    bool isWaiting() const { return m_waiting; }
 
     // The summary, in French.
     static QString summary(int placed, const QStringList &withoutBox);
 
 private:
     void updateEntry();
+    void boxesFound();
+    void stopWaiting();
+    void place();
 
     const PartContext m_context;
     Placement *m_placement;
     DetectedBoxes *m_boxes;
+    bool m_waiting = false;
 };

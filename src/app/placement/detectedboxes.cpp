@@ -3,6 +3,7 @@
 #include "app/windowstart.h"
 #include "sheet/imagepanel.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -30,24 +31,43 @@ QRect mapped(const QRect &r, double sx, double sy, const QPoint &origin, bool ou
 
 } // namespace
 
-DetectedBoxes::DetectedBoxes(FormImage *image, QObject *parent, WindowStart *start)
-    : QObject(parent), m_image(image), m_start(start),
-      m_watcher(new QFutureWatcher<QList<FormBox>>(this))
+DetectedBoxes::DetectedBoxes(FormImage *image, QObject *parent, WindowStart *start,
+                             const FormBoxLimits &limits)
+    : QObject(parent), m_image(image), m_start(start), m_limits(limits),
+      m_watcher(new QFutureWatcher<FormBoxSearch>(this))
 {
     setObjectName(QStringLiteral("DetectedBoxes"));
     connect(m_watcher, &QFutureWatcherBase::finished, this, &DetectedBoxes::searchFinished);
+    // The thread pool waits for its tasks when the program ends.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &DetectedBoxes::callOff);
     connect(image, &FormImage::pictureChanged, this, &DetectedBoxes::pictureChanged);
     // The picture shown now; a layout load that gives another one before the event loop
     // comes back makes it one search.
     pictureChanged();
 }
 
+DetectedBoxes::~DetectedBoxes()
+{
+    callOff();
+}
+
+void DetectedBoxes::callOff()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+}
+
 void DetectedBoxes::pictureChanged()
 {
     m_ready = false;
+    m_tooBusy = false;
     m_boxes.clear();
-    if (m_running)
+    if (m_running) {
         m_stale = true;
+        callOff();
+    }
     Q_EMIT pictureReplaced();
     if (m_scheduled)
         return;
@@ -73,6 +93,7 @@ void DetectedBoxes::start()
     m_scheduled = false;
     if (m_running) {
         m_stale = true;
+        callOff();
         return;
     }
     const QImage picture = m_image->picture();
@@ -84,36 +105,32 @@ void DetectedBoxes::start()
         return;
     }
     m_running = true;
-    m_watcher->setFuture(QtConcurrent::run([picture] { return findFormBoxes(picture); }));
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    // The flag lives as long as the task, which may outlive this object.
+    m_watcher->setFuture(
+        QtConcurrent::run([picture, limits = m_limits, cancel = m_cancel]() mutable {
+            limits.cancelled = cancel.get();
+            return searchFormBoxes(picture, limits);
+        }));
 }
 
 void DetectedBoxes::searchFinished()
 {
-    // Already taken by waitForResult().
     if (!m_running || !m_watcher->isFinished())
         return;
     m_running = false;
-    if (m_stale) {
-        start();
+    m_cancel.reset();
+    const FormBoxSearch search = m_watcher->result();
+    if (m_stale || search.end == FormBoxSearchEnd::Cancelled) {
+        // Called off for another picture; none when the program ends.
+        if (m_stale)
+            start();
         return;
     }
-    m_boxes = m_watcher->result();
+    m_boxes = search.boxes;
+    m_tooBusy = search.end == FormBoxSearchEnd::TooBusy;
     m_ready = true;
     Q_EMIT found();
-}
-
-void DetectedBoxes::waitForResult()
-{
-    if (m_scheduled)
-        start();
-    while (!m_ready) {
-        if (!m_running)
-            start();
-        if (m_running) {
-            m_watcher->waitForFinished();
-            searchFinished();
-        }
-    }
 }
 
 QList<PanelBox> DetectedBoxes::panelBoxes() const

@@ -9,6 +9,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <atomic>
+#include <memory>
+
 class FormImage;
 class WindowStart;
 
@@ -21,7 +24,9 @@ struct PanelBox
 
 // Searches the picture for its boxes whenever it changes (at start-up, "Charger l'image",
 // a drop) on a worker thread, so the window never waits for it; the result comes back to
-// the user-interface thread. The boxes are kept in image pixels and mapped to the panel
+// the user-interface thread. A search is bounded in time (a picture too busy for it gives
+// what was found by then), and called off when the picture changes or the program ends,
+// so that quitting does not wait for it. The boxes are kept in image pixels and mapped to the panel
 // when they are used, since the picture is stretched over the panel and the panel's size
 // changes with the presentation window.
 class DetectedBoxes : public QObject
@@ -32,12 +37,14 @@ public:
     // While the window is shown but not yet painted, the search waits for its first paint:
     // a search competes with the start for the processor and is not needed before a field
     // is moved.
-    DetectedBoxes(FormImage *image, QObject *parent, WindowStart *start = nullptr);
+    DetectedBoxes(FormImage *image, QObject *parent, WindowStart *start = nullptr,
+                  const FormBoxLimits &limits = {});
+    ~DetectedBoxes() override;
 
     // The boxes of the picture shown are known.
     bool isReady() const { return m_ready; }
-    // Waits for the search of the picture shown, when a command needs its boxes at once.
-    void waitForResult();
+    // The search gave up before the end: the picture is too busy for its boxes to be found.
+    bool isTooBusy() const { return m_tooBusy; }
     // In image pixels, of a picture of pictureSize(); none until ready.
     const QList<FormBox> &boxes() const { return m_boxes; }
     QSize pictureSize() const { return m_pictureSize; }
@@ -54,13 +61,17 @@ private:
     void pictureChanged();
     void start();
     void searchFinished();
+    void callOff();
 
     FormImage *m_image;
     WindowStart *m_start;
-    QFutureWatcher<QList<FormBox>> *m_watcher;
+    FormBoxLimits m_limits;
+    QFutureWatcher<FormBoxSearch> *m_watcher;
+    std::shared_ptr<std::atomic<bool>> m_cancel; // of the search running
     QList<FormBox> m_boxes;
     QSize m_pictureSize; // of the picture searched
     bool m_ready = false;
+    bool m_tooBusy = false;
     bool m_scheduled = false; // a search will start when the event loop comes back
     bool m_running = false;
     bool m_stale = false; // the picture changed while the search ran

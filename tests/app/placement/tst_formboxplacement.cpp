@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/formimage/formimagecommands.h"
 #include "app/mainwindow.h"
+#include "app/placement/autoplacement.h"
 #include "app/placement/boxoutline.h"
 #include "app/placement/boxsnapping.h"
 #include "app/placement/detectedboxes.h"
@@ -12,6 +13,7 @@
 #include "app/placement/placement.h"
 #include "app/placement/placementundo.h"
 #include "app/print/pdfexport.h"
+#include "busypicture.h"
 #include "core/clock.h"
 #include "pdftools.h"
 #include "programfixture.h"
@@ -24,12 +26,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 namespace {
@@ -129,6 +133,7 @@ private Q_SLOTS:
     void automaticPlacement_data();
     void automaticPlacement();
     void automaticPlacementWithoutBoxes();
+    void busyPictureKeepsTheWindowAnswering();
     void snapping_data();
     void snapping();
     void tickSnapsByItsCentre_data();
@@ -268,11 +273,53 @@ void TestFormBoxPlacement::automaticPlacementWithoutBoxes()
     f.window()->imageCommands()->changeImage(blank);
     f.dialogs->clear();
     const QRect nom = f.edit("NOM")->geometry();
-    // Chosen before the search came back: the command waits for it.
+    // Chosen before the search came back: the command runs when it comes, once though chosen
+    // twice, a busy cursor showing meanwhile.
+    AutoPlacement *placing = boxPlacement(f)->autoPlacement();
     f.command("Placerleschampssurlescadres1")->trigger();
+    QVERIFY(placing->isWaiting());
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QVERIFY(f.dialogs->messages().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!placing->isWaiting(), 10000);
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.dialogs->messages(),
              QStringList{s("Aucun cadre n'a été trouvé dans l'image du formulaire : les champs "
                            "restent à leur place.")});
+    QCOMPARE(f.edit("NOM")->geometry(), nom);
+    QVERIFY(!f.command("Annulerleplacement1")->isEnabled());
+}
+
+// A busy A4 page at 300 dpi as the form: the window goes on answering while its boxes are
+// searched; the search gives up within its budget and the fields stay where they are.
+void TestFormBoxPlacement::busyPictureKeepsTheWindowAnswering()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QVERIFY(!readyBoxes(f).isEmpty());
+    const QString busy = f.home.path() + s("/charge.bmp");
+    QVERIFY(BusyPicture(QSize(2480, 3508)).save(busy));
+    f.window()->imageCommands()->changeImage(busy);
+    f.dialogs->clear();
+    const QRect nom = f.edit("NOM")->geometry();
+
+    QElapsedTimer clock, sinceTick;
+    clock.start();
+    sinceTick.start();
+    qint64 longestWait = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, &ticks,
+            [&] { longestWait = qMax(longestWait, sinceTick.restart()); });
+    ticks.start(10);
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->messages().isEmpty(), 10000);
+    ticks.stop();
+    QCOMPARE(f.dialogs->messages(),
+             QStringList{s("L'image du formulaire est trop chargée pour que ses cadres y soient "
+                           "trouvés : les champs restent à leur place.")});
+    QVERIFY(boxPlacement(f)->boxes()->isTooBusy());
+    QVERIFY2(longestWait < 500, qPrintable(QString::number(longestWait)));
     QCOMPARE(f.edit("NOM")->geometry(), nom);
     QVERIFY(!f.command("Annulerleplacement1")->isEnabled());
 }
