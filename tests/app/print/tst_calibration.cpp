@@ -259,6 +259,21 @@ void TestCalibration::settingsKeepTheCorrectionToItsHundredths_data()
         << QList<qreal>{-15.3, 2.1, 1012.34, 987.05};
     QTest::newRow("values no printer needs")
         << QStringList{s("abc"), s("600"), s("2000"), s("1,5")} << QList<qreal>{0, 0, 1000, 1000};
+    QTest::newRow("at the bounds, in decimal and in hexadecimal")
+        << QStringList{s("-500"), s("$1F4"), s("900"), s("0x44C")}
+        << QList<qreal>{-500, 500, 900, 1100};
+    QTest::newRow("just past the bounds")
+        << QStringList{s("-501"), s("$1F5"), s("899"), s("1101")} << QList<qreal>{0, 0, 1000, 1000};
+    // The ends of a 32-bit integer, whose magnitude an int cannot hold at the low end.
+    QTest::newRow("the least integer")
+        << QStringList{s("-2147483648"), s("$80000000"), s("-2147483648"), s("0x80000000")}
+        << QList<qreal>{0, 0, 1000, 1000};
+    QTest::newRow("the greatest integer")
+        << QStringList{s("2147483647"), s("$7FFFFFFF"), s("2147483647"), s("$7FFFFFFF")}
+        << QList<qreal>{0, 0, 1000, 1000};
+    QTest::newRow("past 32 bits") << QStringList{s("-2147483649"), s("$100000000"),
+                                                 s("-2147483649"), s("4294967296")}
+                                  << QList<qreal>{0, 0, 1000, 1000};
 }
 
 void TestCalibration::settingsKeepTheCorrectionToItsHundredths()
