@@ -152,6 +152,7 @@ FolderChoice chooseFolder(const QString &executableFolder)
 QMutex choiceMutex;
 std::optional<FolderChoice> choice;
 QString choiceExecutableFolder; // empty: the executable's own
+QString madeHome;               // the SORELANE_HOME made this run
 
 FolderChoice chosenFolder()
 {
@@ -229,7 +230,13 @@ QString App_Folder()
 {
     const QString home = qEnvironmentVariable("SORELANE_HOME");
     if (!home.isEmpty()) {
-        QDir().mkpath(home);
+        // Made at the first use only: one removed later in the run must make the saves
+        // fail, not come back empty to take them.
+        QMutexLocker locker(&choiceMutex);
+        if (home != madeHome) {
+            QDir().mkpath(home);
+            madeHome = home;
+        }
         return withSlash(QDir(QDir::fromNativeSeparators(home)).absolutePath());
     }
     return chosenFolder().folder;
@@ -255,6 +262,7 @@ void App_ChooseFolderAgainForTests(const QString &executableFolder)
     QMutexLocker locker(&choiceMutex);
     choice.reset();
     choiceExecutableFolder = executableFolder;
+    madeHome.clear();
 }
 
 QString App_FolderFor(const QString &executableFolder)

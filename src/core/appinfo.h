@@ -7,7 +7,8 @@
 // What the settings depend on: the application folder, the user, the executable.
 
 // Ends with the separator: "/" here, "\\" on Windows, where it is lower-cased as the Windows
-// program names it; SORELANE_HOME wins when set. Otherwise chosen once a run.
+// program names it; SORELANE_HOME wins when set (made at its first use in the run, not
+// again). Otherwise chosen once a run.
 QString App_Folder();
 // True when `path` lies in the per-user data folder that the program took as its application
 // folder, whose files are for the user alone. Never under SORELANE_HOME, which a user may

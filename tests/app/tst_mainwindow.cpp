@@ -6,6 +6,7 @@
 #include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
 #include "core/clock.h"
+#include "core/formpaths.h"
 #include "core/ini.h"
 #include "fulldisk.h"
 #include "programfixture.h"
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void closeTellsAPartlySavedConfiguration();
     void appFolderTurnedReadOnlyAtClose_data();
     void appFolderTurnedReadOnlyAtClose();
+    void layoutFolderRemovedAtClose_data();
+    void layoutFolderRemovedAtClose();
     void fitToScreenAndMaxi();
     void configurationShowsPresentationAtCorner();
     void toolWindowsOnTheScreenOffTheBars_data();
@@ -700,6 +703,88 @@ void TestMainWindow::appFolderTurnedReadOnlyAtClose()
     QCOMPARE(closed.count(), 1);
     QVERIFY(filesIn(folder) == before);
     QVERIFY(!QFileInfo::exists(data));
+}
+
+// The folder of the layout file removed while the program runs: it is not made again. When
+// the settings lay elsewhere, the window's place is saved there and the STOP message names
+// the layout file; when the settings lay in it too, the close names the settings file. Nothing
+// goes to the per-user folder, the stamp list written at the end neither.
+void TestMainWindow::layoutFolderRemovedAtClose_data()
+{
+    QTest::addColumn<bool>("portable");   // the executable's folder, not SORELANE_HOME
+    QTest::addColumn<QString>("image");   // in the application folder
+    QTest::addColumn<QString>("removed"); // there; empty: the folder itself
+    const QString own = s("feuille_de_soin_medecin.jpg"), below = s("formes/fiche.jpg");
+    QTest::newRow("folder named by SORELANE_HOME") << false << own << QString();
+    QTest::newRow("portable folder") << true << own << QString();
+    QTest::newRow("image's folder") << false << below << s("formes");
+    QTest::newRow("image's folder, portable") << true << below << s("formes");
+}
+
+void TestMainWindow::layoutFolderRemovedAtClose()
+{
+    QFETCH(bool, portable);
+    QFETCH(QString, image);
+    QFETCH(QString, removed);
+    ProgramFixture f;
+    const QString folder = portable ? f.home.file(s("portable")) : f.home.path();
+    QTemporaryDir userHome; // out of the folder removed
+    const QString user = userHome.path();
+    const QString data = user + s("/.local/share");
+    image = folder + u'/' + image;
+    QVERIFY(QDir().mkpath(Path_ReplaceExtension(image, QString())));
+    QVERIFY(QImage(s(":/feuille_de_soin_medecin.jpg")).save(image));
+    const QByteArray savedHome = qgetenv("HOME"), savedData = qgetenv("XDG_DATA_HOME"),
+                     savedSorelane = qgetenv("SORELANE_HOME");
+    const auto restore = qScopeGuard([=] {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedData);
+        qputenv("SORELANE_HOME", savedSorelane);
+        App_ChooseFolderAgainForTests(QString());
+    });
+    qputenv("HOME", QFile::encodeName(user));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    if (portable)
+        qunsetenv("SORELANE_HOME");
+    App_ChooseFolderAgainForTests(folder);
+    const QString settings = folder + u'/' + Exe_Name(false) + s(".INI");
+    Ini_WriteString(s("DEFAUT"), s("IMAGE"), image);
+    Ini_WriteString(s("IDENTITE"), s("NOM"), s("ANCIEN PATIENT"));
+    f.start();
+    QCOMPARE(f.startMessages, QStringList());
+    QCOMPARE(f.window()->paths().FORM_IMAGE, image);
+    QVERIFY(f.showAndActivate());
+    f.edit("NOM")->setText(s("NOUVEAU PATIENT"));
+    f.program->options()->findChild<QLineEdit *>(s("EditNote"))->setText(s("Bilan"));
+    f.program->options()->EditNoteExit(); // written at the end
+
+    const QString gone = removed.isEmpty() ? folder : folder + u'/' + removed;
+    QVERIFY(QDir(gone).removeRecursively());
+    f.dialogs->clear();
+    f.dialogs->confirmAnswers = {true};
+    QSignalSpy closed(f.window(), &MainWindow::closed);
+    QVERIFY(f.window()->close());
+    QCOMPARE(closed.count(), 1);
+    const QStringList messages = f.dialogs->messages();
+    if (removed.isEmpty()) {
+        QVERIFY2(messages.size() >= 1, qPrintable(messages.join(u'|')));
+        QVERIFY2(messages.at(0).startsWith(s("Impossible d'écrire dans ") +
+                                           QDir::toNativeSeparators(settings)),
+                 qPrintable(messages.at(0)));
+        QVERIFY2(messages.at(0).endsWith(kQuitUnsaved), qPrintable(messages.at(0)));
+    } else {
+        QCOMPARE(messages.value(0),
+                 s("STOP: Fichier de sauvegarde \"%1\" Inacessible !!!")
+                     .arg(QDir::toNativeSeparators(f.window()->paths().FORM_INI)));
+        QVERIFY(!Ini_ReadString(Exe_Name(false), s("Form1"), QString(), settings).isEmpty());
+        QCOMPARE(Ini_ReadString(s("IDENTITE"), s("NOM"), QString(), settings), s("ANCIEN PATIENT"));
+        QVERIFY(!QFileInfo::exists(folder + s("/HISTORIQUE.TXT")));
+        QVERIFY(!QFileInfo::exists(folder + s("/VILLES.TXT")));
+        QVERIFY(QFileInfo::exists(folder + s("/TAMPONS.TXT")));
+    }
+    QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
+    QVERIFY2(!QFileInfo::exists(data), qPrintable(filesIn(user).keys().join(u' ')));
+    QVERIFY(QDir(user).isEmpty());
 }
 
 void TestMainWindow::fitToScreenAndMaxi()
