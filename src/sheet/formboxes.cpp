@@ -905,6 +905,22 @@ FormBox boxOf(const Inside &in)
     return box;
 }
 
+// The dividers that lie within the box's frame, each cell two pixels wide at least: where
+// two lines run side by side, a side of the box is measured on the one nearer its inside,
+// which may be a divider, and a cell there is the line itself.
+QList<int> dividersWithin(const QRect &rect, const QList<int> &dividers)
+{
+    QList<int> kept;
+    int previous = rect.left();
+    for (int x : dividers) {
+        if (x - previous >= 2 && rect.right() - x >= 2) {
+            kept.append(x);
+            previous = x;
+        }
+    }
+    return kept;
+}
+
 // The same box found twice, through a line that was split in two.
 bool sameBox(const FormBox &a, const FormBox &b, int tolerance)
 {
@@ -1014,7 +1030,8 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
         if (!looksLikeBox(dark, in))
             continue;
         FormBox box = boxOf(in);
-        box.dividers = dividers.isEmpty() ? tickDividers(dark, whole, in, hs, scale) : dividers;
+        box.dividers = dividersWithin(
+            box.rect, dividers.isEmpty() ? tickDividers(dark, whole, in, hs, scale) : dividers);
         add(box);
     }
     std::sort(boxes.begin(), boxes.end(), [](const FormBox &a, const FormBox &b) {

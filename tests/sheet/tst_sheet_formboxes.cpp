@@ -434,6 +434,7 @@ private Q_SLOTS:
     void imagesWithoutBoxes();
     void searchIsBounded_data();
     void searchIsBounded();
+    void dividersLieWithinTheirBox();
 };
 
 void TestFormBoxes::builtInForm_data()
@@ -605,6 +606,66 @@ void TestFormBoxes::searchIsBounded()
         QVERIFY(search.boxes.size() > 40);
     else if (!busy)
         QVERIFY(search.boxes.isEmpty());
+}
+
+// A grainy scan of two frame lines a pixel apart, one beside a narrow box: the box's side is
+// measured on the line nearer its inside, and the line beside it gave a divider on the
+// frame. Every divider lies inside its box, with a cell of two pixels at least each side.
+void TestFormBoxes::dividersLieWithinTheirBox()
+{
+    // clang-format off
+    const char *rows[] = {
+        "###########.#####.##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####..##.##.......##",
+        "####.###.##.......##",
+        "####.###.##..#....#.",
+        "####.###.##......###",
+        "####.###.##......###",
+        "###########...#...##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####.######......###",
+        "########.##.......##",
+        "####.###.##.......##",
+        "########.##.......##",
+        "####.###.##..#....##",
+        "####.###.##.......##",
+        "########.##..#....##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####..##.##.......##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####.######.......##",
+        "##.#.###.##.......##",
+        "####.###.##.......##",
+        "####.###.##.......##",
+        "####################",
+    };
+    // clang-format on
+    QImage picture(int(qstrlen(rows[0])), int(std::size(rows)), QImage::Format_Grayscale8);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.scanLine(y)[x] = rows[y][x] == '#' ? 0 : 255;
+    }
+    const QList<FormBox> found = findFormBoxes(picture);
+    QVERIFY(!found.isEmpty());
+    for (const FormBox &box : found) {
+        int previous = box.rect.left();
+        for (int x : box.dividers) {
+            QVERIFY2(x - previous >= 2,
+                     qPrintable(QStringLiteral("divider %1 after %2").arg(x).arg(previous)));
+            previous = x;
+        }
+        QVERIFY2(box.rect.right() - previous >= 2, qPrintable(QString::number(previous)));
+    }
 }
 
 QTEST_MAIN(TestFormBoxes)
