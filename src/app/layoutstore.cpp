@@ -206,13 +206,37 @@ void LayoutStore::load()
     w.guarded(routine, [this] { loadValues(); });
 }
 
-QString LayoutStore::configuredFormImage()
+namespace {
+
+struct ConfiguredImage
+{
+    QString path;        // the one to use
+    QString named;       // the one the settings name
+    QString otherFolder; // the other application folder `named` lies in, if any
+};
+
+ConfiguredImage configuredImage()
 {
     const QString setting = Ini_ReadString(s("DEFAUT"), s("IMAGE"), App_Folder() + kDefautImage);
     // Taken as a name in the application folder, it would make folders named after it.
     if (Path_IsOnWindowsDrive(setting))
-        return App_Folder() + kDefautImage;
-    return FormImage_FromSetting(setting, App_Folder());
+        return {App_Folder() + kDefautImage, setting, QString()};
+    const QString named = FormImage_FromSetting(setting, App_Folder());
+    // A copied application folder still names the original's files: saving there would
+    // write over the original's layout. The copy's own file of the same name is used.
+    const QString other =
+        Path_OtherAppFolder(named, App_Folder(), QFileInfo(Ini_FileName()).fileName());
+    if (other.isEmpty())
+        return {named, named, QString()};
+    const QString inOther = QDir(other).relativeFilePath(QDir::fromNativeSeparators(named));
+    return {App_Folder() + QDir::toNativeSeparators(inOther), named, other};
+}
+
+} // namespace
+
+QString LayoutStore::configuredFormImage()
+{
+    return configuredImage().path;
 }
 
 void LayoutStore::loadPaths()
@@ -226,10 +250,32 @@ void LayoutStore::loadPaths()
                            "l'image d'un formulaire » pour la retrouver.")
                 .arg(setting));
     }
+    ConfiguredImage image = configuredImage();
+    if (!image.otherFolder.isEmpty()) {
+        if (!m_started) {
+            m_otherFolderImage = image.named;
+            m_context.dialogs->information(
+                QStringLiteral("L'image du formulaire que nomment les réglages, \"%1\", est dans "
+                               "le dossier d'un autre Sorelane, \"%2\".\nCe dossier-ci prend la "
+                               "sienne, \"%3\", avec sa mise en page et ses modèles ; l'autre "
+                               "dossier n'est pas modifié.")
+                    .arg(QDir::toNativeSeparators(image.named),
+                         QDir::toNativeSeparators(image.otherFolder),
+                         QDir::toNativeSeparators(image.path)));
+        } else if (image.named != m_otherFolderImage) {
+            image.path = image.named; // chosen by the user in this run
+        }
+    }
+    m_started = true;
     PathState &paths = *m_context.paths;
     const QString acte = paths.ACTE_COURANT;
-    paths = FormPaths(configuredFormImage(), Get_UserName());
-    paths.ACTE_COURANT = Ini_ReadString(s("ACTE"), paths.DOSSIER_MODELES, s("CS"));
+    paths = FormPaths(image.path, Get_UserName());
+    // The act chosen for the named image's models, until one is chosen for these.
+    const QString namedActe =
+        image.otherFolder.isEmpty() || image.path == image.named
+            ? s("CS")
+            : Ini_ReadString(s("ACTE"), FormPaths(image.named, QString()).DOSSIER_MODELES, s("CS"));
+    paths.ACTE_COURANT = Ini_ReadString(s("ACTE"), paths.DOSSIER_MODELES, namedActe);
     Q_UNUSED(acte);
 
     if (!QFileInfo(paths.DOSSIER_MODELES).isDir() && m_context.writes == FileWrites::Allowed) {

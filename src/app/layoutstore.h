@@ -50,4 +50,6 @@ private:
     PicturePreload *m_preload = nullptr;
     ListReadAhead *m_listsAhead = nullptr;
     int m_lastSaveFileCount = 0;
+    bool m_started = false;     // the start's load has run
+    QString m_otherFolderImage; // named at the start in another application folder
 };

@@ -3,6 +3,7 @@
 #include "core/asciicase.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -57,6 +58,29 @@ bool Path_IsOnWindowsDrive(const QString &path)
            path.at(1) == QLatin1Char(':') &&
            (path.at(2) == QLatin1Char('\\') || path.at(2) == QLatin1Char('/'));
 #endif
+}
+
+QString Path_OtherAppFolder(const QString &path, const QString &appFolder,
+                            const QString &settingsName)
+{
+    const QFileInfo file(QDir::fromNativeSeparators(path));
+    if (file.isRelative())
+        return QString();
+    // QDir compares without regard to case on Windows, drive letters included.
+    const QString inOwn =
+        QDir(QDir::fromNativeSeparators(appFolder)).relativeFilePath(file.absoluteFilePath());
+    if (QDir::isRelativePath(inOwn) && inOwn != QLatin1String("..") &&
+        !inOwn.startsWith(QLatin1String("../")))
+        return QString();
+    QString folder = QDir::cleanPath(file.absolutePath());
+    for (;;) {
+        if (QFileInfo(QDir(folder).filePath(settingsName)).isFile())
+            return folder;
+        const QString up = QDir::cleanPath(QFileInfo(folder).path());
+        if (up == folder)
+            return QString();
+        folder = up;
+    }
 }
 
 PathState FormPaths(const QString &image, const QString &user)

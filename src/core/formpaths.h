@@ -18,6 +18,12 @@ QString FormImage_FromSetting(const QString &setting, const QString &appFolder);
 // which a settings file carried over from Windows may hold; never on Windows itself.
 bool Path_IsOnWindowsDrive(const QString &path);
 
+// The application folder, other than `appFolder`, that `path` lies in: the nearest folder
+// above it holding a settings file named `settingsName`. Empty when `path` lies in
+// `appFolder` or in no application folder.
+QString Path_OtherAppFolder(const QString &path, const QString &appFolder,
+                            const QString &settingsName);
+
 // FORM_IMAGE, DOSSIER_MODELES, NOM_MODELES and FORM_INI for `image` and `user`; the layout
 // file lies beside its image. ACTE_COURANT is left to the caller.
 PathState FormPaths(const QString &image, const QString &user);

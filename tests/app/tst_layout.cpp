@@ -8,6 +8,7 @@
 #include "app/toolwindows/optionswindow.h"
 #include "core/appinfo.h"
 #include "core/clock.h"
+#include "core/formpaths.h"
 #include "core/ini.h"
 #include "fulldisk.h"
 #include "pdftools.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -177,6 +179,36 @@ void startOn(ProgramFixture &f, const QString &folder)
     f.start();
 }
 
+// Every file under `folder`, by its path there, with its bytes.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+// As a user copies it: every folder and file.
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (!(it.fileInfo().isDir()
+                  ? QDir().mkpath(target)
+                  : QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::copy(path, target)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestLayout : public QObject
@@ -196,6 +228,8 @@ private Q_SLOTS:
     void otherLinesOfTheFilesAreKept();
     void saveWritesEachFileOnce();
     void stopWhenTheLayoutFolderIsGone();
+    void copiedFolderKeepsToItsOwnFiles_data();
+    void copiedFolderKeepsToItsOwnFiles();
     void damagedPictureReportedAndLoadGoesOn();
     void orienteLabelGrowsToItsText();
     void damagedLayoutFileReadsDefaults();
@@ -537,6 +571,78 @@ void TestLayout::orienteLabelGrowsToItsText()
     QCOMPARE(oriente->text(), s("orienté par le Dr Martin"));
     QVERIFY(oriente->width() >= oriente->fontMetrics().horizontalAdvance(oriente->text()));
     QCOMPARE(oriente->pos(), QPoint(91, 638));
+}
+
+// A copy of an application folder whose settings still name the form image of the original
+// by its full path: the copy's own image, layout and models are used, and said so at the
+// start; nothing of the original changes. A picture outside any application folder (a folder
+// of scans) stays the one the settings name.
+void TestLayout::copiedFolderKeepsToItsOwnFiles_data()
+{
+    QTest::addColumn<bool>("inOriginal"); // else in a folder of scans
+    QTest::newRow("image in the original folder") << true;
+    QTest::newRow("image in a folder of scans") << false;
+}
+
+void TestLayout::copiedFolderKeepsToItsOwnFiles()
+{
+    QFETCH(bool, inOriginal);
+    ProgramFixture f;
+    const QString original = f.home.file(s("cabinet"));
+    const QString copy = f.home.file(s("copie"));
+    const QString images = inOriginal ? original : f.home.file(s("scans"));
+    const QString image = images + s("/formes/fiche.jpg");
+    QVERIFY(QDir().mkpath(images + s("/formes/fiche")));
+    QVERIFY(QDir().mkpath(original));
+    writePicture(image);
+    Ini_WriteString(s("DEFAUT"), s("IMAGE"), image, original + u'/' + Exe_Name(false) + s(".INI"));
+    startOn(f, original);
+    QCOMPARE(f.startMessages, QStringList());
+    f.edit("NOM")->move(150, 90);
+    QVERIFY(f.close());
+    f.stop();
+    Ini_WriteString(s("ACTE"), FormPaths(image, QString()).DOSSIER_MODELES, s("BILAN"),
+                    original + u'/' + Exe_Name(false) + s(".INI"));
+    QVERIFY(copyFolder(original, copy));
+    const QMap<QString, QByteArray> before = filesIn(original);
+    QVERIFY(before.contains(Exe_Name(false) + s(".INI")));
+
+    startOn(f, copy);
+    const QString own = inOriginal ? copy + s("/formes/fiche.jpg") : image;
+    QCOMPARE(f.window()->paths().FORM_IMAGE, own);
+    if (inOriginal) {
+        QVERIFY2(f.startMessages.size() == 1, qPrintable(f.startMessages.join(u'|')));
+        const QString message = f.startMessages.constFirst();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(original)) &&
+                     message.contains(QDir::toNativeSeparators(own)),
+                 qPrintable(message));
+    } else {
+        QCOMPARE(f.startMessages, QStringList());
+    }
+    QCOMPARE(f.edit("NOM")->pos(), QPoint(150, 90)); // the layout, as copied
+    QCOMPARE(f.window()->paths().ACTE_COURANT, s("BILAN"));
+    f.edit("NOM")->move(260, 120);
+    QVERIFY(f.close());
+    f.stop();
+    QVERIFY(filesIn(original) == before);
+    const QString layout = Path_ReplaceExtension(own, s("@") + Get_UserName() + s(".INI"));
+    QCOMPARE(Ini_ReadInteger(s("NOM"), s("X"), 0, layout), 260);
+
+    // The copy's settings now name its own files: nothing more to say.
+    startOn(f, copy);
+    QCOMPARE(f.startMessages, QStringList());
+    QCOMPARE(f.window()->paths().FORM_IMAGE, own);
+    QCOMPARE(f.edit("NOM")->pos(), QPoint(260, 120));
+    QCOMPARE(f.window()->paths().ACTE_COURANT, s("BILAN"));
+    // The original's image chosen by the user is taken as it is.
+    if (inOriginal) {
+        f.dialogs->clear();
+        f.window()->imageCommands()->changeImage(image);
+        QCOMPARE(f.window()->paths().FORM_IMAGE, image);
+        QCOMPARE(f.dialogs->messages(), QStringList());
+    }
+    f.stop();
+    QVERIFY(filesIn(original) == before);
 }
 
 void TestLayout::damagedPictureReportedAndLoadGoesOn()

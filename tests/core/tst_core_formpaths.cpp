@@ -1,6 +1,9 @@
 // The paths that follow from a form image, as Linux and Windows name them.
 #include "core/formpaths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void formPaths();
     void imageFromSetting_data();
     void imageFromSetting();
+    void otherAppFolder_data();
+    void otherAppFolder();
 };
 
 void TestCoreFormPaths::formPaths_data()
@@ -87,6 +92,43 @@ void TestCoreFormPaths::imageFromSetting()
     QFETCH(QString, appFolder);
     QFETCH(QString, image);
     QCOMPARE(FormImage_FromSetting(setting, appFolder), image);
+}
+
+// Which folder an image of the settings belongs to, in a tree of folders each of which may
+// hold a settings file: "own" runs, "cabinet" is another program's, "scans" is no program's.
+void TestCoreFormPaths::otherAppFolder_data()
+{
+    QTest::addColumn<QString>("image"); // in the tree
+    QTest::addColumn<QString>("other"); // expected, in the tree; empty: none
+    QTest::newRow("in the running folder") << s("own/formes/fiche.jpg") << QString();
+    QTest::newRow("in a folder below it that has settings")
+        << s("own/vieux/fiche.jpg") << QString();
+    QTest::newRow("in another application folder") << s("cabinet/fiche.jpg") << s("cabinet");
+    QTest::newRow("below another application folder")
+        << s("cabinet/formes/a/fiche.jpg") << s("cabinet");
+    QTest::newRow("missing, in another application folder")
+        << s("cabinet/perdu/x.jpg") << s("cabinet");
+    QTest::newRow("in no application folder") << s("scans/fiche.jpg") << QString();
+    QTest::newRow("a bare file name") << s("fiche.jpg") << QString();
+}
+
+void TestCoreFormPaths::otherAppFolder()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, other);
+    QTemporaryDir tree;
+    for (const char *folder : {"own/formes", "own/vieux", "cabinet/formes/a", "scans"})
+        QVERIFY(QDir(tree.path()).mkpath(s(folder)));
+    for (const char *settings : {"own/sorelane.INI", "own/vieux/sorelane.INI",
+                                 "cabinet/sorelane.INI", "scans/autre.INI"}) {
+        QFile file(tree.filePath(s(settings)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString path = image.contains(u'/') ? tree.filePath(image) : image;
+    const QString found = Path_OtherAppFolder(
+        QDir::toNativeSeparators(path),
+        QDir::toNativeSeparators(tree.filePath(s("own"))) + QDir::separator(), s("sorelane.INI"));
+    QCOMPARE(found, other.isEmpty() ? QString() : QDir::cleanPath(tree.filePath(other)));
 }
 
 QTEST_GUILESS_MAIN(TestCoreFormPaths)
