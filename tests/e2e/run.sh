@@ -61,6 +61,7 @@ CASES=(
     "menu_keys                    1600x1200  F10 opens Fichier; Alt+C, Alt+O and Alt+? open their own menus"
     "practice_number_after_ddn_fix 1600x1200 after an import, a birth date corrected: the close asks, 'Enregistrer quand même' stores the number"
     "readonly_folder_quit         1600x1200  the program's own folder turned read-only: Ctrl+Q asks once, nothing goes elsewhere"
+    "removed_folder_quit          1600x1200  the program's own folder removed: Ctrl+Q asks once, the folder is not made again, nothing goes elsewhere"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -1068,6 +1069,24 @@ case_readonly_folder_quit()
     wait_title "FICHE@CS"
     quit_program
     [ ! -e "$(SETTINGS).lock" ] || fail "the lock file stays after the end"
+    [ ! -e "$data" ] || fail "files went to $data: $(ls -A "$data")"
+}
+
+# A portable copy of the program whose folder, the form image's too, is removed while it runs:
+# Ctrl+Q asks once, and neither that folder nor the user's data folder is made.
+case_removed_folder_quit()
+{
+    local data="$CASE_DIR/user/.local/share/Sorelane"
+    mkdir -p "$CASE_DIR/user" "$APP_HOME/portable/feuille_de_soin_medecin"
+    cp "$PROGRAM" "$APP_HOME/portable/sorelane"
+    PROGRAM="$APP_HOME/portable/sorelane"
+    start_program env -u SORELANE_HOME -u XDG_DATA_HOME HOME="$CASE_DIR/user"
+    wait_title "FEUILLE_DE_SOIN_MEDECIN@CS"
+    wait_window '^Pr.*sentation$'
+    [ -f "$APP_HOME/portable/sorelane.INI.lock" ] || fail "the program does not run on its own folder"
+    rm -rf "$APP_HOME/portable"
+    quit_unsaved
+    [ ! -e "$APP_HOME/portable" ] || fail "the folder was made again: $(ls -A "$APP_HOME/portable")"
     [ ! -e "$data" ] || fail "files went to $data: $(ls -A "$data")"
 }
 
