@@ -240,12 +240,12 @@ void DateEdit::openCalendar()
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
-QRect DateEdit::editContents() const
+QRect DateEdit::editContents(const QRect &editRect) const
 {
     // The line edit has no frame and no text margins: its contents are its whole rectangle.
     QStyleOptionFrame option;
     option.initFrom(m_edit);
-    option.rect = m_edit->rect();
+    option.rect = editRect;
     option.lineWidth = 0;
     option.midLineWidth = 0;
     return m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
@@ -253,13 +253,14 @@ QRect DateEdit::editContents() const
 
 bool DateEdit::textOverflows() const
 {
-    return TextOverflows(m_edit, editContents());
+    // As the date prints: the line edit over the whole field, without frame or button.
+    return TextOverflows(m_edit, editContents(rect()));
 }
 
 QRect DateEdit::textRect() const
 {
     // One line of text, centred vertically in the contents.
-    const QRect contents = editContents();
+    const QRect contents = editContents(m_edit->rect());
     const QFontMetrics metrics = m_edit->fontMetrics();
     const int lineHeight =
         qMax(metrics.height(), metrics.boundingRect(m_edit->displayText()).height());

@@ -70,8 +70,8 @@ public:
     // corner is the rectangle's, its baseline lies the font's ascent below that top.
     QRect textRect() const;
 
-    // The date is wider than the field: only its start shows and prints. The field is then
-    // outlined in red, on screen only.
+    // The date is wider than the field as it prints, without frame or button: only its
+    // start shows and prints. The field is then outlined in red, on screen only.
     bool textOverflows() const;
 
 Q_SIGNALS:
@@ -97,7 +97,7 @@ protected:
 
 private:
     int frameWidth() const;
-    QRect editContents() const;
+    QRect editContents(const QRect &editRect) const;
     void makeButton();
     void layoutChildren();
     void setMaskShown(bool shown);

@@ -36,7 +36,8 @@ SheetEdit::SheetEdit(QWidget *parent) : QLineEdit(parent), m_start(new TextStart
 
 bool SheetEdit::textOverflows() const
 {
-    return TextOverflows(this, textArea());
+    // Measured in the box as it prints, without the frame that the page leaves off.
+    return TextOverflows(this, contentsArea());
 }
 
 void SheetEdit::keyPressEvent(QKeyEvent *event)
@@ -78,13 +79,16 @@ void SheetEdit::updateMargins()
     setTextMargins(frame, 0, frame, 0);
 }
 
-QRect SheetEdit::textArea() const
+QRect SheetEdit::contentsArea() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    const QMargins margins = textMargins();
-    return area.marginsRemoved(margins);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+}
+
+QRect SheetEdit::textArea() const
+{
+    return contentsArea().marginsRemoved(textMargins());
 }
 
 void SheetEdit::paintEvent(QPaintEvent *event)

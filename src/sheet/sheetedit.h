@@ -30,8 +30,8 @@ public:
     // Where the text starts inside the field, as the printed page needs it.
     QRect textArea() const;
 
-    // The text is wider than the field: only its start shows and prints. The field is then
-    // outlined in red, on screen only.
+    // The text is wider than the field as it prints: only its start shows and prints. The
+    // field is then outlined in red, on screen only.
     bool textOverflows() const;
 
 protected:
@@ -40,6 +40,8 @@ protected:
 
 private:
     void updateMargins();
+    // The text area without the frame's margins.
+    QRect contentsArea() const;
 
     bool m_tickField = false;
     bool m_upperCase = false;

@@ -1,8 +1,9 @@
 #include "sheet/textstart.h"
 
+#include "sheet/designtext.h"
+
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QLineEdit>
 
 TextStart::TextStart(QLineEdit *edit) : QObject(edit), m_edit(edit)
@@ -59,6 +60,5 @@ bool TextOverflows(const QLineEdit *edit, const QRect &area)
     // The line of text starts 2 pixels into the text area and shows through all of it.
     constexpr qreal kLineMargin = 2;
     const QString shown = edit->displayText();
-    return !shown.isEmpty() &&
-           QFontMetricsF(edit->font()).horizontalAdvance(shown) > area.width() - kLineMargin;
+    return !shown.isEmpty() && DesignAdvance(edit->font(), shown) > area.width() - kLineMargin;
 }

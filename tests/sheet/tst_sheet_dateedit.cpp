@@ -242,14 +242,15 @@ void TestDateEdit::leavingEmptyFieldHidesMask()
     QCOMPARE(bad.count(), 0);
 }
 
-// As a page prints it: from its start, and outlined in red when it does not fit.
+// As a page prints it: from its start, and outlined in red when it does not fit the field
+// as it prints, without frame and button.
 void TestDateEdit::dateWiderThanTheFieldShowsItsStartInRed()
 {
     const QString date = QStringLiteral("01/12/2026");
-    QFont big = m_date->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    m_date->setFont(big);
+    QFont font = m_date->font();
+    font.setBold(true);
+    font.setPointSize(20);
+    m_date->setFont(font);
     m_date->setText(date);
     QCOMPARE(m_date->lineEdit()->cursorPosition(), 0);
     QVERIFY(m_date->textOverflows());
@@ -262,13 +263,22 @@ void TestDateEdit::dateWiderThanTheFieldShowsItsStartInRed()
     QCOMPARE(m_date->lineEdit()->cursorPosition(), 0);
     QCOMPARE(m_date->text(), date);
 
-    // Without its frame and button the field is wide enough.
-    m_date->setFrameVisible(false);
-    m_date->setButtonVisible(false);
-    big.setPointSize(12);
-    m_date->setFont(big);
-    QVERIFY(!m_date->textOverflows());
-    QCOMPARE(redPixels(m_date), 0);
+    // Wider than the room beside the button, but not than the field, which the paper gives
+    // it all.
+    const int room = m_date->width() - DateEdit::kButtonWidth - 2;
+    for (int points = 20; points > 6; --points) {
+        font.setPointSize(points);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(date);
+        if (width < room - 2)
+            break;
+        if (width > m_date->width() - 2)
+            continue;
+        m_date->setFont(font);
+        QVERIFY(!m_date->textOverflows());
+        QCOMPARE(redPixels(m_date), 0);
+        return;
+    }
+    QFAIL("no font size between the two widths");
 }
 
 void TestDateEdit::calendarPicksDate()

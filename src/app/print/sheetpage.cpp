@@ -1,8 +1,8 @@
 #include "app/print/sheetpage.h"
 
 #include "sheet/dateedit.h"
+#include "sheet/designtext.h"
 #include "sheet/imagepanel.h"
-#include "sheet/printablefont.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
@@ -46,15 +46,6 @@ QRect visibleRect(const QWidget *widget, const QRect &rect, const QWidget *clien
 QPoint offsetIn(const QWidget *widget, const QWidget *client)
 {
     return widget->mapTo(client, QPoint(0, 0));
-}
-
-// The font at its size on paper, in points, so that the device resolves it at its own
-// resolution: a window pixel is 1/96 inch.
-QFont paperFont(QFont font)
-{
-    if (font.pixelSize() > 0)
-        font.setPointSizeF(font.pixelSize() * 72.0 / kWindowDpi);
-    return PrintableFont(font);
 }
 
 qreal dpiX(const QPaintDevice *device)
@@ -177,21 +168,24 @@ SheetPage::Laid SheetPage::layOut(const Text &t, const QPaintDevice *device)
 {
     const qreal kx = dpiX(device) / kWindowDpi;
     const qreal ky = dpiY(device) / kWindowDpi;
-    const QFontMetricsF metrics(paperFont(t.font), const_cast<QPaintDevice *>(device));
-    const qreal advance = metrics.horizontalAdvance(t.text) / kx; // window pixels
+    // Laid out in the font as the window shows it, by its design, in window pixels: a long
+    // text ends on paper where it ends in the window, and is cut exactly when the window
+    // outlines it. A font in pixels measures the same on every device.
+    const QFontMetricsF metrics(DesignFont(t.font), const_cast<QPaintDevice *>(device));
+    const qreal scale = kDesignScale;
+    const qreal advance = DesignAdvance(t.font, t.text);
     Laid laid;
-    laid.width = advance * kx;
-    laid.ascent = metrics.ascent();
-    laid.descent = metrics.descent();
+    laid.width = advance;
+    laid.ascent = metrics.ascent() / scale;
+    laid.descent = metrics.descent() / scale;
     laid.clip = toDevice(t.clip, kx, ky);
 
     if (t.lineEdit) {
-        // QLineEdit's own layout, in whole window pixels as a screen at 96 per inch has it,
-        // from the paper font's measures.
-        const int ascent = qRound(metrics.ascent() / ky);
-        const int descent = qRound(metrics.descent() / ky);
+        // QLineEdit's own layout, in whole window pixels.
+        const int ascent = qRound(laid.ascent);
+        const int descent = qRound(laid.descent);
         const int height =
-            qMax(ascent + descent, qRound(metrics.boundingRect(t.text).height() / ky));
+            qMax(ascent + descent, qRound(metrics.boundingRect(t.text).height() / scale));
         const QRect &area = t.area;
         int top = area.y() + (area.height() - height + 1) / 2;
         if (t.alignment & Qt::AlignTop)
@@ -210,13 +204,13 @@ SheetPage::Laid SheetPage::layOut(const Text &t, const QPaintDevice *device)
         }
         // Cut when the glyphs run past the text area, through which the line edit shows.
         laid.cut = x + advance > area.x() + area.width();
-        laid.baseline = QPointF(x * kx, (top + ascent) * ky);
+        laid.baseline = QPointF(x, top + ascent);
         return laid;
     }
 
     // QLabel's layout, unrounded.
     const QRectF area = t.area;
-    const qreal height = metrics.height() / ky;
+    const qreal height = metrics.height() / scale;
     qreal x = area.x();
     if (t.alignment & Qt::AlignRight)
         x = area.x() + area.width() - advance;
@@ -228,7 +222,7 @@ SheetPage::Laid SheetPage::layOut(const Text &t, const QPaintDevice *device)
     else if (t.alignment & Qt::AlignBottom)
         top = area.y() + area.height() - height;
     laid.cut = advance > area.width();
-    laid.baseline = QPointF(x * kx, top * ky + metrics.ascent());
+    laid.baseline = QPointF(x, top + laid.ascent);
     return laid;
 }
 
@@ -254,9 +248,11 @@ void SheetPage::paint(QPainter &painter, const PagePlacement &placement) const
         // The printer's glyphs are not hinted as the screen's are: the clip keeps a text
         // that fills its field from spilling over the next one.
         painter.setClipRect(laid.clip);
-        painter.setFont(paperFont(t.font));
+        painter.save();
+        painter.scale(kx, ky);
         painter.setPen(t.color);
-        painter.drawText(laid.baseline, t.text);
+        DrawDesignText(painter, laid.baseline, t.font, t.text);
+        painter.restore();
     }
     painter.setClipping(false);
     for (const Drawing &d : m_drawings) {
@@ -286,8 +282,9 @@ QList<SheetPage::PlacedText> SheetPage::placedTexts(const QPaintDevice *device,
     QList<PlacedText> placed;
     for (const Text &t : m_texts) {
         const Laid laid = layOut(t, device);
-        const QRectF ink = QRectF(laid.baseline.x(), laid.baseline.y() - laid.ascent, laid.width,
-                                  laid.ascent + laid.descent) &
+        const QRectF ink = toDevice(QRectF(laid.baseline.x(), laid.baseline.y() - laid.ascent,
+                                           laid.width, laid.ascent + laid.descent),
+                                    kx, ky) &
                            laid.clip;
         placed.append({t.field, t.text, laid.cut, correction.mapRect(ink)});
     }

@@ -78,7 +78,8 @@ private:
         QRect clip; // the part of the window through which it shows
         bool lineEdit = true;
     };
-    // A text laid out on a device, in device pixels before the correction.
+    // A text laid out on a device: in window pixels but the clip, in device pixels, all
+    // before the correction.
     struct Laid
     {
         QPointF baseline;

@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "app/print/printlook.h"
 #include "app/print/sheetpage.h"
 #include "app/program.h"
 #include "core/appinfo.h"
@@ -8,6 +9,7 @@
 #include "scripteddialogs.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
+#include "sheet/printablefont.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -249,6 +252,7 @@ private Q_SLOTS:
     void pageTakenFromATariffFieldHasItsTotal_data();
     void pageTakenFromATariffFieldHasItsTotal();
     void fieldsShowTheirStartAfterAStart();
+    void longTextEndsOnPaperWhereItEndsOnScreen();
 };
 
 void TestPrinting::commandsOpenThePrintDialog_data()
@@ -872,6 +876,66 @@ void TestPrinting::fieldsShowTheirStartAfterAStart()
     }
     for (DateEdit *date : f.sheet()->dateEdits())
         QVERIFY2(date->lineEdit()->cursorPosition() == 0, qPrintable(date->objectName()));
+}
+
+// In a font whose size is no whole number of pixels on screen (16 points are 21.33 pixels),
+// a long text ends on paper where the window ends it, and the red outline shows exactly for
+// the texts that the paper cuts.
+void TestPrinting::longTextEndsOnPaperWhereItEndsOnScreen()
+{
+    Fixture f;
+    QFont serif(s("DejaVu Serif"));
+    serif.setPointSize(16);
+    serif.setBold(true);
+    SheetEdit *nom = f.sheet()->edit(s("NOM"));
+    nom->setFont(PrintableFont(serif));
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    const QString text = s("12 RUE DU FAUBOURG SAINT ANTOINE");
+    nom->setText(text);
+    QVERIFY(!nom->textOverflows());
+    // Where the window ends it in the look of the paper, without frames.
+    takeFramesOff(f.sheet());
+    const qreal screenEnd =
+        (textOrigin(nom, f.client()).x() + QFontMetricsF(nom->font()).horizontalAdvance(text)) *
+        kPointsPerPixel;
+    nom->setBorder(true);
+
+    const PdfText page = ReadPdfText(f.print());
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    const QList<PdfWord> last = page.find(s("ANTOINE"));
+    QCOMPARE(last.size(), 1);
+#ifndef Q_OS_WIN
+    // Windows places the window's glyphs at whole pixels (its hinting); the page keeps the
+    // font's design there too, as the outline below does.
+    QVERIFY2(qAbs(last.first().box.right() - screenEnd) <= 0.5,
+             qPrintable(QStringLiteral("ends at %1 pt on paper, %2 pt on screen")
+                            .arg(last.first().box.right())
+                            .arg(screenEnd)));
+#else
+    Q_UNUSED(screenEnd);
+#endif
+
+    // The field made narrower a pixel at a time, across the width of its text.
+    QPdfWriter paper(f.home.file(s("cut.pdf")));
+    paper.setResolution(1200);
+    const int textWidth = qCeil(QFontMetricsF(nom->font()).horizontalAdvance(text));
+    int outlined = 0;
+    for (int width = textWidth + 12; width >= textWidth - 4; --width) {
+        nom->resize(width, nom->height());
+        bool cut = false;
+        PrintLook look(f.sheet());
+        look.apply();
+        const SheetPage taken = SheetPage::capture(*f.sheet(), f.client());
+        look.restore();
+        for (const SheetPage::PlacedText &placed : taken.placedTexts(&paper)) {
+            if (placed.field == QLatin1String("NOM"))
+                cut = placed.cut;
+        }
+        QVERIFY2(nom->textOverflows() == cut, qPrintable(QString::number(width)));
+        outlined += cut ? 1 : 0;
+    }
+    QVERIFY(outlined > 0 && outlined < 17);
 }
 
 QTEST_MAIN(TestPrinting)
