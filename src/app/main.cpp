@@ -194,7 +194,7 @@ int main(int argc, char *argv[])
         if (!lock.claim(ask))
             return 0;
     }
-    Program program;
+    Program program(nullptr, FileWrites::Allowed, ProgramUse::Window, PracticeStart::OnceDrawn);
     MainWindow *window = program.mainWindow();
     program.endRunWithMainWindow();
     window->show();

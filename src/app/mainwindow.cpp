@@ -288,8 +288,12 @@ void MainWindow::FormShow()
 
     m_commands->setChecked(QStringLiteral("chk_AutoKorvane"),
                            Ini_ReadBool(kOptions, QStringLiteral("AUTO_KORVANE"), false));
-    if (m_commands->isChecked(QStringLiteral("chk_AutoKorvane")))
-        m_commands->run(QStringLiteral("mnu_KORVANE"));
+    if (m_commands->isChecked(QStringLiteral("chk_AutoKorvane"))) {
+        if (m_database && m_database->isPending())
+            m_database->importOnceConnected();
+        else
+            m_commands->run(QStringLiteral("mnu_KORVANE"));
+    }
 
     m_commands->setChecked(QStringLiteral("chk_OpenActe"),
                            Ini_ReadBool(kOptions, QStringLiteral("AUTO_ACTE"), false));

@@ -14,12 +14,13 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
-Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use)
+Program::Program(std::unique_ptr<Dialogs> dialogs, FileWrites writes, ProgramUse use,
+                 PracticeStart practiceStart)
     : m_mainWindow(std::make_unique<MainWindow>(std::move(dialogs), writes, use))
 {
     if (use != ProgramUse::Window)
         return;
-    m_database = new PracticeImport(m_mainWindow->partContext());
+    m_database = new PracticeImport(m_mainWindow->partContext(), practiceStart);
     MainWindow *window = m_mainWindow.get();
     m_mainWindow->attach(m_database, [window] {
         ToolWindows::Made made;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/partcontext.h"
+#include "app/practice/practiceimport.h"
 
 #include <QObject>
 #include <memory>
@@ -9,7 +10,6 @@ class Dialogs;
 class HistoryWindow;
 class MainWindow;
 class OptionsWindow;
-class PracticeImport;
 
 // The four long-lived objects of the program: the main window (whose creation runs the
 // layout load), the practice database, and the shortcuts and presentation windows, made
@@ -19,7 +19,8 @@ class Program
 {
 public:
     explicit Program(std::unique_ptr<Dialogs> dialogs = nullptr,
-                     FileWrites writes = FileWrites::Allowed, ProgramUse use = ProgramUse::Window);
+                     FileWrites writes = FileWrites::Allowed, ProgramUse use = ProgramUse::Window,
+                     PracticeStart practiceStart = PracticeStart::AtOnce);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

@@ -1,108 +1,129 @@
 #include "practicedb/mdbpracticesource.h"
-#include "practicedb/datetext.h"
 
 #include "practicedb/practiceerror.h"
 
 #ifdef SORELANE_HAVE_LIBMDB
 
-#include "core/asciicase.h"
+#include "core/modulefolders.h"
+#include "practicedb/jetreply.h"
 #include "practicedb/mdblibrary.h"
 
-#include <QFile>
-#include <array>
-#include <memory>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#endif
 
 namespace {
 
-const char *const kPatients = "GLB PATIENT";
-const char *const kPregnancies = "SA GROSSESSE";
+QStringList g_folders; // empty: the default ones
+QString g_library;     // empty: the default one
 
-const MdbLibrary &library()
+// The processor limit ends a loop of the library; this one a read that waits for ever on
+// the disk or the network.
+constexpr int kWallSeconds = 10;
+// Far more than a reply holds; a library that writes more is not reading a patient.
+constexpr qint64 kMaxOutput = 4 << 20;
+
+QString programFile()
 {
-    QString why;
-    if (const MdbLibrary *calls = MdbLibrary_Get(&why))
-        return *calls;
-    throw PracticeError(QStringLiteral("pilote MDBTools absent"), why);
+#ifdef Q_OS_WIN
+    return QStringLiteral("sorelane_jet.exe");
+#else
+    return QStringLiteral("sorelane_jet");
+#endif
 }
 
-// Each keeps the calls of the library that made what it frees.
-struct CloseFile
+PracticeError noAnswer(const QString &reason)
 {
-    const MdbLibrary *mdbtools;
-    void operator()(MdbHandle *mdb) const { mdbtools->close(mdb); }
-};
-struct FreeTable
-{
-    const MdbLibrary *mdbtools;
-    void operator()(MdbTableDef *table) const { mdbtools->freeTable(table); }
-};
-using File = std::unique_ptr<MdbHandle, CloseFile>;
-using Table = std::unique_ptr<MdbTableDef, FreeTable>;
-
-File openFile(const MdbLibrary &mdbtools, const QString &path)
-{
-    File mdb(mdbtools.open(QFile::encodeName(path).constData(), MDB_NOFLAGS), {&mdbtools});
-    if (!mdb || !mdbtools.readCatalog(mdb.get(), MDB_TABLE)) {
-        QFile file(path);
-        throw PracticeError(QStringLiteral("fichier illisible"),
-                            file.open(QIODevice::ReadOnly)
-                                ? QStringLiteral("MDBTools ne sait pas lire ce fichier Jet")
-                                : file.errorString());
-    }
-    mdbtools.setDateFormat(mdb.get(), "%d/%m/%Y");
-    mdbtools.setShortDateFormat(mdb.get(), "%d/%m/%Y");
-    return mdb;
+    return PracticeError(QStringLiteral("le fichier ne répond pas"), reason);
 }
 
-// Jet compares table and column names without regard to case.
-bool sameName(const char *a, const char *b)
+PracticeError damaged(const QString &reason)
 {
-    return Ascii_SameText(QString::fromLatin1(a), QString::fromLatin1(b));
+    return PracticeError(QStringLiteral("le fichier est endommagé"), reason);
 }
 
-Table openTable(const MdbLibrary &mdbtools, MdbHandle *mdb, const char *name)
+// What ended a reading program that gave no reply.
+PracticeError failure(const QProcess &process, const QByteArray &errors)
 {
-    const QString shownName = QString::fromLatin1(name);
-    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
-        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || !sameName(entry->object_name, name))
-            continue;
-        Table table(mdbtools.readTable(entry), {&mdbtools});
-        if (!table || !mdbtools.readColumns(table.get()))
-            throw PracticeError(QStringLiteral("table \"%1\" illisible").arg(shownName), QString());
-        return table;
+    if (errors.contains("failed to allocate") || errors.contains("bad_alloc"))
+        return damaged(QStringLiteral("sa lecture par la bibliothèque MDBTools demandait plus "
+                                      "de %1 Mo de mémoire")
+                           .arg(JetProgram_MemoryBytes >> 20));
+    if (process.exitStatus() == QProcess::CrashExit) {
+#ifndef Q_OS_WIN
+        // The processor limit: the soft one's signal, then the hard one's kill.
+        if (process.exitCode() == SIGXCPU || process.exitCode() == SIGKILL)
+            return noAnswer(QStringLiteral("la bibliothèque MDBTools n'en a pas fini la "
+                                           "lecture en %1 s de calcul")
+                                .arg(JetProgram_CpuSeconds));
+        return damaged(QStringLiteral("la bibliothèque MDBTools s'est arrêtée en le lisant "
+                                      "(signal %1)")
+                           .arg(process.exitCode()));
+#endif
+        return damaged(QStringLiteral("la bibliothèque MDBTools s'est arrêtée en le lisant "
+                                      "(code 0x%1)")
+                           .arg(uint(process.exitCode()), 8, 16, QLatin1Char('0')));
     }
-    throw PracticeError(QStringLiteral("table \"%1\" introuvable").arg(shownName), QString());
+    return damaged(QStringLiteral("la bibliothèque MDBTools s'est arrêtée en le lisant (code %1)")
+                       .arg(process.exitCode()));
 }
 
-// A column of the table, its value copied as text into `buffer` at every fetched row.
-struct BoundColumn
+// Runs the reading program on the file; its reply, or the failure of the library.
+JetReply read(const QStringList &request)
 {
-    const char *name;
-    QByteArray buffer;
-    int length = 0;
+    const QStringList folders = g_folders.isEmpty() ? Module_Folders() : g_folders;
+    const QString program = Module_Find(folders, programFile());
+    if (program.isEmpty())
+        throw PracticeError(QStringLiteral("programme %1 introuvable").arg(programFile()),
+                            QStringLiteral("cherché dans %1").arg(Module_FoldersText(folders)));
+    QStringList arguments = request;
+    if (!g_library.isEmpty())
+        arguments << QStringLiteral("--library") << g_library;
 
-    QString value() const
-    {
-        // The library ends the text with a zero; a length past the buffer is never trusted.
-        const int end = int(qstrnlen(buffer.constData(), uint(buffer.size())));
-        return QString::fromUtf8(buffer.constData(), qBound(0, length, end));
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted())
+        throw PracticeError(QStringLiteral("programme %1 impossible à lancer")
+                                .arg(QDir::toNativeSeparators(program)),
+                            process.errorString());
+    QByteArray output;
+    QByteArray errors;
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    while (!ended) {
+        ended = process.waitForFinished(50);
+        output += process.readAllStandardOutput();
+        // Only the start of what the library complains of is needed.
+        errors += process.readAllStandardError();
+        errors.truncate(8192);
+        if (ended)
+            break;
+        if (output.size() > kMaxOutput) {
+            process.kill();
+            process.waitForFinished();
+            throw damaged(QStringLiteral("la bibliothèque MDBTools en donne plus qu'il n'en "
+                                         "contient"));
+        }
+        if (clock.elapsed() > kWallSeconds * 1000) {
+            process.kill();
+            process.waitForFinished();
+            throw noAnswer(QStringLiteral("la bibliothèque MDBTools n'en a pas fini la lecture "
+                                          "en %1 s")
+                               .arg(kWallSeconds));
+        }
     }
-};
-
-void bind(const MdbLibrary &mdbtools, MdbTableDef *table, BoundColumn &column)
-{
-    for (unsigned int i = 0; i < table->num_cols; ++i) {
-        const auto *candidate = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-        if (!sameName(candidate->name, column.name))
-            continue;
-        column.buffer = QByteArray(int(table->entry->mdb->bind_size), '\0');
-        mdbtools.bindColumn(table, int(i) + 1, column.buffer.data(), &column.length);
-        return;
-    }
-    throw PracticeError(
-        QStringLiteral("Champ \"%1\" introuvable").arg(QString::fromLatin1(column.name)),
-        QString());
+    JetReply reply;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+        !JetReply_Decode(output, &reply))
+        throw failure(process, errors);
+    return reply;
 }
 
 } // namespace
@@ -114,60 +135,38 @@ bool MdbPracticeSource::available()
 
 void MdbPracticeSource::setLibrary(const QString &fileName)
 {
+    // The reading program loads it; this process only to answer available().
     MdbLibrary_SetFile(fileName);
+    g_library = fileName == QLatin1String("libmdb.so.3") ? QString() : fileName;
+}
+
+void MdbPracticeSource::setProgramFolders(const QStringList &folders)
+{
+    g_folders = folders;
 }
 
 MdbPracticeSource::MdbPracticeSource(QString path) : m_path(std::move(path)) {}
 
 void MdbPracticeSource::open()
 {
-    openFile(library(), m_path);
+    const JetReply reply = read({QStringLiteral("open"), m_path});
+    if (!reply.failedWhat.isEmpty())
+        throw PracticeError(reply.failedWhat, reply.failedReason);
 }
 
 void MdbPracticeSource::openTables()
 {
-    const MdbLibrary &mdbtools = library();
-    const File mdb = openFile(mdbtools, m_path);
-    openTable(mdbtools, mdb.get(), kPatients);
-    m_patientsOpen = true;
-    openTable(mdbtools, mdb.get(), kPregnancies);
+    const JetReply reply = read({QStringLiteral("tables"), m_path});
+    m_patientsOpen = reply.patientsOpen;
+    if (!reply.failedWhat.isEmpty())
+        throw PracticeError(reply.failedWhat, reply.failedReason);
 }
 
 PatientRecord MdbPracticeSource::patient(int code)
 {
-    PatientRecord record;
-    record.code = code;
+    JetReply reply;
     try {
-        const MdbLibrary &mdbtools = library();
-        const File mdb = openFile(mdbtools, m_path);
-        const Table table = openTable(mdbtools, mdb.get(), kPatients);
-        std::array<BoundColumn, 8> columns = {{
-            {"CODE PATIENT", {}},
-            {"NOM", {}},
-            {"PRENOM", {}},
-            {"DATE NAISSANCE", {}},
-            {"NUMERO SECURITE SOCIAL", {}},
-            {"ADRESSE", {}},
-            {"CODE POSTAL", {}},
-            {"VILLE", {}},
-        }};
-        for (BoundColumn &column : columns)
-            bind(mdbtools, table.get(), column);
-        mdbtools.rewindTable(table.get());
-        while (mdbtools.fetchRow(table.get())) {
-            bool isNumber = false;
-            if (columns[0].value().trimmed().toInt(&isNumber) != code || !isNumber)
-                continue;
-            record.found = true;
-            record.nom = columns[1].value();
-            record.prenom = columns[2].value();
-            record.dateNaissance = Practice_DateText(columns[3].value());
-            record.numeroSecuriteSocial = columns[4].value();
-            record.adresse = columns[5].value();
-            record.codePostal = columns[6].value();
-            record.ville = columns[7].value();
-            break;
-        }
+        reply = read({QStringLiteral("patient"), m_path, QString::number(code)});
     } catch (const PracticeError &error) {
         throw PracticeError(
             QStringLiteral("Lecture du patient %1 impossible dans la base \"KORVANE.MDB\"")
@@ -175,7 +174,9 @@ PatientRecord MdbPracticeSource::patient(int code)
             error.reason().isEmpty() ? error.whatFailed()
                                      : error.whatFailed() + QStringLiteral(" : ") + error.reason());
     }
-    return record;
+    if (!reply.failedWhat.isEmpty())
+        throw PracticeError(reply.failedWhat, reply.failedReason);
+    return reply.patient;
 }
 
 #else // without libmdb
@@ -186,6 +187,8 @@ bool MdbPracticeSource::available()
 }
 
 void MdbPracticeSource::setLibrary(const QString &) {}
+
+void MdbPracticeSource::setProgramFolders(const QStringList &) {}
 
 MdbPracticeSource::MdbPracticeSource(QString path) : m_path(std::move(path)) {}
 

@@ -62,6 +62,9 @@ CASES=(
     "practice_number_after_ddn_fix 1600x1200 after an import, a birth date corrected: the close asks, 'Enregistrer quand même' stores the number"
     "readonly_folder_quit         1600x1200  the program's own folder turned read-only: Ctrl+Q asks once, nothing goes elsewhere"
     "removed_folder_quit          1600x1200  the program's own folder removed: Ctrl+Q asks once, the folder is not made again, nothing goes elsewhere"
+    "jet_hang_window_shows        1600x1200  a Jet file MDBTools loops on: the window and the message within 5 s, Ctrl+Q ends with 0"
+    "jet_crash_window_shows       1600x1200  a Jet file MDBTools crashes on: the window and the message within 5 s, Ctrl+Q ends with 0"
+    "jet_memory_window_shows      1600x1200  a Jet file MDBTools eats the memory on: the window and the message within 5 s, Ctrl+Q ends with 0"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -1093,6 +1096,36 @@ case_removed_folder_quit()
 # Placing the fields on the form's boxes: snapping, the keyboard placement, the undo of
 # placing and the automatic placement.
 source "$HERE/placement_cases.sh"
+
+# A damaged copy of the Jet file as the practice database (the first of that kind in
+# tests/data/korvane-jet4-damaged.txt): the main window shows within 5 s all the same, the
+# connection message within 5 s too (its text, with the cause, is tst_practiceimport's); OK,
+# then Ctrl+Q ends the program with status 0.
+jet_damaged_case()
+{
+    # jet_damaged_case <kind>
+    local data="$HERE/../data" change box
+    change=$(awk -v k="$1" '$1 == k { print $2; exit }' "$data/korvane-jet4-damaged.txt")
+    [ -n "$change" ] || fail "no damaged file of the kind $1"
+    cp "$data/korvane-jet4.mdb" "$CASE_DIR/KORVANE.MDB"
+    printf "\\x${change#*:}" |
+        dd of="$CASE_DIR/KORVANE.MDB" bs=1 seek="${change%%:*}" conv=notrunc status=none
+    printf '[BASES]\r\nCheminBaseEasy=%s\r\n' "$CASE_DIR/KORVANE.MDB" >"$CASE_DIR/korvane.ini"
+    printf '[KORVANE]\r\nDOSSIER_WINDOWS=%s\r\n[OPTIONS]\r\nAUTO_KORVANE=1\r\n' "$CASE_DIR" >"$(SETTINGS)"
+    launch_program
+    poll 5 find_window '@' || fail "no main window within 5 s (windows: $(window_titles))"
+    MAIN=$FOUND
+    poll 5 find_window '^Sorelane$' || fail "no message within 5 s (windows: $(window_titles))"
+    box=$FOUND
+    activate "$box"
+    keys Return
+    wait_gone "$box"
+    quit_program
+}
+
+case_jet_hang_window_shows() { jet_damaged_case hang; }
+case_jet_crash_window_shows() { jet_damaged_case crash; }
+case_jet_memory_window_shows() { jet_damaged_case memory; }
 
 # ---------------------------------------------------------------- the run
 

@@ -1,6 +1,7 @@
 // The practice database without any window: connecting, reading a patient and storing a
 // number, on real SQLite files and on a real Jet 4 file read through the MDBTools library.
 #include "core/ini.h"
+#include "damagedjet.h"
 #include "practicedb/mdbpracticesource.h"
 #include "practicedb/odbcconnectionstring.h"
 #include "practicedb/odbcdrivers.h"
@@ -13,6 +14,7 @@
 #include "testhome.h"
 
 #include <QFile>
+#include <QMap>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -227,6 +229,12 @@ struct Practice
     }
 };
 
+QList<DamagedJet> damagedJetFiles()
+{
+    return DamagedJet_Files(jetFixture(),
+                            QStringLiteral(SORELANE_TEST_DATA "/korvane-jet4-damaged.txt"));
+}
+
 QByteArray ucs2(const char *text)
 {
     const QString string = s(text);
@@ -245,6 +253,7 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("SORELANE_REQUIRE_LIBMDB"))
             QVERIFY2(MdbPracticeSource::available(), "built without libmdb");
         SqlModule_SetFolders({s(SORELANE_SQL_MODULE_DIR)});
+        MdbPracticeSource::setProgramFolders({s(SORELANE_JET_PROGRAM_DIR)});
     }
     void readsEveryField_data();
     void readsEveryField();
@@ -257,6 +266,9 @@ private Q_SLOTS:
     void readsAfreshAfterALock();
     void jetFileReadAfreshEachTime();
     void jetFileWithoutTheLibrary();
+    void damagedJetFile_data();
+    void damagedJetFile();
+    void jetReadingProgramMissing();
     void storesTheNumberOfOneRowOnly();
     void storeFailures_data();
     void storeFailures();
@@ -575,6 +587,75 @@ void TestPracticeDbConnection::jetFileWithoutTheLibrary()
     MdbPracticeSource::setLibrary(s("libmdb.so.3"));
     QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
     QCOMPARE(connection.patient(5).nom, s("DUPONT"));
+}
+
+// A file on which the library loops, crashes or takes all the memory: the connection, and a
+// patient's read on a connection made before the damage, tell the cause in French, and
+// this process goes on.
+void TestPracticeDbConnection::damagedJetFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cause");
+    QMap<QString, int> seen;
+    for (const DamagedJet &file : damagedJetFiles()) {
+        const QByteArray tag = file.kind.toUtf8() + ' ' + QByteArray::number(++seen[file.kind]);
+        QTest::newRow(tag.constData())
+            << file.bytes
+            << (file.kind == QLatin1String("hang") ? s("le fichier ne répond pas")
+                                                   : s("le fichier est endommagé"));
+    }
+    QVERIFY(seen.value(s("hang")) > 0 && seen.value(s("crash")) > 0 && seen.value(s("memory")) > 0);
+}
+
+void TestPracticeDbConnection::damagedJetFile()
+{
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the Jet file is read through the Access ODBC driver, not in Wine");
+#endif
+    if (!MdbPracticeSource::available())
+        QSKIP("built without libmdb: connectOutcomes checks the message");
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
+    Practice practice;
+    practice.jet();
+    const QByteArray good = ReadBytes(practice.database());
+    WriteBytes(practice.database(), bytes);
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Failed);
+    QVERIFY2(message.startsWith(kCannotConnect + cause + s(".\nRaison : ")), qPrintable(message));
+
+    WriteBytes(practice.database(), good);
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
+    WriteBytes(practice.database(), bytes);
+    try {
+        connection.patient(5);
+        QFAIL("read");
+    } catch (const PracticeError &error) {
+        QCOMPARE(error.whatFailed(),
+                 s("Lecture du patient 5 impossible dans la base \"KORVANE.MDB\""));
+        QVERIFY2(error.reason().startsWith(cause + s(" : ")), qPrintable(error.text()));
+    }
+    WriteBytes(practice.database(), good);
+    QCOMPARE(fields(connection.patient(5)), fields(expected(5)));
+}
+
+void TestPracticeDbConnection::jetReadingProgramMissing()
+{
+    if (!MdbPracticeSource::available())
+        QSKIP("built without libmdb: connectOutcomes checks the message");
+    Practice practice;
+    practice.jet();
+    QTemporaryDir empty;
+    MdbPracticeSource::setProgramFolders({empty.path()});
+    const auto restore =
+        qScopeGuard([] { MdbPracticeSource::setProgramFolders({s(SORELANE_JET_PROGRAM_DIR)}); });
+    PracticeConnection connection;
+    QString message;
+    QCOMPARE(connection.connect(&message), PracticeConnection::State::Failed);
+    QVERIFY2(message.startsWith(kCannotConnect + s("programme sorelane_jet introuvable.\nRaison : "
+                                                   "cherché dans ")),
+             qPrintable(message));
 }
 
 void TestPracticeDbConnection::jetFileReadAfreshEachTime()

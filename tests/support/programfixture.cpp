@@ -8,12 +8,13 @@
 #include <QAction>
 #include <QTest>
 
-void ProgramFixture::start()
+void ProgramFixture::start(PracticeStart practiceStart)
 {
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs = scripted.get();
     program.reset();
-    program = std::make_unique<Program>(std::move(scripted));
+    program = std::make_unique<Program>(std::move(scripted), FileWrites::Allowed,
+                                        ProgramUse::Window, practiceStart);
     startMessages = dialogs->messages();
     dialogs->clear();
 }

@@ -22,7 +22,7 @@ struct ProgramFixture
 
     ProgramFixture() { start(); }
     // Starts the program (again), as at a new run in the same folder.
-    void start();
+    void start(PracticeStart practiceStart = PracticeStart::AtOnce);
     // Ends the program without its close sequence.
     void stop() { program.reset(); }
     // Closes the main window as the user does: the close sequence runs.

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
+#include "app/windowstart.h"
 #include "practicedb/practiceerror.h"
 #include "sheet/dateedit.h"
 #include "sheet/sheet.h"
@@ -9,6 +10,8 @@
 
 #include <QAction>
 #include <QDate>
+#include <QGuiApplication>
+#include <QScopeGuard>
 
 namespace {
 
@@ -54,11 +57,26 @@ QString notShownText(const QString &number, const QString &patient, const QStrin
 
 } // namespace
 
-PracticeImport::PracticeImport(const PartContext &context)
+PracticeImport::PracticeImport(const PartContext &context, PracticeStart start)
     : QObject(context.window), m_context(context)
 {
     setObjectName(QStringLiteral("DATA_KORVANE"));
-    KORVANE_CONNECTExecute();
+    if (start == PracticeStart::AtOnce || !context.start || context.start->isDrawn()) {
+        KORVANE_CONNECTExecute();
+        return;
+    }
+    m_pending = true;
+    connect(context.start, &WindowStart::drawn, this, &PracticeImport::connectOnceDrawn);
+}
+
+void PracticeImport::connectOnceDrawn()
+{
+    m_pending = false;
+    m_context.guarded(QString(), [this] { KORVANE_CONNECTExecute(); });
+    if (m_importWaiting) {
+        m_importWaiting = false;
+        m_context.commands->run(kCommand);
+    }
 }
 
 PracticeImport::~PracticeImport() = default;
@@ -67,7 +85,13 @@ void PracticeImport::KORVANE_CONNECTExecute()
 {
     m_link.reset();
     QString message;
-    const PracticeConnection::State state = connectDatabase(&message);
+    PracticeConnection::State state;
+    {
+        // A Jet file may take the reading program up to its time limit.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursorBack = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        state = connectDatabase(&message);
+    }
     if (!message.isEmpty())
         m_context.dialogs->error(message);
     // A database held by another program at start is connected to at the first import.

@@ -13,15 +13,29 @@
 // practice program, after confirmation (connecting first when the database was held by
 // another program at start); at close the sheet's social-security number is
 // written back into that patient's row, as long as the sheet still shows that patient.
+//
+// The program connects once its window is on the screen, so that a database that answers
+// slowly, or not at all, never keeps the window away; tests may connect at once.
+enum class PracticeStart
+{
+    AtOnce,
+    OnceDrawn,
+};
+
 class PracticeImport : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit PracticeImport(const PartContext &context);
+    explicit PracticeImport(const PartContext &context,
+                            PracticeStart start = PracticeStart::AtOnce);
     ~PracticeImport() override;
 
     bool isConnected() const { return m_connection.isConnected(); }
+    // Not connected yet: waiting for the window to be drawn.
+    bool isPending() const { return m_pending; }
+    // The automatic import of the start, run once the pending connection is made.
+    void importOnceConnected() { m_importWaiting = true; }
     const TPatient &patient() const { return m_patient; }
 
     void KORVANE_CONNECTExecute();
@@ -43,6 +57,7 @@ private:
 
     // Connects; a database file gone takes the command away.
     PracticeConnection::State connectDatabase(QString *message);
+    void connectOnceDrawn();
     void fillSheet(const PatientRecord &record);
     bool sheetShows(const Link &link) const;
     QString changedText(const Link &link) const; // what no longer shows the patient
@@ -53,4 +68,6 @@ private:
     TPatient m_patient;
     std::optional<Link> m_link;
     bool m_bound = false;
+    bool m_pending = false;
+    bool m_importWaiting = false;
 };

@@ -5,6 +5,7 @@
 #include "app/practice/practiceimport.h"
 #include "core/clock.h"
 #include "core/ini.h"
+#include "damagedjet.h"
 #include "practicedb/mdbpracticesource.h"
 #include "practicedb/sqlmodule.h"
 #include "programfixture.h"
@@ -261,7 +262,11 @@ class TestPracticeImport : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { SqlModule_SetFolders({QStringLiteral(SORELANE_SQL_MODULE_DIR)}); }
+    void initTestCase()
+    {
+        SqlModule_SetFolders({QStringLiteral(SORELANE_SQL_MODULE_DIR)});
+        MdbPracticeSource::setProgramFolders({QStringLiteral(SORELANE_JET_PROGRAM_DIR)});
+    }
     void init() { SetTodayForTests(QDate(2026, 3, 12)); }
     void cleanup() { SetTodayForTests(QDate()); }
 
@@ -272,6 +277,8 @@ private Q_SLOTS:
     void writeBackOnlyTheConfirmedRow();
     void automaticImportAtStart_data();
     void automaticImportAtStart();
+    void connectsOnceTheWindowIsDrawn_data();
+    void connectsOnceTheWindowIsDrawn();
     void missingDatabaseFile();
     void noPracticeDatabase_data();
     void noPracticeDatabase();
@@ -453,6 +460,71 @@ void TestPracticeImport::automaticImportAtStart()
         QVERIFY(f.dialogs->messages().isEmpty());
         QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
     }
+}
+
+// As the program starts: the database is connected to once the window is drawn, so that a
+// Jet file the MDBTools library does not survive keeps no window away; the automatic import
+// waits for the connection, a failure is told with its cause and the program goes on
+// without the database.
+void TestPracticeImport::connectsOnceTheWindowIsDrawn_data()
+{
+    QTest::addColumn<QString>("kind"); // empty: the good file
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("good file") << QString() << QString();
+    QTest::newRow("loops") << s("hang") << s("le fichier ne répond pas");
+    QTest::newRow("crashes") << s("crash") << s("le fichier est endommagé");
+    QTest::newRow("takes the memory") << s("memory") << s("le fichier est endommagé");
+}
+
+void TestPracticeImport::connectsOnceTheWindowIsDrawn()
+{
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the Jet file is read through the Access ODBC driver, not in Wine");
+#endif
+    if (!MdbPracticeSource::available())
+        QSKIP("built without libmdb; tst_practicedb_connection checks the message");
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    const QString good = QStringLiteral(SORELANE_TEST_DATA "/korvane-jet4.mdb");
+    QByteArray bytes = ReadBytes(good);
+    for (const DamagedJet &file :
+         DamagedJet_Files(good, QStringLiteral(SORELANE_TEST_DATA "/korvane-jet4-damaged.txt"))) {
+        if (file.kind == kind) {
+            bytes = file.bytes;
+            break;
+        }
+    }
+    QCOMPARE(bytes == ReadBytes(good), kind.isEmpty());
+    PracticeFixture f;
+    WriteBytes(f.databasePath(), bytes);
+    f.nameDatabase(f.databasePath());
+    Ini_WriteString(s("KORVANE"), s("DOSSIER_WINDOWS"), f.windows.path());
+    Ini_WriteBool(s("OPTIONS"), s("AUTO_KORVANE"), true);
+    f.start(PracticeStart::OnceDrawn);
+    QVERIFY(f.startMessages.isEmpty());
+    QVERIFY(f.program->database()->isPending());
+    QVERIFY(!f.program->database()->isConnected());
+
+    f.dialogs->confirmAnswers.append(true);
+    QVERIFY(f.showAndActivate());
+    QVERIFY(QTest::qWaitFor([&] { return !f.dialogs->messages().isEmpty(); }, 20000));
+    QVERIFY(!f.program->database()->isPending());
+    if (kind.isEmpty()) {
+        QCOMPARE(f.dialogs->messages(), QStringList{confirmation(s("DUPONT Jeanne"))});
+        QCOMPARE(f.edit("NOM")->text(), s("DUPONT JEANNE"));
+    } else {
+        QCOMPARE(f.dialogs->shown.size(), 1);
+        QCOMPARE(f.dialogs->shown.at(0).kind, s("error"));
+        QVERIFY2(f.dialogs->shown.at(0).text.startsWith(kCannotConnect + s(" : ") + cause +
+                                                        s(".\nRaison : ")),
+                 qPrintable(f.dialogs->shown.at(0).text));
+        QVERIFY(!f.program->database()->isConnected());
+        QVERIFY(!f.importEnabled());
+        QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+    }
+    f.dialogs->clear();
+    QVERIFY(f.close());
+    QVERIFY(f.dialogs->messages().isEmpty());
 }
 
 void TestPracticeImport::missingDatabaseFile()
