@@ -49,7 +49,9 @@ PracticeError damaged(const QString &reason)
 // What ended a reading program that gave no reply.
 PracticeError failure(const QProcess &process, const QByteArray &errors)
 {
-    if (errors.contains("failed to allocate") || errors.contains("bad_alloc"))
+    // glib's, the C++ library's and the address sanitizer's words.
+    if (errors.contains("failed to allocate") || errors.contains("bad_alloc") ||
+        errors.contains("rss limit exhausted"))
         return damaged(QStringLiteral("sa lecture par la bibliothèque MDBTools demandait plus "
                                       "de %1 Mo de mémoire")
                            .arg(JetProgram_MemoryBytes >> 20));

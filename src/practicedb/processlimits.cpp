@@ -6,6 +6,23 @@
 #include <sys/resource.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SORELANE_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORELANE_ASAN
+#endif
+#endif
+
+#ifdef SORELANE_ASAN
+// The address sanitizer reserves far more address space than the memory limit allows: its
+// own limit on what the process holds stands for it.
+extern "C" const char *__asan_default_options()
+{
+    return "hard_rss_limit_mb=1024";
+}
+#endif
+
 void Process_LimitSelf(qint64 memoryBytes, int cpuSeconds)
 {
 #ifdef Q_OS_WIN
@@ -28,8 +45,7 @@ void Process_LimitSelf(qint64 memoryBytes, int cpuSeconds)
     setrlimit(RLIMIT_CPU, &cpuLimit);
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#if !defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer reserves far more address space than any limit would allow.
+#ifndef SORELANE_ASAN
     const rlimit memory = {rlim_t(memoryBytes), rlim_t(memoryBytes)};
     setrlimit(RLIMIT_AS, &memory);
 #else
