@@ -17,10 +17,11 @@
 
 namespace {
 
-qint64 settleMs = 3000;                  // beyond any time stamp granularity (FAT: 2 s)
-constexpr qint64 kFineSettleMs = 50;     // beyond the tick of the clock that stamps them
-constexpr qsizetype kMaxBytes = 1 << 20; // larger files are read at each call
-constexpr std::size_t kMaxEntries = 8;   // the program uses a handful of files
+qint64 settleMs = 3000;                        // beyond any time stamp granularity (FAT: 2 s)
+constexpr qint64 kFineSettleMs = 50;           // beyond the tick of the clock that stamps them
+constexpr qsizetype kMaxBytes = 16 << 20;      // larger files are read at each call
+constexpr qsizetype kMaxTotalBytes = 24 << 20; // a large act table and the settings beside it
+constexpr std::size_t kMaxEntries = 8;         // the program uses a handful of files
 
 QString absolute(const QString &path)
 {
@@ -43,7 +44,7 @@ bool settledAt(const FileStamp &stamp, qint64 readAt)
 
 #ifdef Q_OS_LINUX
 
-constexpr std::size_t kKeptBuffer = 64 << 10; // settings files are a few KiB
+constexpr std::size_t kChunk = 64 << 10; // settings files are a few KiB; larger ones in parts
 
 #endif
 
@@ -124,20 +125,26 @@ bool IniFileCache::stillHolds(Entry &entry, bool forWrite)
         !takeStamp || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == qint64(size));
     if (same) {
         // One byte more than expected shows a file grown. A file gives less than asked
-        // only at its end, so a single read suffices; if not, the whole read decides.
-        // pread() refuses a pipe or a socket put in the file's place.
-        if (m_buffer.size() < size + 1)
-            m_buffer.resize(size + 1);
-        ssize_t got;
-        do
-            got = ::pread(fd, m_buffer.data(), size + 1, 0);
-        while (got < 0 && errno == EINTR);
-        same = got == ssize_t(size) &&
-               std::memcmp(m_buffer.data(), entry.bytes.constData(), size) == 0;
+        // only at its end, so a short part before it sends us to the whole read, which
+        // decides. pread() refuses a pipe or a socket put in the file's place.
+        if (m_buffer.size() < std::min(size, kChunk) + 1)
+            m_buffer.resize(std::min(size, kChunk) + 1);
+        std::size_t at = 0;
+        while (same) {
+            const std::size_t want = std::min(size - at, kChunk);
+            const std::size_t ask = at + want == size ? want + 1 : want;
+            ssize_t got;
+            do
+                got = ::pread(fd, m_buffer.data(), ask, off_t(at));
+            while (got < 0 && errno == EINTR);
+            same = got == ssize_t(want) &&
+                   std::memcmp(m_buffer.data(), entry.bytes.constData() + at, want) == 0;
+            at += want;
+            if (at == size)
+                break;
+        }
     }
     ::close(fd);
-    if (m_buffer.size() > kKeptBuffer)
-        std::vector<char>().swap(m_buffer);
     if (same && takeStamp) {
         entry.stamp = TextFile_StampOf(st);
         entry.settled = settledAt(entry.stamp, readAt);
@@ -166,8 +173,14 @@ void IniFileCache::wrote(const QString &path, const IniDocument &document, const
 
 void IniFileCache::keep(Entry entry)
 {
-    if (m_entries.size() == kMaxEntries)
+    // Bounded in bytes as well as in files: the oldest go first.
+    qsizetype total = entry.bytes.size();
+    for (const Entry &e : m_entries)
+        total += e.bytes.size();
+    while (!m_entries.empty() && (m_entries.size() >= kMaxEntries || total > kMaxTotalBytes)) {
+        total -= m_entries.back().bytes.size();
         m_entries.pop_back();
+    }
     m_entries.insert(m_entries.begin(), std::move(entry));
 }
 

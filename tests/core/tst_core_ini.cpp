@@ -545,6 +545,46 @@ private Q_SLOTS:
         QCOMPARE(third, expected);
     }
 
+    // A large act table is kept too, and read in parts when its bytes are compared: a
+    // change far into it, the size the same, is seen right after a write and once settled.
+    void changeToALargeFileIsSeen_data()
+    {
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("right after a write") << false;
+        QTest::newRow("settled") << true;
+    }
+    void changeToALargeFileIsSeen()
+    {
+        QFETCH(bool, settled);
+        const QString file = path(QStringLiteral("large.ini"));
+        QByteArray bytes;
+        for (int s = 0; bytes.size() < (3 << 20) / 2; ++s)
+            bytes += "[S" + QByteArray::number(s) + "]\r\nk=" + QByteArray(1000, 'a') + "\r\n";
+        bytes += "[LAST]\r\nk=1\r\n";
+        WriteBytes(file, bytes);
+        const qint64 saved = IniFileCache::setSettleTimeForTests(100);
+        const auto read = [&] {
+            return Ini_ReadString(QStringLiteral("LAST"), QStringLiteral("k"),
+                                  QStringLiteral("<default>"), file);
+        };
+        Ini_WriteString(QStringLiteral("LAST"), QStringLiteral("k"), QStringLiteral("2"), file);
+        if (settled)
+            QTest::qSleep(200);
+        const QString first = read();
+        const QString second = read();
+        QByteArray changed = ReadBytes(file);
+        changed.replace("[LAST]\r\nk=2", "[LAST]\r\nk=3");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite)); // in place: size and, maybe, stamp the same
+        QCOMPARE(f.write(changed), changed.size());
+        f.close();
+        const QString third = read();
+        IniFileCache::setSettleTimeForTests(saved);
+        QCOMPARE(first, QStringLiteral("2"));
+        QCOMPARE(second, QStringLiteral("2"));
+        QCOMPARE(third, QStringLiteral("3"));
+    }
+
     void writeFailure_data()
     {
         QTest::addColumn<QString>("name");
