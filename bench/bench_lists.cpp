@@ -3,7 +3,9 @@
 // its own, as the start reads it once in a fresh process; then the parts of the work, the
 // former sort by the collator's own keys beside it, and the first showing of the list,
 // which lays every entry out. What a list adds to the start itself, where the reading
-// ahead runs while the window is built, is measured by bench/run-pair.
+// ahead runs while the window is built, is measured by bench/run-pair. Last, the first
+// drop-down of a list of 100 000 and of 1 000 000 entries in a fresh list box: from the
+// command that shows it to the end of its first paint, and a page of scrolling after it.
 // Run: build/bench/bench_lists [--rounds N]
 
 #include "app/lists/listbox.h"
@@ -12,6 +14,7 @@
 #include "core/frenchorder.h"
 #include "core/listfile.h"
 #include "core/textfile.h"
+#include "sheet/uniformlist.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -21,6 +24,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -58,14 +62,65 @@ double elapsedMs(const QElapsedTimer &timer)
 struct Host
 {
     QWidget panel;
-    QListWidget *list = new QListWidget(&panel);
+    QListWidget *list = UniformListDelegate::newList(&panel);
     Host()
     {
-        list->setSortingEnabled(false);
         list->hide();
         panel.resize(820, 600);
     }
 };
+
+// Runs the events until the list's viewport has been painted once more: the paint is
+// over when the event loop comes back.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *viewport) { viewport->installEventFilter(this); }
+    void wait()
+    {
+        m_painted = false;
+        while (!m_painted)
+            QApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
+
+struct DropDown
+{
+    std::vector<double> first, scroll;
+};
+
+// The city list's place and size on the form, dropped down as its field's entry does it.
+void dropDownOnce(const QStringList &sorted, DropDown &figures)
+{
+    Host host;
+    host.list->setGeometry(584, 256, 105, 97);
+    host.list->addItems(sorted);
+    host.panel.show();
+    QApplication::processEvents();
+    PaintWatch watch(host.list->viewport());
+    QElapsedTimer timer;
+    timer.start();
+    host.list->setVisible(true);
+    host.list->raise();
+    watch.wait();
+    figures.first.push_back(elapsedMs(timer));
+    QScrollBar *bar = host.list->verticalScrollBar();
+    timer.start();
+    bar->setValue(bar->value() + bar->pageStep());
+    watch.wait();
+    figures.scroll.push_back(elapsedMs(timer));
+}
 
 // The sort as it was: a collator sort key per entry, a stable sort by the keys.
 QStringList sortedByCollatorKeys(const QStringList &items)
@@ -228,5 +283,24 @@ int main(int argc, char **argv)
     print("first showing of the list (every entry laid out)", shows);
     std::printf("target: the start's read under 100 ms for either file: %s\n",
                 median(unsorted.fresh) < 100 && median(sorted.fresh) < 100 ? "met" : "MISSED");
+
+    // The two sizes take turns, each time in a fresh list box.
+    const QStringList sorted100k = FrenchOrder_Sorted(names);
+    const QStringList sorted1m = FrenchOrder_Sorted(CityNames(1000000));
+    DropDown small, large;
+    dropDownOnce(sorted100k, small); // warm-up
+    small = DropDown();
+    const int dropRounds = std::max(3, rounds / 2);
+    for (int i = 0; i < dropRounds; ++i) {
+        dropDownOnce(i % 2 ? sorted1m : sorted100k, i % 2 ? large : small);
+        dropDownOnce(i % 2 ? sorted100k : sorted1m, i % 2 ? small : large);
+    }
+    std::printf("First drop-down of the city list, fresh list box, medians of %d:\n", dropRounds);
+    print("100 000 entries: shown and painted", small.first);
+    print("  then a page down, painted", small.scroll);
+    print("1 000 000 entries: shown and painted", large.first);
+    print("  then a page down, painted", large.scroll);
+    std::printf("target: the first drop-down within 30 ms for 100 000, 100 ms for 1 000 000: %s\n",
+                median(small.first) <= 30 && median(large.first) <= 100 ? "met" : "MISSED");
     return 0;
 }

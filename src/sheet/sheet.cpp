@@ -7,6 +7,7 @@
 #include "sheet/printablefont.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
+#include "sheet/uniformlist.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -104,11 +105,7 @@ void Sheet::build(Lists lists)
             break;
         }
         case FieldKind::List: {
-            auto *list = new QListWidget(m_panel);
-            // Kept sorted without regard to case by the program: Qt's sorting minds case.
-            list->setSortingEnabled(false);
-            list->setFrameShape(QFrame::Box);
-            widget = list;
+            widget = UniformListDelegate::newList(m_panel);
             break;
         }
         case FieldKind::Label:
