@@ -181,7 +181,9 @@ int main(int argc, char *argv[])
                               window->windowTitle(), parser.isSet(proof));
     }
     if (parser.isSet(print)) {
-        Program program(std::make_unique<ConsoleDialogs>());
+        // The page's window, as for a PDF; the files of a first start are written as before.
+        Program program(std::make_unique<ConsoleDialogs>(), FileWrites::Allowed,
+                        parser.isSet(proof) ? ProgramUse::ProofPage : ProgramUse::Page);
         MainWindow *window = program.mainWindow();
         return PrintSheetTo(printer, *window->printCommand(), *window->sheet(),
                             window->windowTitle(), parser.isSet(proof));

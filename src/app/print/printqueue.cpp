@@ -5,6 +5,7 @@
 
 #include <QLibrary>
 #include <QMutex>
+#include <atomic>
 #include <cups/cups.h>
 #elif defined(Q_OS_WIN)
 #include <QtGlobal>
@@ -21,11 +22,15 @@ namespace {
 // job asks it. Without the library nothing is known, as on a system without CUPS.
 struct CupsCalls
 {
-    decltype(&cupsGetJobs) getJobs = nullptr;
-    decltype(&cupsFreeJobs) freeJobs = nullptr;
     decltype(&cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&cupsGetOption) getOption = nullptr;
     decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsDoRequest) doRequest = nullptr;
+    decltype(&cupsUser) user = nullptr;
+    decltype(&ippNewRequest) newRequest = nullptr;
+    decltype(&ippAddString) addString = nullptr;
+    decltype(&ippGetStatusCode) statusCode = nullptr;
+    decltype(&ippDelete) deleteRequest = nullptr;
 };
 
 QMutex g_cupsMutex;
@@ -42,28 +47,39 @@ const CupsCalls *cups()
     if (triedFile != g_cupsLibrary) {
         triedFile = g_cupsLibrary;
         QLibrary library(triedFile);
-        loaded = library.load() && Library_Resolve(library, "cupsGetJobs", &calls.getJobs) &&
-                 Library_Resolve(library, "cupsFreeJobs", &calls.freeJobs) &&
+        loaded = library.load() &&
                  Library_Resolve(library, "cupsGetNamedDest", &calls.getNamedDest) &&
                  Library_Resolve(library, "cupsGetOption", &calls.getOption) &&
-                 Library_Resolve(library, "cupsFreeDests", &calls.freeDests);
+                 Library_Resolve(library, "cupsFreeDests", &calls.freeDests) &&
+                 Library_Resolve(library, "cupsDoRequest", &calls.doRequest) &&
+                 Library_Resolve(library, "cupsUser", &calls.user) &&
+                 Library_Resolve(library, "ippNewRequest", &calls.newRequest) &&
+                 Library_Resolve(library, "ippAddString", &calls.addString) &&
+                 Library_Resolve(library, "ippGetStatusCode", &calls.statusCode) &&
+                 Library_Resolve(library, "ippDelete", &calls.deleteRequest);
     }
     return loaded ? &calls : nullptr;
 }
 
-// The highest job number of this user on the queue, 0 when there is none, -1 when the
-// print system does not answer.
-int lastJob(const CupsCalls &cups, const QByteArray &printer)
+// The job number CUPS gave the last job sent while a check watches: 0 when it took none, -1
+// when no job went through cupsPrintFile.
+std::atomic<int> g_sentJob{-1};
+std::atomic<int> g_checks{0};
+
+// True when the print system knows job `job` (it answers for that job alone).
+bool queueHasJob(const CupsCalls &cups, int job)
 {
-    cups_job_t *jobs = nullptr;
-    const int count = cups.getJobs(&jobs, printer.constData(), 1, CUPS_WHICHJOBS_ALL);
-    if (count < 0)
-        return -1;
-    int last = 0;
-    for (int i = 0; i < count; ++i)
-        last = qMax(last, jobs[i].id);
-    cups.freeJobs(count, jobs);
-    return last;
+    ipp_t *request = cups.newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.user());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                   "job-id");
+    ipp_t *response = cups.doRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
+    const bool known = response && cups.statusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    cups.deleteRequest(response);
+    return known;
 }
 
 QByteArray queueName(const QString &printer)
@@ -119,10 +135,11 @@ QString spoolerRefusal(const QString &printer)
 PrintQueueCheck::PrintQueueCheck(const QString &printer) : m_printer(printer)
 {
 #ifdef SORELANE_HAVE_CUPS
-    if (printer.isEmpty())
+    if (printer.isEmpty() || !cups())
         return;
-    if (const CupsCalls *calls = cups())
-        m_lastJob = lastJob(*calls, queueName(printer));
+    m_watching = true;
+    g_sentJob = -1;
+    ++g_checks;
 #elif defined(Q_OS_WIN)
     if (printer.isEmpty())
         return;
@@ -135,7 +152,10 @@ PrintQueueCheck::PrintQueueCheck(const QString &printer) : m_printer(printer)
 
 PrintQueueCheck::~PrintQueueCheck()
 {
-#ifdef Q_OS_WIN
+#ifdef SORELANE_HAVE_CUPS
+    if (m_watching)
+        --g_checks;
+#elif defined(Q_OS_WIN)
     if (m_watching && --g_watchers == 0)
         qInstallMessageHandler(g_previousHandler);
 #endif
@@ -168,13 +188,13 @@ QString PrintQueueCheck::refusal(const QString &printer)
 QString PrintQueueCheck::failure() const
 {
 #ifdef SORELANE_HAVE_CUPS
-    if (m_lastJob < 0)
+    const int job = m_watching ? g_sentJob.load() : -1;
+    if (job < 0)
         return QString();
     const CupsCalls *calls = cups();
     if (!calls)
         return QString();
-    const int now = lastJob(*calls, queueName(m_printer));
-    if (now > m_lastJob)
+    if (job > 0 && queueHasJob(*calls, job))
         return QString();
     const QString refused = refusal(m_printer);
     return refused.isEmpty()
@@ -192,6 +212,15 @@ QString PrintQueueCheck::failure() const
 #endif
 }
 
+int PrintQueueCheck::sentJob() const
+{
+#ifdef SORELANE_HAVE_CUPS
+    return m_watching ? g_sentJob.load() : -1;
+#else
+    return -1;
+#endif
+}
+
 void PrintQueueCheck::setCupsLibrary(const QString &fileName)
 {
 #ifdef SORELANE_HAVE_CUPS
@@ -201,3 +230,27 @@ void PrintQueueCheck::setCupsLibrary(const QString &fileName)
     Q_UNUSED(fileName);
 #endif
 }
+
+#ifdef SORELANE_HAVE_CUPS
+// Qt's CUPS plug-in hands the job over with cupsPrintFile and drops the job number it
+// answers. The executables export this definition, which the plug-in's call binds to, so
+// the number is kept and the job asked about by it alone. The real call is found in the
+// library itself, whichever file a test names for the questions.
+extern "C" int cupsPrintFile(const char *name, const char *filename, const char *title,
+                             int num_options, cups_option_t *options)
+{
+    static const auto real = [] {
+        QLibrary library(QStringLiteral("libcups.so.2"));
+        decltype(&cupsPrintFile) call = nullptr;
+        if (library.load())
+            Library_Resolve(library, "cupsPrintFile", &call);
+        return call;
+    }();
+    if (!real)
+        return 0;
+    const int job = real(name, filename, title, num_options, options);
+    if (g_checks > 0)
+        g_sentJob = job;
+    return job;
+}
+#endif

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -315,6 +316,7 @@ private Q_SLOTS:
     void withoutTheLibraryNothingIsKnown();
     void previewPrintTellsARefusal();
     void everyPathPrintsA4OnALetterPrinter();
+    void theJobSentIsAskedAboutByItsNumber();
 
 private:
     QString title(const char *what) const;
@@ -687,6 +689,26 @@ void TestCups::everyPathPrintsA4OnALetterPrinter()
     QVERIFY(dialog->correction() == Calibration::CorrectionFor(reading, QSizeF(210, 297)));
     QVERIFY(!(dialog->correction() == Calibration::CorrectionFor(reading, QSizeF(215.9, 279.4))));
     dialog->reject();
+}
+
+// After a job, the print system is asked about that job alone, by the number it gave it.
+void TestCups::theJobSentIsAskedAboutByItsNumber()
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    const QString name = title("number");
+    QPrinter printer(QPrinterInfo::printerInfo(kPlain), QPrinter::HighResolution);
+    printer.setDocName(name);
+    const PrintQueueCheck check(kPlain);
+    QCOMPARE(check.sentJob(), -1);
+    QPainter painter;
+    QVERIFY(painter.begin(&printer));
+    painter.drawText(QPointF(600, 600), name);
+    QVERIFY(painter.end());
+    QVERIFY2(check.sentJob() > 0, "the number of the job sent was not kept");
+    QCOMPARE(check.failure(), QString());
+    const QString queued = waitForJob(name, start);
+    QVERIFY(!queued.isEmpty());
+    QFile::remove(queued);
 }
 
 QTEST_MAIN(TestCups)
