@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "core/appinfo.h"
 #include "core/consoleoutput.h"
+#include "core/filereplacement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,8 +17,18 @@
 #include <QtCore/private/qcoreapplication_p.h>
 #include <qt_windows.h>
 #endif
+#include <csignal>
 
 namespace {
+
+// Under a file-size limit (ulimit -f) a write that goes past it must fail, to be told with
+// the file kept whole, instead of ending the program by its signal.
+void ignoreFileSizeLimitSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 // Asked only for a PDF, the help or the version, the program must run on a machine
 // without a display: it then takes the offscreen platform, before QApplication looks for
@@ -100,6 +111,7 @@ QStringList takePrinterArgument(QStringList arguments, QString *printer)
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeLimitSignal();
     Console_Attach();
     choosePlatform(argc, argv);
     QApplication app(argc, argv);
@@ -185,8 +197,10 @@ int main(int argc, char *argv[])
         Program program(std::make_unique<ConsoleDialogs>(), FileWrites::Allowed,
                         parser.isSet(proof) ? ProgramUse::ProofPage : ProgramUse::Page);
         MainWindow *window = program.mainWindow();
-        return PrintSheetTo(printer, *window->printCommand(), *window->sheet(),
-                            window->windowTitle(), parser.isSet(proof));
+        const int printed = PrintSheetTo(printer, *window->printCommand(), *window->sheet(),
+                                         window->windowTitle(), parser.isSet(proof));
+        // A file of the program that could not be written (told already) fails the run too.
+        return printed != 0 || FileReplacement::failures() != 0 ? 1 : 0;
     }
 
     // Told before anything is read: declined, the program ends having written nothing.

@@ -70,6 +70,8 @@ int whyNotOpened(const QString &path, int errorAtOpen)
 
 #endif
 
+int g_failures = 0;
+
 QString reasonOf(int error)
 {
     return error != 0 ? SystemError_Text(error)
@@ -95,6 +97,12 @@ bool FileReplacement::open(OpenMode mode)
 {
     if (!(mode & QIODevice::WriteOnly) || (mode & QIODevice::ReadOnly)) {
         fail(SystemError_Text(EINVAL));
+        return false;
+    }
+    // A pipe would be replaced by a file, a device too (a link to it is followed): what the
+    // user put there is not ours to replace.
+    if (const int notAFile = TextFile_NotAFile(m_file.fileName())) {
+        fail(SystemError_Text(notAFile));
         return false;
     }
     const bool isNew = !QFileInfo::exists(m_file.fileName());
@@ -175,6 +183,13 @@ bool FileReplacement::commit()
 
 void FileReplacement::fail(const QString &reason)
 {
-    if (m_errorText.isEmpty())
-        m_errorText = TextFile_WriteError(m_file.fileName(), reason);
+    if (!m_errorText.isEmpty())
+        return;
+    m_errorText = TextFile_WriteError(m_file.fileName(), reason);
+    ++g_failures;
+}
+
+int FileReplacement::failures()
+{
+    return g_failures;
 }

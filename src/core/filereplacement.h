@@ -23,6 +23,9 @@ public:
 
     bool isSequential() const override { return true; }
 
+    // How many replacements have failed in this process.
+    static int failures();
+
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 size) override;

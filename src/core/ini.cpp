@@ -5,6 +5,7 @@
 #include "core/inicache.h"
 #include "core/inidocument.h"
 #include "core/strtoint.h"
+#include "core/systemerror.h"
 #include "core/textfile.h"
 
 #include <QDir>
@@ -66,8 +67,12 @@ IniDocument loadForWrite(const QString &path)
 {
     bool unreadable = false;
     IniDocument document = IniFileCache::instance().document(path, &unreadable);
-    if (unreadable)
-        throw Error(TextFile_WriteError(path));
+    if (unreadable) {
+        const int failure = TextFile_ReadFailure(path);
+        throw Error(TextFile_WriteError(path, failure != 0
+                                                  ? SystemError_Text(failure)
+                                                  : QStringLiteral("il n'a pas pu être lu")));
+    }
     return document;
 }
 

@@ -1,6 +1,7 @@
 #include "core/systemerror.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -15,7 +16,7 @@ const Reason kReasons[] = {
 #ifdef EDQUOT
     {EDQUOT, "le quota d'espace disque est atteint"},
 #endif
-    {EFBIG, "le fichier dépasse la taille permise"},
+    {EFBIG, "fichier trop grand pour la taille permise"},
     {EACCES, "l'accès est refusé"},
     {EPERM, "l'opération n'est pas permise"},
     {EROFS, "le disque est en lecture seule"},
@@ -43,9 +44,15 @@ const Reason kReasons[] = {
 
 QString SystemError_Text(int error)
 {
+    if (error == SystemError_NotRegularFile)
+        return QStringLiteral("ce n'est pas un fichier ordinaire");
+    QString text = QStringLiteral("erreur système %1").arg(error);
     for (const Reason &reason : kReasons) {
-        if (reason.error == error)
-            return QString::fromUtf8(reason.text);
+        if (reason.error == error) {
+            text = QString::fromUtf8(reason.text);
+            break;
+        }
     }
-    return QStringLiteral("erreur système %1").arg(error);
+    return text + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
+           QLatin1Char(')');
 }

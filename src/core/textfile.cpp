@@ -3,6 +3,7 @@
 #include "core/cp1252.h"
 #include "core/error.h"
 #include "core/filereplacement.h"
+#include "core/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #else
 #include <QDateTime>
 #include <QFileInfo>
+#include <cerrno>
 #endif
 
 #ifdef Q_OS_WIN
@@ -353,6 +355,41 @@ bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp)
 }
 
 #endif
+
+int TextFile_NotAFile(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : SystemError_NotRegularFile;
+#else
+    const QFileInfo info(path);
+    if (info.isDir())
+        return EISDIR;
+    return info.exists() && !info.isFile() ? SystemError_NotRegularFile : 0;
+#endif
+}
+
+int TextFile_ReadFailure(const QString &path)
+{
+    if (const int notAFile = TextFile_NotAFile(path))
+        return notAFile;
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    const int failure = ::fstat(fd, &st) != 0 ? errno : st.st_size > kMaxFileSize ? EFBIG : 0;
+    ::close(fd);
+    return failure;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.exists() ? EACCES : ENOENT;
+    return file.size() > kMaxFileSize ? EFBIG : 0;
+#endif
+}
 
 QString TextFile_WriteError(const QString &path, const QString &reason)
 {

@@ -57,6 +57,14 @@ FileStamp TextFile_StampOf(const struct stat &st);
 // it is never newer than they are.
 bool TextFile_Read(const QString &path, QByteArray *bytes, FileStamp *stamp = nullptr);
 
+// Why no file of ours can lie at that path (a link is followed): EISDIR for a folder,
+// SystemError_NotRegularFile for a pipe, a device or a socket; 0 for a regular file or
+// nothing at all.
+int TextFile_NotAFile(const QString &path);
+// Why TextFile_Read() gave false: a system error number or SystemError_NotRegularFile; 0
+// when nothing shows it now.
+int TextFile_ReadFailure(const QString &path);
+
 // Replaces the file at once or not at all (FileReplacement); its folder must exist.
 // Throws Error("Impossible d'écrire dans <native path> : <reason>").
 void TextFile_Write(const QString &path, const QByteArray &bytes);

@@ -5,15 +5,19 @@
 #include "programprocess.h"
 #include "readonlyfolder.h"
 #include "scripteddialogs.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -42,6 +46,8 @@ private Q_SLOTS:
     void pdfOfTheRestoredSheet();
     void pdfThatCannotBeWritten();
     void pdfOnAFullDisk();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
     void pdfChecksTheFormPicture_data();
     void pdfChecksTheFormPicture();
     void secondProgramOnTheFolder();
@@ -90,7 +96,7 @@ void TestCommandLine::pdfThatCannotBeWritten()
     const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), pdf});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(s("Impossible d'écrire dans ") + QDir::toNativeSeparators(pdf) +
-                              s(" : le dossier n'existe pas")),
+                              WriteReason("le dossier n'existe pas", ENOENT)),
              qPrintable(run.err));
     QVERIFY(!QFile::exists(pdf));
 }
@@ -118,6 +124,55 @@ void TestCommandLine::pdfOnAFullDisk()
     QCOMPARE(readAll(pdf), QByteArray("%PDF-1.4 the old one"));
     QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{s("sheet.pdf")});
+}
+
+// Under a file-size limit (ulimit -f) the write past it fails instead of ending the program:
+// the reason on the terminal, what was kept, exit status 1, and no file half written.
+void TestCommandLine::fileSizeLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("kept");
+    // The proof holds the form picture: some 200 KB.
+    QTest::newRow("--pdf --proof, a PDF there before")
+        << QStringList{s("--pdf"), s("sheet.pdf"), s("--proof")} << s("sheet.pdf")
+        << QByteArray("%PDF-1.4 the old one") << s(". Le fichier garde son contenu précédent.");
+    QTest::newRow("--pdf --proof, no PDF before")
+        << QStringList{s("--pdf"), s("sheet.pdf"), s("--proof")} << s("sheet.pdf") << QByteArray()
+        << s(". Aucun fichier n'a été écrit.");
+    // A first start writes the built-in form picture, 170 KB, then prints.
+    QTest::newRow("--print, first start")
+        << QStringList{s("--print"), s("SorelaneSansMarges")} << s("feuille_de_soin_medecin.jpg")
+        << QByteArray() << QString();
+}
+
+void TestCommandLine::fileSizeLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, kept);
+#ifdef Q_OS_WIN
+    QSKIP("no file-size limit on Windows");
+#endif
+    if (arguments.contains(s("--print")) &&
+        QPrinterInfo::printerInfo(arguments.constLast()).isNull())
+        QSKIP("the print queue SorelaneSansMarges is not there (scripts/start-cups)");
+    QTemporaryDir home;
+    const QString path = home.filePath(file);
+    if (!before.isEmpty())
+        WriteBytes(path, before);
+    arguments.replaceInStrings(QRegularExpression(s("^sheet.pdf$")), path);
+    const ProgramRun run = RunSorelane(home.path(), arguments, {}, 100 * 1024);
+    QCOMPARE(run.exitCode, 1);
+    const QString told = s("Impossible d'écrire dans ") + QDir::toNativeSeparators(path) +
+                         WriteReason("fichier trop grand pour la taille permise", EFBIG) + kept;
+    QVERIFY2(run.err.contains(told), qPrintable(run.err));
+    QCOMPARE(readAll(path), before.isEmpty() ? QByteArray() : before);
+    QCOMPARE(QFile::exists(path), !before.isEmpty());
+    const QStringList left = QDir(home.path()).entryList({s("*.pdf*"), s("*.jpg*")}, QDir::Files);
+    QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{file});
 }
 
 // A second program on the same folder is told before it reads anything, and goes on only if

@@ -15,6 +15,7 @@
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
+#include "testfiles.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+#include <cerrno>
 
 namespace {
 
@@ -576,7 +578,8 @@ void TestMainWindow::closeStopsWhenSettingsCannotBeWritten()
     QVERIFY(f.window()->isVisible());
     QCOMPARE(f.dialogs->messages(),
              QStringList{s("Impossible d'écrire dans ") +
-                         QDir::toNativeSeparators(f.home.settingsFile()) + kQuitUnsaved});
+                         QDir::toNativeSeparators(f.home.settingsFile()) +
+                         WriteReason("c'est un dossier", EISDIR) + kQuitUnsaved});
 
     // Told once more, the user may quit all the same: the program ends.
     QVERIFY(f.window()->close());

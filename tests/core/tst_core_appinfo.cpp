@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 #ifndef Q_OS_WIN
@@ -407,7 +408,7 @@ private Q_SLOTS:
         QCOMPARE(other.readAll(), File_Version().toLatin1() + "\r\n");
         QCOMPARE(failed, QStringLiteral("ERR:wk_ini | Version_LOG =>Impossible d'écrire dans ") +
                              QDir::toNativeSeparators(missing) +
-                             QStringLiteral(" : le dossier n'existe pas"));
+                             WriteReason("le dossier n'existe pas", ENOENT));
     }
 
     // Started from a desktop menu, the current directory is the user's home: the version

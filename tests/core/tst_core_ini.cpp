@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -590,11 +591,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder")
-            << QStringLiteral("none/a.ini") << QStringLiteral(" : le dossier n'existe pas");
+            << QStringLiteral("none/a.ini") << WriteReason("le dossier n'existe pas", ENOENT);
         QTest::newRow("parent is a file")
             << QStringLiteral("plain/a.ini")
-            << QStringLiteral(" : un élément du chemin n'est pas un dossier");
-        QTest::newRow("target is a folder") << QStringLiteral("folder") << QString();
+            << WriteReason("un élément du chemin n'est pas un dossier", ENOTDIR);
+        QTest::newRow("target is a folder")
+            << QStringLiteral("folder") << WriteReason("c'est un dossier", EISDIR);
     }
     void writeFailure()
     {
@@ -677,7 +679,10 @@ private Q_SLOTS:
                          Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"),
                                          QStringLiteral("2"), file);
                      }),
-                     QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file));
+                     QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(file) +
+                         (kind == QStringLiteral("large")
+                              ? WriteReason("fichier trop grand pour la taille permise", EFBIG)
+                              : QStringLiteral(" : ce n'est pas un fichier ordinaire")));
         };
         // The first of the two meets what was kept of the file.
         const bool writeFirst = kind.endsWith(QStringLiteral("written first"));
@@ -720,7 +725,7 @@ private Q_SLOTS:
 
         QCOMPARE(error, QStringLiteral("Impossible d'écrire dans ") +
                             QDir::toNativeSeparators(file) +
-                            QStringLiteral(" : le fichier dépasse la taille permise"));
+                            WriteReason("fichier trop grand pour la taille permise", EFBIG));
         QCOMPARE(ReadBytes(file), old);
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.ini")});
     }
@@ -902,7 +907,7 @@ private Q_SLOTS:
         Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), good);
         QCOMPARE(errorOf([&] { batch.commit(); }),
                  QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(bad) +
-                     QStringLiteral(" : le dossier n'existe pas"));
+                     WriteReason("le dossier n'existe pas", ENOENT));
         QCOMPARE(batch.filesWritten(), 1);
         QCOMPARE(ReadBytes(good), QByteArray("[S]\r\nk=2\r\n"));
     }

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -103,13 +105,21 @@ private Q_SLOTS:
     }
 
 #ifdef Q_OS_UNIX
-    // A pipe where a list file belongs is replaced, not waited on.
+    // A pipe where a list file belongs is neither waited on nor replaced.
     void writeOverAPipe()
     {
         const QString file = m_home->file(QStringLiteral("VILLES.TXT"));
         QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        ListFile_Write(file, {QStringLiteral("Agen")});
-        QCOMPARE(ReadBytes(file), QByteArray("Agen\r\n"));
+        QString text;
+        try {
+            ListFile_Write(file, {QStringLiteral("Agen")});
+        } catch (const Error &e) {
+            text = e.text();
+        }
+        QCOMPARE(text, QStringLiteral("Impossible d'écrire dans ") +
+                           QDir::toNativeSeparators(file) +
+                           QStringLiteral(" : ce n'est pas un fichier ordinaire"));
+        QVERIFY(QFileInfo(file).exists() && !QFileInfo(file).isFile());
     }
 #endif
 
@@ -124,7 +134,7 @@ private Q_SLOTS:
         }
         QCOMPARE(text, QStringLiteral("Impossible d'écrire dans ") +
                            QDir::toNativeSeparators(file) +
-                           QStringLiteral(" : le dossier n'existe pas"));
+                           WriteReason("le dossier n'existe pas", ENOENT));
     }
 };
 

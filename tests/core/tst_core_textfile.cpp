@@ -10,11 +10,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <cerrno>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -141,12 +146,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder")
-            << QStringLiteral("none/a.ini") << QStringLiteral(" : le dossier n'existe pas");
+            << QStringLiteral("none/a.ini") << WriteReason("le dossier n'existe pas", ENOENT);
         QTest::newRow("parent is a file")
             << QStringLiteral("plain/a.ini")
-            << QStringLiteral(" : un élément du chemin n'est pas un dossier");
+            << WriteReason("un élément du chemin n'est pas un dossier", ENOTDIR);
         QTest::newRow("target is a folder")
-            << QStringLiteral("folder") << QStringLiteral(" : c'est un dossier");
+            << QStringLiteral("folder") << WriteReason("c'est un dossier", EISDIR);
     }
     void reasonOfTheFailure()
     {
@@ -174,8 +179,92 @@ private Q_SLOTS:
         QVERIFY(disk.setReadOnly(true));
         const QString error = errorOf([&] { TextFile_Write(file, "x"); });
         QVERIFY(disk.setReadOnly(false));
-        QCOMPARE(error, writeError(file, QStringLiteral(" : le disque est en lecture seule")));
+        QCOMPARE(error, writeError(file, WriteReason("le disque est en lecture seule", EROFS)));
         QCOMPARE(ReadBytes(file), kLayout);
+    }
+#endif
+
+#ifdef Q_OS_UNIX
+    // Whatever lies in a file's place, every writer says why in French and leaves it as it
+    // was, at once: a pipe is never opened (it would wait for a reader), and a device is not
+    // replaced by a file.
+    void targetThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("reason");
+        const QString notAFile = QStringLiteral(" : ce n'est pas un fichier ordinaire");
+        const struct
+        {
+            const char *kind;
+            QString reason;
+        } kinds[] = {
+            {"pipe", notAFile},
+            {"folder", WriteReason("c'est un dossier", EISDIR)},
+            {"link to /dev/zero", notAFile},
+            {"read-only file", WriteReason("l'accès est refusé", EACCES)},
+        };
+        for (const auto &kind : kinds) {
+            for (const char *writer : {"settings value", "list file", "device"}) {
+                QTest::addRow("%s, %s", kind.kind, writer)
+                    << QString::fromLatin1(kind.kind) << QString::fromLatin1(writer) << kind.reason;
+            }
+        }
+    }
+    void targetThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, writer);
+        QFETCH(QString, reason);
+        TestHome home;
+        const QString file = home.file(QStringLiteral("target"));
+        const QByteArray native = QFile::encodeName(file);
+        if (kind == QStringLiteral("pipe")) {
+            QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+        } else if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("target")));
+        } else if (kind == QStringLiteral("link to /dev/zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root writes a read-only file");
+            WriteBytes(file, kLayout);
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        }
+        struct stat before;
+        QCOMPARE(::stat(native.constData(), &before), 0);
+
+        auto done = std::async(std::launch::async, [&] {
+            if (writer == QStringLiteral("settings value"))
+                return errorOf([&] {
+                    Ini_WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"),
+                                    file);
+                });
+            if (writer == QStringLiteral("list file"))
+                return errorOf([&] { ListFile_Write(file, {QStringLiteral("Agen")}); });
+            FileReplacement out(file);
+            if (out.open() && out.write("%PDF") == 4 && out.commit())
+                return QStringLiteral("<no error>");
+            return out.errorText();
+        });
+        if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a writer stuck on the pipe go, then fail.
+            ::close(::open(native.constData(), O_RDONLY | O_NONBLOCK));
+            done.wait();
+            QFAIL("the write waits");
+        }
+        QCOMPARE(done.get(), writeError(file, reason));
+
+        struct stat after;
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(QFileInfo(file).isSymLink(), kind == QStringLiteral("link to /dev/zero"));
+        if (kind == QStringLiteral("read-only file"))
+            QCOMPARE(ReadBytes(file), kLayout);
+        QCOMPARE(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{QStringLiteral("target")});
     }
 #endif
 

@@ -52,6 +52,7 @@ CASES=(
     "quit_during_box_search       1600x1200  a busy 600 dpi form: Ctrl+Q while its boxes are searched ends the program within 2 s"
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
+    "file_limit_quit              1600x1200  under ulimit -f, Ctrl+Q with a 280 KB city list: told, kept, quit, lock gone"
     "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"
     "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
@@ -831,6 +832,31 @@ case_readonly_settings_quit()
     wait "$PROGRAM_PID" 2>/dev/null || status=$?
     PROGRAM_PID=""
     expect_eq "the program's exit status" 0 "$status"
+    [ ! -e "$(SETTINGS).lock" ] || fail "the lock file stays after the end"
+}
+
+# Under a file-size limit that the 280 KB city list passes: the write fails and is told
+# instead of the signal ending the program; the list stays whole and the lock goes at the end.
+case_file_limit_quit()
+{
+    local i
+    for ((i = 0; i < 13400; i++)); do printf 'VILLE NUMERO %06d\r\n' "$i"; done >"$APP_HOME/VILLES.TXT"
+    cp "$APP_HOME/VILLES.TXT" "$CASE_DIR/villes.before"
+    start_program prlimit --fsize=204800
+    [ -e "$(SETTINGS).lock" ] || fail "no lock file while the program runs"
+    wait_window '^Pr.*sentation$'
+    activate "$MAIN"
+    keys ctrl+q
+    wait_window '^Sorelane$' # the save failed: "Quitter sans enregistrer ?"
+    keys Return
+    poll "$TIMEOUT" program_ended ||
+        fail "the program still runs after 'Quitter sans enregistrer ?' (windows: $(window_titles))"
+    local status=0
+    wait "$PROGRAM_PID" 2>/dev/null || status=$?
+    PROGRAM_PID=""
+    expect_eq "the program's exit status" 0 "$status"
+    cmp -s "$APP_HOME/VILLES.TXT" "$CASE_DIR/villes.before" || fail "VILLES.TXT changed"
+    [ -z "$(ls "$APP_HOME" | grep -i 'villes.txt.')" ] || fail "a temporary file stays: $(ls "$APP_HOME")"
     [ ! -e "$(SETTINGS).lock" ] || fail "the lock file stays after the end"
 }
 

@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QProcess>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 QString ProgramOutputText(const QByteArray &bytes)
 {
     return QString::fromUtf8(bytes);
@@ -20,7 +25,7 @@ QString SorelaneExecutable()
 }
 
 ProgramRun RunSorelane(const QString &home, const QStringList &arguments,
-                       const QProcessEnvironment &environment)
+                       const QProcessEnvironment &environment, qint64 fileSizeLimit)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -30,6 +35,19 @@ ProgramRun RunSorelane(const QString &home, const QStringList &arguments,
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home);
+#ifdef Q_OS_UNIX
+    if (fileSizeLimit >= 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_DFL); // a full-disk test of ours may ignore it
+            rlimit limit;
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(fileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+#else
+    Q_UNUSED(fileSizeLimit);
+#endif
     process.start(SorelaneExecutable(), arguments);
     ProgramRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)

@@ -19,6 +19,8 @@ QString ProgramOutputText(const QByteArray &bytes);
 QString SorelaneExecutable();
 
 // Runs it with `home` as its application folder and current directory; `environment` is
-// added to (and overrides) the test's own.
+// added to (and overrides) the test's own. A `fileSizeLimit` in bytes (not on Windows) is
+// the run's RLIMIT_FSIZE, as "ulimit -f" sets it, with SIGXFSZ as the system leaves it.
 ProgramRun RunSorelane(const QString &home, const QStringList &arguments,
-                       const QProcessEnvironment &environment = QProcessEnvironment());
+                       const QProcessEnvironment &environment = QProcessEnvironment(),
+                       qint64 fileSizeLimit = -1);

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -35,6 +36,13 @@ void settleAsShown(Sheet &sheet)
         oriente->setVisible(!medecin->isHidden());
 }
 
+// What a failed write left: the file that was there, whole, or none.
+QString keptText(bool existed)
+{
+    return existed ? QStringLiteral("Le fichier garde son contenu précédent.")
+                   : QStringLiteral("Aucun fichier n'a été écrit.");
+}
+
 } // namespace
 
 int ExportSheetPdf(const QString &file, PrintCommand &print, Sheet &sheet, const QString &title,
@@ -45,9 +53,10 @@ int ExportSheetPdf(const QString &file, PrintCommand &print, Sheet &sheet, const
     const QString failure =
         QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(file));
     // A file that cannot be finished leaves what was there before, and nothing else.
+    const bool existed = QFileInfo::exists(file);
     FileReplacement output(file);
     if (!output.open()) {
-        tell(output.errorText());
+        tell(output.errorText() + QStringLiteral(". ") + keptText(existed));
         return 1;
     }
     // A PDF file has no unprintable margin: the page's corner is the origin.
@@ -67,11 +76,12 @@ int ExportSheetPdf(const QString &file, PrintCommand &print, Sheet &sheet, const
         print.printSheet(writer, failure, {}, proof);
     } catch (const Error &error) {
         // The device's own reason says more than the painter's failure.
-        tell(output.errorText().isEmpty() ? error.text() : output.errorText());
+        tell((output.errorText().isEmpty() ? error.text() : output.errorText()) +
+             QStringLiteral(". ") + keptText(existed));
         return 1;
     }
     if (!output.commit()) {
-        tell(output.errorText());
+        tell(output.errorText() + QStringLiteral(". ") + keptText(existed));
         return 1;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -337,8 +338,9 @@ void TestActModels::modelThatCannotBeWritten_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing folder") << s("absent/CS.TXT") << s(" : le dossier n'existe pas");
-    QTest::newRow("a folder") << s("DOSSIER") << QString();
+    QTest::newRow("missing folder")
+        << s("absent/CS.TXT") << WriteReason("le dossier n'existe pas", ENOENT);
+    QTest::newRow("a folder") << s("DOSSIER") << WriteReason("c'est un dossier", EISDIR);
 }
 
 void TestActModels::modelThatCannotBeWritten()

@@ -1,7 +1,10 @@
 #include "fulldisk.h"
 
+#include "testfiles.h"
+
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -98,6 +101,6 @@ bool FullDisk::setReadOnly(bool readOnly)
 
 QString FullDisk::reason() const
 {
-    return m_mounted ? QStringLiteral(" : le disque est plein")
-                     : QStringLiteral(" : le fichier dépasse la taille permise");
+    return m_mounted ? WriteReason("le disque est plein", ENOSPC)
+                     : WriteReason("fichier trop grand pour la taille permise", EFBIG);
 }

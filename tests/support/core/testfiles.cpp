@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <cstring>
 
 QStringList Texts(std::initializer_list<const char *> items)
 {
@@ -42,4 +43,10 @@ QByteArray Utf16Be(const QString &text)
         bytes += char(c.unicode() & 0xFF);
     }
     return bytes;
+}
+
+QString WriteReason(const char *french, int error)
+{
+    return QStringLiteral(" : ") + QString::fromUtf8(french) + QStringLiteral(" (") +
+           QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')');
 }

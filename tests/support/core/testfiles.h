@@ -16,3 +16,6 @@ void WriteBytes(const QString &path, const QByteArray &bytes);
 // The text as UTF-16 with its byte-order mark, little- or big-endian.
 QByteArray Utf16Le(const QString &text);
 QByteArray Utf16Be(const QString &text);
+// What a write error says after the path: " : ", the French reason, then the system's own
+// text of that error number in brackets.
+QString WriteReason(const char *french, int error);
