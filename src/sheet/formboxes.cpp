@@ -139,24 +139,45 @@ Paper paperOf(const Plane &grey, int block)
     return paper;
 }
 
-// 1 where the pixel is clearly darker than the paper around it.
+// Ink fainter than this share of the form's is a mark on the paper, not print.
+constexpr double kFaintInk = 0.33;
+
+// 1 where the pixel is clearly darker than the paper around it, and dark enough for the
+// form's ink: a crease, a stain or a rim of light ink is darker than the paper but much
+// fainter than the printed lines. The ink's depth is the median depth of the dark pixels, so
+// that a blurred or faded scan keeps its lines.
 Plane darkOf(const Plane &grey, const Paper &paper)
 {
     const int w = grey.width, h = grey.height;
     Plane dark{w, h, Bytes(grey.pixels.size())};
-    std::vector<std::uint8_t> limit(w);
+    std::vector<std::uint8_t> level(w), limit(w);
+    std::vector<std::int64_t> depths(256, 0);
     for (int y = 0; y < h; ++y) {
         if (y % paper.block == 0) {
             for (int x = 0; x < w; ++x) {
                 const int p = paper.at(x, y);
+                level[x] = std::uint8_t(p);
                 limit[x] = std::uint8_t(std::max(0, p - std::max(12, p * 18 / 100)));
             }
         }
         const std::uint8_t *in = grey.row(y);
         std::uint8_t *out = dark.row(y);
+        // The depth below the paper, kept for the second pass; 0 for light pixels. One row
+        // in four is enough for the ink's median.
         for (int x = 0; x < w; ++x)
-            out[x] = in[x] < limit[x];
+            out[x] = in[x] < limit[x] ? std::uint8_t(level[x] - in[x]) : 0;
+        if (y % 4 == 0) {
+            for (int x = 0; x < w; ++x)
+                ++depths[out[x]];
+        }
     }
+    const std::int64_t count = std::accumulate(depths.begin() + 1, depths.end(), std::int64_t(0));
+    int ink = 0;
+    for (std::int64_t seen = 0; ink < 255 && seen + depths[ink + 1] <= count / 2; ++ink)
+        seen += depths[ink + 1];
+    const int least = std::max(1, int(ink * kFaintInk));
+    for (std::uint8_t &v : dark.pixels)
+        v = v >= least;
     return dark;
 }
 

@@ -13,6 +13,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -304,6 +305,66 @@ Copy degraded(const QString &name, const Copy &form)
     return jpeg(scan, 60);
 }
 
+// --- Marks of handling ------------------------------------------------------------------
+
+// Every pixel's channels multiplied by those of `ink`, as far as `weight` says (0 to 1).
+Copy inked(const Copy &in, const QColor &ink, const std::function<double(int, int)> &weight)
+{
+    QImage out = rgb(in.image);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const double w = weight(x, y);
+            if (w <= 0)
+                continue;
+            auto mix = [w](int c, int k) { return clampByte(c * (1 - w * (255 - k) / 255.0)); };
+            const QRgb p = line[x];
+            line[x] = qRgb(mix(qRed(p), ink.red()), mix(qGreen(p), ink.green()),
+                           mix(qBlue(p), ink.blue()));
+        }
+    }
+    return {out, in.map};
+}
+
+// A band where the paper shone under the scanner: every level lifted towards white.
+Copy lightened(const Copy &in, const QRect &band, double amount)
+{
+    QImage out = rgb(in.image);
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QRgb p = line[x];
+            auto lift = [amount](int c) { return clampByte(c + (255 - c) * amount); };
+            line[x] = qRgb(lift(qRed(p)), lift(qGreen(p)), lift(qBlue(p)));
+        }
+    }
+    return {out, in.map};
+}
+
+Copy marked(const QString &name, const Copy &form)
+{
+    const int w = form.image.width(), h = form.image.height();
+    const QColor crease(217, 217, 217); // 85 % grey
+    if (name == QStringLiteral("crease down"))
+        return inked(form, crease, [w](int x, int) { return x == w / 2 ? 1.0 : 0.0; });
+    if (name == QStringLiteral("creases across")) {
+        return inked(form, crease,
+                     [h](int, int y) { return y == h / 3 || y == 2 * h / 3 ? 1.0 : 0.0; });
+    }
+    if (name == QStringLiteral("highlight band down"))
+        return lightened(form, QRect(w / 2 - 40, 0, 80, h), 0.55);
+    if (name == QStringLiteral("highlight band across"))
+        return lightened(form, QRect(0, h / 3 - 30, w, 60), 0.55);
+    // A coffee ring of light ink, darker at its rim, over boxes of the identity.
+    const QPointF centre(300, 150);
+    return inked(form, QColor(225, 195, 150), [centre](int x, int y) {
+        const double r = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+        if (r > 110)
+            return 0.0;
+        return r > 100 ? 1.0 : 0.35;
+    });
+}
+
 // --- Drawn fixtures ---------------------------------------------------------------------
 
 const QColor kFixtureInk(30, 40, 90);
@@ -435,6 +496,8 @@ private Q_SLOTS:
     void searchIsBounded_data();
     void searchIsBounded();
     void dividersLieWithinTheirBox();
+    void marksOfHandling_data();
+    void marksOfHandling();
 };
 
 void TestFormBoxes::builtInForm_data()
@@ -666,6 +729,54 @@ void TestFormBoxes::dividersLieWithinTheirBox()
         }
         QVERIFY2(box.rect.right() - previous >= 2, qPrintable(QString::number(previous)));
     }
+}
+
+void TestFormBoxes::marksOfHandling_data()
+{
+    QTest::addColumn<QString>("mark");
+    for (const char *name :
+         {"crease down", "creases across", "highlight band down", "highlight band across"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// A crease, a highlight or a stain on the form neither adds a box nor loses one: the boxes
+// are those of the clean form.
+void TestFormBoxes::marksOfHandling()
+{
+    QFETCH(QString, mark);
+    const QImage form(
+        QStringLiteral(SORELANE_TEST_DATA "/../../resources/feuille_de_soin_medecin.jpg"));
+    QVERIFY(!form.isNull());
+    const QList<FormBox> clean = findFormBoxes(form);
+    QVERIFY(clean.size() > 40);
+    const QList<FormBox> found = findFormBoxes(marked(mark, {form, QTransform()}).image);
+    QList<bool> used(found.size(), false);
+    QStringList missed;
+    for (const FormBox &box : clean) {
+        int match = -1;
+        for (int i = 0; i < found.size() && match < 0; ++i) {
+            if (!used.at(i) && edgeError(edgesOf(box), edgesOf(found.at(i))) <= 1.5 &&
+                box.dividers.size() == found.at(i).dividers.size())
+                match = i;
+        }
+        if (match < 0)
+            missed.append(describe(edgesOf(box)));
+        else
+            used[match] = true;
+    }
+    QStringList extra;
+    for (int i = 0; i < found.size(); ++i) {
+        if (!used.at(i))
+            extra.append(describe(edgesOf(found.at(i))));
+    }
+    qInfo("%-22s %d of %d boxes kept, %d false", qPrintable(mark),
+          int(clean.size() - missed.size()), int(clean.size()), int(extra.size()));
+    for (const QString &m : std::as_const(missed))
+        qInfo("  missed %s", qPrintable(m));
+    for (const QString &e : std::as_const(extra))
+        qInfo("  false  %s", qPrintable(e));
+    QVERIFY(missed.isEmpty());
+    QVERIFY(extra.isEmpty());
 }
 
 QTEST_MAIN(TestFormBoxes)
