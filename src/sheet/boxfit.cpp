@@ -18,6 +18,47 @@ bool overlapsEnough(int fieldLow, int fieldLength, int boxLow, int boxLength, bo
     return overlap > 0 && 2 * overlap >= wanted;
 }
 
+int overlapOf(int lowA, int highA, int lowB, int highB)
+{
+    return std::min(highA, highB) - std::max(lowA, lowB) + 1;
+}
+
+// Whether `box` lies on the line of `group`, beside it and apart from it by kAdjacentGap at
+// most, and under the field over half of its width.
+bool joins(const QRect &box, const QRect &group, const QRect &field)
+{
+    const int gap = box.left() > group.right() ? box.left() - group.right() - 1
+                                               : group.left() - box.right() - 1;
+    if (gap < 0 || gap > kAdjacentGap)
+        return false;
+    const int shared = overlapOf(box.top(), box.bottom(), group.top(), group.bottom());
+    if (2 * shared < std::max(box.height(), group.height()))
+        return false;
+    return 2 * overlapOf(box.left(), box.right(), field.left(), field.right()) > box.width();
+}
+
+// The inside at `first` with the boxes of its line the field covers, joined.
+QRect joinedInside(int first, const QList<QRect> &insides, const QRect &field)
+{
+    QRect group = insides.at(first);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QRect &box : insides) {
+            if (joins(box, group, field)) {
+                group |= box;
+                grew = true;
+            }
+        }
+    }
+    return group;
+}
+
+// Whether `fitted` keeps enough of `length`.
+bool keepsEnough(int fitted, int length)
+{
+    return 100 * qint64(fitted) >= qint64(100 - kMaxSqueezePercent) * length;
+}
+
 } // namespace
 
 QPoint centredOnBox(const QSize &field, const QRect &inside, int clearance)
@@ -47,7 +88,7 @@ BoxFit fitIntoBox(const QRect &field, const QList<QRect> &insides, Qt::Orientati
     }
     if (fit.box < 0)
         return fit;
-    const QRect &inside = insides.at(fit.box);
+    const QRect inside = joinedInside(fit.box, insides, field);
     const QRect target = inside.adjusted(clearance, clearance, -clearance, -clearance);
     const QPoint centred = centredOnBox(field.size(), inside, clearance);
     QRect rect = field;
@@ -62,6 +103,10 @@ BoxFit fitIntoBox(const QRect &field, const QList<QRect> &insides, Qt::Orientati
         rect.setHeight(target.height());
     } else {
         rect.moveTop(centred.y());
+    }
+    if (!keepsEnough(rect.width(), field.width()) || !keepsEnough(rect.height(), field.height())) {
+        fit.tooSmall = true;
+        return fit;
     }
     fit.rect = rect;
     return fit;

@@ -66,8 +66,10 @@ BoxSnap snapToBoxes(const QRect &rect, Qt::Edges moving, const QList<QRect> &ins
     int bestX = -1, bestY = -1;
     AxisSnap both[2], onlyX, onlyY;
     for (int i = 0; i < insides.size(); ++i) {
-        const QRect &box = insides.at(i);
-        if (!near.intersects(box))
+        // Where fitIntoBox puts the edges of a field in that box.
+        const QRect box =
+            insides.at(i).adjusted(kBoxClearance, kBoxClearance, -kBoxClearance, -kBoxClearance);
+        if (!near.intersects(insides.at(i)))
             continue;
         const AxisSnap x =
             axisSnap(rect.left(), rect.right(), box.left(), box.right(), left, right, reach);

@@ -15,12 +15,12 @@ struct BoxSnap
 
 // The rectangle of a field being dragged, with its moving edges snapped to the boxes near it.
 // `insides` are the boxes' insides (FormBox::inside(), in the field's coordinates): a field
-// snaps into a box, clear of its lines. `moving` are the edges the drag moves: all four for a
-// move, which keeps the size, or those of the border being dragged for a resize, which moves
-// them alone. Each moving edge snaps to the same edge of a box (left to left, ...) when it
-// lies within `reach` of it; a box that gives both a horizontal and a vertical snap is
-// preferred, then the nearest edge. Boxes farther than `reach` from the rectangle are not
-// considered.
+// snaps into a box, kBoxClearance clear of its lines, where fitIntoBox puts it. `moving` are the
+// edges the drag moves: all four for a move, which keeps the size, or those of the border being
+// dragged for a resize, which moves them alone. Each moving edge snaps to the same edge of a box
+// (left to left, ...) when it lies within `reach` of it; a box that gives both a horizontal and a
+// vertical snap is preferred, then the nearest edge. Boxes farther than `reach` from the rectangle
+// are not considered.
 BoxSnap snapToBoxes(const QRect &rect, Qt::Edges moving, const QList<QRect> &insides,
                     int reach = kSnapReach);
 

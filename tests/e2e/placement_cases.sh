@@ -96,7 +96,8 @@ case_undo_redo_drag()
     save_and_expect_place NOM "214 93 569"
 }
 
-# NOM moved 5 to the right and 4 up comes back into its box, clear of its lines.
+# NOM moved 5 to the right and 4 up comes back onto the inside of its box, flush with its
+# lines as snapping puts it.
 case_place_on_boxes()
 {
     printf '[NOM]\r\nX=189\r\nY=74\r\nZ=569\r\n' >"$(LAYOUT)"
@@ -108,7 +109,7 @@ case_place_on_boxes()
     box=$FOUND
     keys Return
     wait_gone "$box"
-    save_and_expect_place NOM "185 79 568"
+    save_and_expect_place NOM "184 78 570"
     keys ctrl+alt+z
     save_and_expect_place NOM "189 74 569"
 }

@@ -21,6 +21,23 @@ const QRect kEntryBelow(100, 90, 120, 24);
 const QRect kTick(300, 50, 12, 12);
 const QRect kFrame(90, 40, 300, 100);
 
+// The insides of the boxes found in the built-in form's picture, stretched over the image
+// panel, 772 x 1110.
+QList<QRect> builtInFormInsides()
+{
+    const QImage form(
+        QStringLiteral(SORELANE_TEST_DATA "/../../resources/feuille_de_soin_medecin.jpg"));
+    const double sx = 772.0 / form.width(), sy = 1110.0 / form.height();
+    QList<QRect> insides;
+    for (const FormBox &box : findFormBoxes(form)) {
+        const QRect in = box.inside();
+        insides.append(QRect(QPoint(int(std::ceil(in.left() * sx)), int(std::ceil(in.top() * sy))),
+                             QPoint(int(std::floor((in.right() + 1) * sx)) - 1,
+                                    int(std::floor((in.bottom() + 1) * sy)) - 1)));
+    }
+    return insides;
+}
+
 } // namespace
 
 class TestBoxPlacement : public QObject
@@ -34,7 +51,10 @@ private Q_SLOTS:
     void snapTickByCentre();
     void fit_data();
     void fit();
+    void fitAdjacentAndSmallBoxes_data();
+    void fitAdjacentAndSmallBoxes();
     void builtInFormFieldsFitBack();
+    void snapAndFitAgree();
 };
 
 void TestBoxPlacement::snap_data()
@@ -132,16 +152,15 @@ void TestBoxPlacement::fit_data()
 
     const int both = int(Qt::Horizontal | Qt::Vertical);
     // kEntry, kEntryBelow, kTick, kFrame, in that order.
-    QTest::newRow("displaced text field")
-        << QRect(106, 56, 120, 24) << both << QRect(101, 51, 118, 22) << 0;
-    QTest::newRow("displaced upwards")
-        << QRect(94, 44, 110, 26) << both << QRect(101, 51, 118, 22) << 0;
+    QTest::newRow("displaced text field") << QRect(106, 56, 120, 24) << both << kEntry << 0;
+    QTest::newRow("displaced upwards") << QRect(94, 44, 110, 26) << both << kEntry << 0;
     QTest::newRow("fixed height, centred")
-        << QRect(104, 47, 100, 26) << int(Qt::Horizontal) << QRect(101, 49, 118, 26) << 0;
+        << QRect(104, 47, 100, 26) << int(Qt::Horizontal) << QRect(100, 49, 120, 26) << 0;
     QTest::newRow("tick field on its square, within the frame")
         << QRect(297, 43, 17, 26) << 0 << QRect(298, 43, 17, 26) << 2;
-    QTest::newRow("over two boxes: the one it covers most")
-        << QRect(100, 60, 120, 40) << both << QRect(101, 51, 118, 22) << 0;
+    // Its box would take 40 % of its height: it stays.
+    QTest::newRow("over two boxes: the one it covers most, too low for it")
+        << QRect(100, 60, 120, 40) << both << QRect(100, 60, 120, 40) << 0;
     QTest::newRow("small field in the frame's free space: not stretched over it")
         << QRect(200, 120, 60, 14) << both << QRect(200, 120, 60, 14) << -1;
     QTest::newRow("nothing near") << QRect(500, 300, 80, 20) << both << QRect(500, 300, 80, 20)
@@ -162,23 +181,69 @@ void TestBoxPlacement::fit()
     QCOMPARE(result.rect, fitted);
 }
 
+void TestBoxPlacement::fitAdjacentAndSmallBoxes_data()
+{
+    QTest::addColumn<QList<QRect>>("insides");
+    QTest::addColumn<QRect>("field");
+    QTest::addColumn<int>("resizable");
+    QTest::addColumn<QRect>("fitted");
+    QTest::addColumn<bool>("tooSmall");
+
+    const int both = int(Qt::Horizontal | Qt::Vertical);
+    // Two boxes of one line, their insides 2 pixels apart: the line they share.
+    const QRect postcode(100, 200, 108, 24), city(210, 200, 116, 24);
+    QTest::newRow("over two boxes sharing a line: both kept")
+        << QList<QRect>{postcode, city} << QRect(101, 201, 225, 23) << both
+        << QRect(100, 200, 226, 24) << false;
+    QTest::newRow("over two boxes 4 pixels apart: both kept")
+        << QList<QRect>{postcode, QRect(212, 200, 114, 24)} << QRect(101, 201, 225, 23) << both
+        << QRect(100, 200, 226, 24) << false;
+    QTest::newRow("over a row of cells: all kept")
+        << QList<QRect>{QRect(100, 300, 20, 20), QRect(121, 300, 20, 20), QRect(142, 300, 20, 20),
+                        QRect(163, 300, 20, 20)}
+        << QRect(101, 298, 82, 24) << int(Qt::Horizontal) << QRect(100, 298, 83, 24) << false;
+    QTest::newRow("entering a neighbour by a little: not taken")
+        << QList<QRect>{postcode, city} << QRect(101, 201, 117, 23) << both
+        << QRect(100, 200, 108, 24) << false;
+    QTest::newRow("boxes far apart on a line: not joined")
+        << QList<QRect>{postcode, QRect(240, 200, 86, 24)} << QRect(101, 201, 225, 23) << both
+        << QRect(101, 201, 225, 23) << true;
+    QTest::newRow("a much smaller box: left and listed")
+        << QList<QRect>{QRect(592, 112, 57, 22)} << QRect(592, 110, 169, 26) << both
+        << QRect(592, 110, 169, 26) << true;
+    QTest::newRow("10 % narrower: placed")
+        << QList<QRect>{QRect(100, 50, 90, 24)} << QRect(102, 50, 100, 24) << both
+        << QRect(100, 50, 90, 24) << false;
+    QTest::newRow("11 % narrower: left")
+        << QList<QRect>{QRect(100, 50, 89, 24)} << QRect(102, 50, 100, 24) << both
+        << QRect(102, 50, 100, 24) << true;
+    QTest::newRow("15 % lower: left")
+        << QList<QRect>{QRect(100, 50, 100, 22)} << QRect(100, 48, 100, 26) << both
+        << QRect(100, 48, 100, 26) << true;
+    QTest::newRow("of a fixed height, lower box: centred")
+        << QList<QRect>{QRect(100, 50, 100, 20)} << QRect(100, 48, 100, 26) << int(Qt::Horizontal)
+        << QRect(100, 47, 100, 26) << false;
+}
+
+void TestBoxPlacement::fitAdjacentAndSmallBoxes()
+{
+    QFETCH(QList<QRect>, insides);
+    QFETCH(QRect, field);
+    QFETCH(int, resizable);
+    QFETCH(QRect, fitted);
+    QFETCH(bool, tooSmall);
+    const BoxFit result = fitIntoBox(field, insides, Qt::Orientations(resizable));
+    QVERIFY(result.box >= 0);
+    QCOMPARE(result.tooSmall, tooSmall);
+    QCOMPARE(result.rect, fitted);
+}
+
 // Every field of the built-in form that has a box, moved off it by up to 6 pixels, comes back
 // inside the box found in the picture (a tick field centred on its square).
 void TestBoxPlacement::builtInFormFieldsFitBack()
 {
-    const QImage form(
-        QStringLiteral(SORELANE_TEST_DATA "/../../resources/feuille_de_soin_medecin.jpg"));
-    QVERIFY(!form.isNull());
-    const QList<FormBox> boxes = findFormBoxes(form);
-    // The picture is stretched over the image panel, 772 x 1110.
-    const double sx = 772.0 / form.width(), sy = 1110.0 / form.height();
-    QList<QRect> insides;
-    for (const FormBox &box : boxes) {
-        const QRect in = box.inside();
-        insides.append(QRect(QPoint(int(std::ceil(in.left() * sx)), int(std::ceil(in.top() * sy))),
-                             QPoint(int(std::floor((in.right() + 1) * sx)) - 1,
-                                    int(std::floor((in.bottom() + 1) * sy)) - 1)));
-    }
+    const QList<QRect> insides = builtInFormInsides();
+    QVERIFY(!insides.isEmpty());
     const QList<QPoint> offsets{{-6, -6}, {6, 6}, {-6, 6}, {6, -6}, {6, 0}, {0, -6}, {0, 0}};
     int placed = 0;
     for (const FieldSpec &spec : FieldCatalogue()) {
@@ -208,6 +273,30 @@ void TestBoxPlacement::builtInFormFieldsFitBack()
         ++placed;
     }
     QCOMPARE(placed, 31); // 19 text fields, 8 tick fields, 4 dates
+}
+
+// A text field of the built-in form dragged near its box snaps where the automatic placement
+// fits it, and a second placement leaves it there.
+void TestBoxPlacement::snapAndFitAgree()
+{
+    const QList<QRect> insides = builtInFormInsides();
+    QVERIFY(!insides.isEmpty());
+    const Qt::Orientations both = Qt::Horizontal | Qt::Vertical;
+    int compared = 0;
+    for (const FieldSpec &spec : FieldCatalogue()) {
+        if (spec.kind != FieldKind::Text)
+            continue;
+        const BoxFit fit = fitIntoBox(spec.rect, insides, both);
+        if (fit.box < 0 || fit.tooSmall)
+            continue;
+        QCOMPARE(fitIntoBox(fit.rect, insides, both).rect, fit.rect);
+        for (const QPoint &off : {QPoint(3, -2), QPoint(-2, 4)}) {
+            const BoxSnap snap = snapToBoxes(fit.rect.translated(off), kAllEdges, insides);
+            QVERIFY2(snap.rect == fit.rect, qPrintable(spec.name));
+        }
+        ++compared;
+    }
+    QCOMPARE(compared, 19);
 }
 
 QTEST_MAIN(TestBoxPlacement)

@@ -42,20 +42,30 @@ void AutoPlacement::updateEntry()
         !m_context.commands->isChecked(QStringLiteral("mnu_VERROU")));
 }
 
-QString AutoPlacement::summary(int placed, const QStringList &withoutBox)
+QString AutoPlacement::summary(const Tally &tally)
 {
     QString text;
-    if (placed == 0)
-        text = QStringLiteral("Aucun champ n'a été placé sur un cadre.");
-    else if (placed == 1)
+    if (tally.placed == 1)
         text = QStringLiteral("1 champ placé sur son cadre.");
+    else if (tally.placed > 1)
+        text = QStringLiteral("%1 champs placés sur leur cadre.").arg(tally.placed);
+    else if (tally.alreadyPlaced == 0)
+        text = QStringLiteral("Aucun champ n'a été placé sur un cadre.");
+    else if (tally.withoutBox.isEmpty() && tally.tooSmall.isEmpty())
+        text = QStringLiteral("Tous les champs étaient déjà sur leur cadre.");
     else
-        text = QStringLiteral("%1 champs placés sur leur cadre.").arg(placed);
-    if (withoutBox.size() == 1)
-        text += QStringLiteral("\n\nSans cadre, laissé à sa place : ");
-    else if (withoutBox.size() > 1)
-        text += QStringLiteral("\n\nSans cadre, laissés à leur place : ");
-    return text + withoutBox.join(QStringLiteral(", "));
+        text =
+            QStringLiteral("Aucun champ n'a été déplacé : ceux qui ont un cadre y étaient déjà.");
+    const auto list = [&text](const QStringList &names, const QString &one, const QString &many) {
+        if (!names.isEmpty())
+            text += QStringLiteral("\n\n") + (names.size() == 1 ? one : many) +
+                    names.join(QStringLiteral(", "));
+    };
+    list(tally.withoutBox, QStringLiteral("Sans cadre, laissé à sa place : "),
+         QStringLiteral("Sans cadre, laissés à leur place : "));
+    list(tally.tooSmall, QStringLiteral("Cadre trop petit, laissé à sa place : "),
+         QStringLiteral("Cadres trop petits, laissés à leur place : "));
+    return text;
 }
 
 void AutoPlacement::placeOnBoxes()
@@ -109,17 +119,20 @@ void AutoPlacement::place()
         insides.append(box.inside);
 
     QList<GeometryChange> changes;
-    QStringList withoutBox;
-    int placed = 0;
+    Tally tally;
     for (QWidget *field : PlaceableFields(m_context.sheet, m_placement)) {
         const BoxFit fit = fitIntoBox(field->geometry(), insides, ResizableDirections(field));
         if (fit.box < 0) {
-            withoutBox.append(field->objectName());
-            continue;
+            tally.withoutBox.append(field->objectName());
+        } else if (fit.tooSmall) {
+            tally.tooSmall.append(field->objectName());
+        } else if (fit.rect == field->geometry()) {
+            ++tally.alreadyPlaced;
+        } else {
+            ++tally.placed;
+            changes.append({field->objectName(), field->geometry(), fit.rect});
         }
-        ++placed;
-        changes.append({field->objectName(), field->geometry(), fit.rect});
     }
     m_context.placementUndo->apply(QStringLiteral("Placer les champs sur les cadres"), changes);
-    m_context.dialogs->information(summary(placed, withoutBox));
+    m_context.dialogs->information(summary(tally));
 }

@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void automaticPlacement_data();
     void automaticPlacement();
     void automaticPlacementWithoutBoxes();
+    void secondRunMovesNothing();
+    void drawnBoxes();
     void busyPictureKeepsTheWindowAnswering();
     void snapping_data();
     void snapping();
@@ -289,6 +292,78 @@ void TestFormBoxPlacement::automaticPlacementWithoutBoxes()
                            "restent à leur place.")});
     QCOMPARE(f.edit("NOM")->geometry(), nom);
     QVERIFY(!f.command("Annulerleplacement1")->isEnabled());
+}
+
+// A second placement finds every field on its box: it says so and adds no step to undo.
+void TestFormBoxPlacement::secondRunMovesNothing()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    QVERIFY(!readyBoxes(f).isEmpty());
+    f.edit("NOM")->move(f.edit("NOM")->pos() + QPoint(4, -3));
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QCOMPARE(f.dialogs->messages().size(), 1);
+    QVERIFY(!f.dialogs->messages().constFirst().startsWith(s("Tous")));
+    QUndoStack *stack = f.window()->partContext().placementUndo->stack();
+    const int steps = stack->count();
+    QCOMPARE(steps, 1);
+    f.dialogs->clear();
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QCOMPARE(f.dialogs->messages(), QStringList{s("Tous les champs étaient déjà sur leur cadre.")});
+    QCOMPARE(stack->count(), steps);
+}
+
+// Boxes drawn on a blank form: VILLE lies over two boxes of one line sharing their middle
+// line and keeps them both; CPAM lies over a box far narrower than itself and is left where
+// it is, named; the fields with no box are named too.
+void TestFormBoxPlacement::drawnBoxes()
+{
+    ProgramFixture f;
+    QVERIFY(f.showAndActivate());
+    const QWidget *image = f.window()->imagePanel()->image();
+    QImage picture(image->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QRect ville = f.edit("VILLE")->geometry();
+    const QRect cpam = f.edit("CPAM")->geometry();
+    {
+        QPainter painter(&picture);
+        painter.translate(-image->pos());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        // 2-pixel frames, by their outer bounds.
+        auto frame = [&painter](const QRect &outer) {
+            painter.drawRect(outer.x(), outer.y(), outer.width(), 2);
+            painter.drawRect(outer.x(), outer.bottom() - 1, outer.width(), 2);
+            painter.drawRect(outer.x(), outer.y(), 2, outer.height());
+            painter.drawRect(outer.right() - 1, outer.y(), 2, outer.height());
+        };
+        const int middle = ville.left() + 108;
+        frame(QRect(QPoint(ville.left() - 2, ville.top() - 2),
+                    QPoint(middle + 1, ville.bottom() + 2)));
+        frame(QRect(QPoint(middle, ville.top() - 2), ville.bottomRight() + QPoint(2, 2)));
+        frame(QRect(cpam.topLeft() - QPoint(2, 2), QSize(61, cpam.height() + 4)));
+    }
+    const QString drawn = f.home.path() + s("/cadres.png");
+    QVERIFY(picture.save(drawn));
+    f.window()->imageCommands()->changeImage(drawn);
+    QTRY_VERIFY_WITH_TIMEOUT(boxPlacement(f)->boxes()->isReady(), 10000);
+    const QList<QRect> insides = insidesOf(boxPlacement(f)->boxes()->panelBoxes());
+    QCOMPARE(insides.size(), 3);
+    f.dialogs->clear();
+    f.edit("VILLE")->move(ville.topLeft() + QPoint(3, 2));
+
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QCOMPARE(f.edit("VILLE")->geometry(), ville);
+    QCOMPARE(f.edit("CPAM")->geometry(), cpam);
+    QCOMPARE(f.dialogs->messages().size(), 1);
+    const QStringList parts = f.dialogs->messages().constFirst().split(s("\n\n"));
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts.at(0), s("1 champ placé sur son cadre."));
+    QVERIFY2(parts.at(1).startsWith(s("Sans cadre, laissés à leur place : ")) &&
+                 parts.at(1).contains(s("NOM, ")),
+             qPrintable(parts.at(1)));
+    QVERIFY(!parts.at(1).contains(s("VILLE")) && !parts.at(1).contains(s("CPAM")));
+    QCOMPARE(parts.at(2), s("Cadre trop petit, laissé à sa place : CPAM"));
 }
 
 // A busy A4 page at 300 dpi as the form: the window goes on answering while its boxes are
