@@ -25,7 +25,7 @@ struct Scale
         const double shortSide = std::min(width, height);
         const double longSide = std::max(width, height);
         s = std::max({1.0, shortSide / 794.0, longSide / 1123.0});
-        maxThick = std::max(6, int(std::lround(3 * s + 3)));
+        maxThick = std::max(6, int(std::lround(7.6 * s - 1.6)));
         minLength = int(std::lround(9 * s));
         minPiece = int(std::lround(6 * s));
         gap = std::max(2, int(std::lround(2.2 * s)));
@@ -33,16 +33,18 @@ struct Scale
         minSide = int(std::lround(8 * s));
         block = int(std::lround(8 * s));
         longLine = int(std::lround(100 * s));
+        thickLine = 2.5 * s;
     }
     double s;
-    int maxThick;  // thicker than this is a filled area, not a line
-    int minLength; // a shorter line is a stroke of text
-    int minPiece;  // shortest run of one row that may belong to a line
-    int gap;       // widest break bridged along a line (dashes, noise)
-    double slack;  // how far a line may stop short of the one it meets
-    int minSide;   // smallest box side
-    int block;     // side of the squares over which the paper's brightness is measured
-    int longLine;  // a line long enough for its own slope to be measured
+    int maxThick;     // thicker than this is a filled area, not a line: near 2 mm at 300 dpi
+    int minLength;    // a shorter line is a stroke of text
+    int minPiece;     // shortest run of one row that may belong to a line
+    int gap;          // widest break bridged along a line (dashes, noise)
+    double slack;     // how far a line may stop short of the one it meets
+    int minSide;      // smallest box side
+    int block;        // side of the squares over which the paper's brightness is measured
+    int longLine;     // a line long enough for its own slope to be measured
+    double thickLine; // thicker than the strokes of text
 };
 
 struct Plane
@@ -386,9 +388,12 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale, Budget &budge
             continue;
         const Sums &g = sums[i];
         const int length = g.maxX - g.minX + 1;
-        if (length < scale.minLength)
-            continue;
         const double thick = g.n / length;
+        // A thick line is short of the lines it meets by their widths, as thick as itself
+        // in a frame: the small squares of thick lines.
+        const double met = thick >= scale.thickLine ? 2 * thick : 0;
+        if (length + met < scale.minLength)
+            continue;
         if (thick > scale.maxThick)
             continue;
         const double spread = g.n * g.sxx - g.sx * g.sx;
@@ -818,6 +823,7 @@ struct Inside
 {
     double left, top, right, bottom;
     double frame; // as thick as most of its lines
+    bool even;    // all its lines alike
 };
 
 Inside insideOf(const Plane &dark, const Plane &grey, const Face &f, const std::vector<Line> &hs,
@@ -832,7 +838,8 @@ Inside insideOf(const Plane &dark, const Plane &grey, const Face &f, const std::
     const Side r = sideOf(dark, grey, false, right, f.tr.y + vClear, f.br.y - vClear, -1, scale);
     double thick[] = {t.thick, b.thick, l.thick, r.thick};
     std::sort(std::begin(thick), std::end(thick));
-    return {l.inner, t.inner, r.inner, b.inner, thick[1]};
+    const bool even = thick[3] - thick[0] <= std::max(1.0, thick[3] / 5);
+    return {l.inner, t.inner, r.inner, b.inner, thick[1], even};
 }
 
 // The dividers of a comb drawn as ticks rising from its bottom line or hanging from its top
@@ -896,10 +903,24 @@ QList<int> tickDividers(const Plane &dark, const Face &f, const Inside &in,
 // Whether a rectangle of lines is a box of the form: one of letters has strokes thick for
 // its size (a bold O), one within a filled bar or tag (white letters on a dark ground) is
 // mostly dark inside.
-bool looksLikeBox(const Plane &dark, const Inside &in)
+bool looksLikeBox(const Plane &dark, const Inside &in, const Scale &scale)
 {
     const double width = in.right - in.left, height = in.bottom - in.top;
-    if (width < 3 * in.frame || height < 3 * in.frame)
+    // Blots of text joined by short thick strokes make tiny frames.
+    if (width + 2 * in.frame < scale.minSide || height + 2 * in.frame < scale.minSide)
+        return false;
+    // A small square of thick lines has them all alike; a bold letter's strokes are thicker
+    // up and down than across, its inside taller than wide and round at the corners.
+    const double inset = std::max(1.0, in.frame / 4);
+    auto light = [&](double x, double y) {
+        return !dark.inked(int(std::floor(x)), int(std::floor(y)));
+    };
+    const bool square =
+        std::abs(width - height) <= in.frame && light(in.left + inset, in.top + inset) &&
+        light(in.right - inset, in.top + inset) && light(in.left + inset, in.bottom - inset) &&
+        light(in.right - inset, in.bottom - inset);
+    const double least = in.even && square ? 2 : 3;
+    if (width < least * in.frame || height < least * in.frame)
         return false;
     const int x0 = std::max(0, int(std::ceil(in.left)) + 1);
     const int x1 = std::min(dark.width - 1, int(std::floor(in.right)) - 2);
@@ -1048,7 +1069,7 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
             whole.br = faces[j].br;
         }
         const Inside in = insideOf(dark, grey, whole, hs, vs, scale);
-        if (!looksLikeBox(dark, in))
+        if (!looksLikeBox(dark, in, scale))
             continue;
         FormBox box = boxOf(in);
         box.dividers = dividersWithin(

@@ -480,6 +480,30 @@ Drawing drawing(const QString &name)
     return d;
 }
 
+// An A4 page with thick frames: entries of lines of 1 and 1.5 mm, tick squares of 0.8 mm,
+// a thin frame beside them.
+Drawing thickFrames(int dpi)
+{
+    const auto mm = [dpi](double v) { return int(std::lround(v * dpi / 25.4)); };
+    Drawing d{QImage(mm(210), mm(297), QImage::Format_RGB32), {}};
+    d.image.fill(Qt::white);
+    QPainter p(&d.image);
+    auto add = [&](const QRect &outer, int width, const QString &name) {
+        frame(p, outer, width);
+        d.boxes.append(truthOf(outer, name, width));
+    };
+    add(QRect(mm(20), mm(30), mm(80), mm(9)), mm(1), QStringLiteral("entry 1 mm"));
+    add(QRect(mm(110), mm(30), mm(70), mm(12)), mm(1.5), QStringLiteral("entry 1.5 mm"));
+    add(QRect(mm(20), mm(60), mm(150), mm(40)), mm(1), QStringLiteral("frame 1 mm"));
+    add(QRect(mm(30), mm(110), mm(60), mm(7)), mm(0.3), QStringLiteral("entry 0.3 mm"));
+    for (int k = 0; k < 4; ++k) {
+        add(QRect(mm(30 + 20 * k), mm(130), mm(3.7), mm(3.7)), mm(0.8),
+            QStringLiteral("tick %1").arg(k));
+    }
+    add(QRect(mm(120), mm(130), mm(4.5), mm(4.5)), mm(1), QStringLiteral("tick 1 mm"));
+    return d;
+}
+
 } // namespace
 
 class TestFormBoxes : public QObject
@@ -498,6 +522,8 @@ private Q_SLOTS:
     void dividersLieWithinTheirBox();
     void marksOfHandling_data();
     void marksOfHandling();
+    void thickFramesAreFound_data();
+    void thickFramesAreFound();
 };
 
 void TestFormBoxes::builtInForm_data()
@@ -777,6 +803,28 @@ void TestFormBoxes::marksOfHandling()
         qInfo("  false  %s", qPrintable(e));
     QVERIFY(missed.isEmpty());
     QVERIFY(extra.isEmpty());
+}
+
+void TestFormBoxes::thickFramesAreFound_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("150 dpi") << 150;
+    QTest::newRow("300 dpi") << 300;
+}
+
+// Frames of thick lines are found as thin ones are: the outer edges, their line width.
+void TestFormBoxes::thickFramesAreFound()
+{
+    QFETCH(int, dpi);
+    const Drawing d = thickFrames(dpi);
+    const QList<FormBox> found = findFormBoxes(d.image);
+    const Score s = score(d.boxes, found);
+    for (const QString &m : s.missed)
+        qInfo("  missed %s", qPrintable(m));
+    for (const QString &e : s.extra)
+        qInfo("  false  %s", qPrintable(e));
+    QCOMPARE(s.found, int(d.boxes.size()));
+    QCOMPARE(s.falseBoxes, 0);
 }
 
 QTEST_MAIN(TestFormBoxes)
