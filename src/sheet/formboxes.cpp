@@ -151,35 +151,43 @@ constexpr double kFaintInk = 0.33;
 Plane darkOf(const Plane &grey, const Paper &paper)
 {
     const int w = grey.width, h = grey.height;
-    Plane dark{w, h, Bytes(grey.pixels.size())};
-    std::vector<std::uint8_t> level(w), limit(w);
-    std::vector<std::int64_t> depths(256, 0);
-    for (int y = 0; y < h; ++y) {
-        if (y % paper.block == 0) {
-            for (int x = 0; x < w; ++x) {
-                const int p = paper.at(x, y);
-                level[x] = std::uint8_t(p);
-                limit[x] = std::uint8_t(std::max(0, p - std::max(12, p * 18 / 100)));
-            }
-        }
-        const std::uint8_t *in = grey.row(y);
-        std::uint8_t *out = dark.row(y);
-        // The depth below the paper, kept for the second pass; 0 for light pixels. One row
-        // in four is enough for the ink's median.
-        for (int x = 0; x < w; ++x)
-            out[x] = in[x] < limit[x] ? std::uint8_t(level[x] - in[x]) : 0;
-        if (y % 4 == 0) {
-            for (int x = 0; x < w; ++x)
-                ++depths[out[x]];
+    const int rows = (h + paper.block - 1) / paper.block;
+    // The paper's level and the darkness limit at each column, a row of blocks at a time.
+    Bytes level(std::size_t(rows) * w), limit(level.size());
+    for (int r = 0; r < rows; ++r) {
+        for (int x = 0; x < w; ++x) {
+            const int p = paper.at(x, r * paper.block);
+            level[std::size_t(r) * w + x] = std::uint8_t(p);
+            limit[std::size_t(r) * w + x] =
+                std::uint8_t(std::max(0, p - std::max(12, p * 18 / 100)));
         }
     }
-    const std::int64_t count = std::accumulate(depths.begin() + 1, depths.end(), std::int64_t(0));
+    // The depths of the dark pixels below the paper, one row in a block.
+    std::vector<std::int64_t> depths(256, 0);
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t *in = grey.row(std::min(h - 1, r * paper.block + paper.block / 2));
+        const std::uint8_t *p = &level[std::size_t(r) * w], *l = &limit[std::size_t(r) * w];
+        for (int x = 0; x < w; ++x) {
+            if (in[x] < l[x])
+                ++depths[p[x] - in[x]];
+        }
+    }
+    const std::int64_t count = std::accumulate(depths.begin(), depths.end(), std::int64_t(0));
     int ink = 0;
     for (std::int64_t seen = 0; ink < 255 && seen + depths[ink + 1] <= count / 2; ++ink)
         seen += depths[ink + 1];
     const int least = std::max(1, int(ink * kFaintInk));
-    for (std::uint8_t &v : dark.pixels)
-        v = v >= least;
+    for (std::size_t i = 0; i < limit.size(); ++i)
+        limit[i] = std::uint8_t(std::max(0, std::min<int>(limit[i], level[i] - least + 1)));
+
+    Plane dark{w, h, Bytes(grey.pixels.size())};
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t *in = grey.row(y);
+        const std::uint8_t *cut = &limit[std::size_t(y / paper.block) * w];
+        std::uint8_t *out = dark.row(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = in[x] < cut[x];
+    }
     return dark;
 }
 
