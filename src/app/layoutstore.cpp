@@ -228,8 +228,11 @@ ConfiguredImage configuredImage()
         Path_OtherAppFolder(named, App_Folder(), QFileInfo(Ini_FileName()).fileName());
     if (other.isEmpty())
         return {named, named, QString()};
+    const QString folder = App_Folder();
     const QString inOther = QDir(other).relativeFilePath(QDir::fromNativeSeparators(named));
-    return {App_Folder() + QDir::toNativeSeparators(inOther), named, other};
+    // In the separator the application folder is named with: one file, one name.
+    return {folder + (folder.endsWith(u'\\') ? QDir::toNativeSeparators(inOther) : inOther), named,
+            other};
 }
 
 } // namespace

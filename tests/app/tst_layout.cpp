@@ -641,7 +641,7 @@ void TestLayout::copiedFolderKeepsToItsOwnFiles()
     if (inOriginal) {
         f.dialogs->clear();
         f.window()->imageCommands()->changeImage(image);
-        QCOMPARE(f.window()->paths().FORM_IMAGE, image);
+        QCOMPARE(f.window()->paths().FORM_IMAGE, QDir::toNativeSeparators(image));
         QCOMPARE(f.dialogs->messages(), QStringList());
     }
     f.stop();

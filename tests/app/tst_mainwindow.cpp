@@ -753,6 +753,9 @@ void TestMainWindow::layoutFolderRemovedAtClose()
     const QString settings = folder + u'/' + Exe_Name(false) + s(".INI");
     Ini_WriteString(s("DEFAUT"), s("IMAGE"), image);
     Ini_WriteString(s("IDENTITE"), s("NOM"), s("ANCIEN PATIENT"));
+    // As started from a menu: the current directory is not the folder; Windows
+    // removes no folder that is a process's current directory.
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
     f.start();
     QCOMPARE(f.startMessages, QStringList());
     QCOMPARE(f.window()->paths().FORM_IMAGE, image);
@@ -771,8 +774,13 @@ void TestMainWindow::layoutFolderRemovedAtClose()
     const QStringList messages = f.dialogs->messages();
     if (removed.isEmpty()) {
         QVERIFY2(messages.size() >= 1, qPrintable(messages.join(u'|')));
-        QVERIFY2(messages.at(0).startsWith(s("Impossible d'écrire dans ") +
-                                           QDir::toNativeSeparators(settings)),
+#ifdef Q_OS_WIN
+        const Qt::CaseSensitivity pathCase = Qt::CaseInsensitive; // the folder is lower-cased
+#else
+        const Qt::CaseSensitivity pathCase = Qt::CaseSensitive;
+#endif
+        QVERIFY2(messages.at(0).startsWith(
+                     s("Impossible d'écrire dans ") + QDir::toNativeSeparators(settings), pathCase),
                  qPrintable(messages.at(0)));
         QVERIFY2(messages.at(0).endsWith(kQuitUnsaved), qPrintable(messages.at(0)));
     } else {
