@@ -38,10 +38,11 @@ bool TextStart::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Within the window the focus has gone elsewhere, whatever the window still says; a
-        // menu gives it back.
+        // menu gives it back. A field being destroyed loses the focus too, once it is no
+        // line edit any more: it is left alone then.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
-            reason != Qt::ActiveWindowFocusReason)
+            reason != Qt::ActiveWindowFocusReason && qobject_cast<QLineEdit *>(watched))
             m_edit->setCursorPosition(0);
         break;
     }
