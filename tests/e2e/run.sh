@@ -61,6 +61,7 @@ CASES=(
     "fields_named_for_readers     1600x1200  through AT-SPI every field that shows reads its French label"
     "menu_keys                    1600x1200  F10 opens Fichier; Alt+C, Alt+O and Alt+? open their own menus"
     "practice_number_after_ddn_fix 1600x1200 after an import, a birth date corrected: the close asks, 'Enregistrer quand même' stores the number"
+    "typical_visit                1600x1200  import, tariffs, a corrected TARIF_1, Ctrl+P: the page's total; Esc, the next patient's page; the restart keeps it"
     "readonly_folder_quit         1600x1200  the program's own folder turned read-only: Ctrl+Q asks once, nothing goes elsewhere"
     "removed_folder_quit          1600x1200  the program's own folder removed: Ctrl+Q asks once, the folder is not made again, nothing goes elsewhere"
     "jet_hang_window_shows        1600x1200  a Jet file MDBTools loops on: the window and the message within 5 s, Ctrl+Q ends with 0"
@@ -1044,6 +1045,143 @@ case_practice_number_after_ddn_fix()
     PROGRAM_PID=""
     expect_eq "the patient's number" 2850375999999 \
         "$(sqlite3 "$db" "SELECT [NUMERO SECURITE SOCIAL] FROM [GLB PATIENT]")"
+}
+
+# words_in <pdf> <left> <top> <width> <height>: the words of the page whose centres lie in
+# that box of the image panel (the page has 96 panel pixels to the inch).
+words_in()
+{
+    pdftotext -bbox "$1" - 2>/dev/null | awk -v l="$2" -v t="$3" -v w="$4" -v h="$5" '
+        /<word / { split($0, a, "\""); x = (a[2] + a[6]) / 2 / 0.75; y = (a[4] + a[8]) / 2 / 0.75
+                   sub(/.*">/, ""); sub(/<\/word>.*/, "")
+                   if (x >= l && x <= l + w && y >= t && y <= t + h) { printf "%s%s", sep, $0; sep = " " } }'
+}
+
+# A visit as the practice has it: the patient imported, the acts typed, a tariff corrected
+# and Ctrl+P pressed from that field; then Esc and the next patient; then the next day.
+case_typical_visit()
+{
+    lpstat -p SorelanePDF >/dev/null 2>&1 || fail "no queue SorelanePDF (scripts/start-cups)"
+    [ -r /var/spool/cups ] || { echo "    skipped: the spool of CUPS is readable by root only"; return 0; }
+    local windows="$CASE_DIR/windows" db="$CASE_DIR/windows/KORVANE.MDB" box page
+    mkdir -p "$windows"
+    sqlite3 "$db" "CREATE TABLE [GLB PATIENT] ([CODE PATIENT] INTEGER PRIMARY KEY, NOM TEXT,
+        PRENOM TEXT, [DATE NAISSANCE] DATE, [NUMERO SECURITE SOCIAL] TEXT, MEMO TEXT,
+        ADRESSE TEXT, [CODE POSTAL] TEXT, VILLE TEXT, [TEL DOMICILE] TEXT, [TEL AUTRE] TEXT);
+        INSERT INTO [GLB PATIENT] ([CODE PATIENT], NOM, PRENOM, [DATE NAISSANCE],
+        [NUMERO SECURITE SOCIAL]) VALUES (5, 'DUPONT', 'Jeanne', '1985-03-12', '2850375111111');
+        CREATE TABLE [SA GROSSESSE] ([CODE PATIENT] INTEGER, [DATE DERNIERES REGLES] DATE,
+        [DATE CONCEPTION] DATE);" || fail "no practice database"
+    printf '[BASES]\r\nCheminBaseEasy=%s\r\n[MRU]\r\nPATIENT=5\r\n' "$db" >"$windows/korvane.ini"
+    printf '[KORVANE]\r\nDOSSIER_WINDOWS=%s\r\n[OPTIONS]\r\nAUTO_KORVANE=1\r\n' "$windows" \
+        >"$(SETTINGS)"
+    printf '[ACTES]\r\nACTE_1=\r\n[TARIFS]\r\nTARIF_1=\r\nTARIF_2=\r\nTOTAL=\r\n' >"$(LAYOUT)"
+    # start_importing <answer to the import's confirmation> [VAR=value ...]
+    start_importing()
+    {
+        local answer=$1
+        shift
+        launch_program "$@"
+        wait_window '^Sorelane$'
+        box=$FOUND
+        activate "$box"
+        keys "$answer"
+        wait_gone "$box"
+        wait_window '@'
+        MAIN=$FOUND
+        activate "$MAIN"
+        eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+        BARS=$((HEIGHT - 956))
+    }
+    start_importing Return PRINTER=SorelanePDF
+
+    # page_received <after job> <name>: the page of a later job on SorelanePDF showing that
+    # name (other cases may print there too) goes to $page.
+    page_received()
+    {
+        local id
+        for id in $(lpstat -W all -o SorelanePDF 2>/dev/null | awk -v after="$1" '
+            index($1, "SorelanePDF-") == 1 { n = substr($1, 13) + 0; if (n > after) print n }'); do
+            JOB=$(printf '/var/spool/cups/d%05d-001' "$id")
+            pdftotext "$JOB" - 2>/dev/null | grep -qF "$2" && cp "$JOB" "$page" && return 0
+        done
+        return 1
+    }
+
+    # print_page <n> <name on it>: Ctrl+P from the field being typed in, the real dialog's
+    # Imprimer; the page CUPS received goes to $page.
+    print_page()
+    {
+        local before dialog
+        before=$(last_job SorelanePDF)
+        page="$CASE_DIR/page$1.pdf"
+        keys ctrl+p
+        wait_window '^(Imprimer|Print)$'
+        dialog=$FOUND
+        activate "$dialog"
+        keys Return
+        wait_gone "$dialog"
+        # A list of warnings: its print button (Annuler is the default).
+        if poll 3 find_window '^Sorelane$'; then
+            activate "$FOUND"
+            keys Tab space
+        fi
+        poll "$TIMEOUT" page_received "$before" "$2" || fail "no page with '$2' reached SorelanePDF"
+    }
+
+    click_field 300 791 # ACTE_1
+    type_text "G"
+    click_field 500 788 # TARIF_1
+    type_text "25,00"
+    click_field 500 828 # TARIF_2
+    type_text "10,50"
+    click_field 500 788
+    keys ctrl+a
+    type_text "30,00"
+    print_page 1 "DUPONT"
+    expect_eq "NOM on the first page" "DUPONT JEANNE" "$(words_in "$page" 184 78 569 26)"
+    expect_eq "ACTE_1 on the first page" "G" "$(words_in "$page" 288 778 41 26)"
+    expect_eq "TARIF_1 on the first page" "30,00" "$(words_in "$page" 462 775 97 26)"
+    expect_eq "TARIF_2 on the first page" "10,50" "$(words_in "$page" 462 815 97 26)"
+    expect_eq "the total on the first page" "40,50" "$(words_in "$page" 402 926 97 26)"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" TARIFS TOTAL "40,50"
+
+    click_field $NOM_AT
+    keys Escape
+    wait_window '^Sorelane$' # "Initialiser les champs ?"
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    type_text "MARTIN PAUL"
+    click_field 500 828
+    keys ctrl+a BackSpace
+    click_field 500 788
+    keys ctrl+a
+    type_text "23,00"
+    print_page 2 "MARTIN"
+    expect_eq "NOM on the second page" "MARTIN PAUL" "$(words_in "$page" 184 78 569 26)"
+    expect_eq "TARIF_1 on the second page" "23,00" "$(words_in "$page" 462 775 97 26)"
+    expect_eq "TARIF_2 on the second page" "" "$(words_in "$page" 462 815 97 26)"
+    expect_eq "the total on the second page" "23,00" "$(words_in "$page" 402 926 97 26)"
+    ! pdftotext "$page" - | grep -qE 'DUPONT|30,00|10,50|40,50' ||
+        fail "the second page holds the first patient's: $(pdftotext "$page" - | tr -s '\n' ' ')"
+
+    quit_program
+    start_importing Escape # the sheet as it was left
+    # What the next save writes is what the fields hold, not what the files held.
+    sed -i 's/^NOM=.*/NOM=EFFACE\r/' "$(SETTINGS)"
+    rm "$(LAYOUT)"
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" TARIFS TOTAL "23,00"
+    expect_eq "[IDENTITE] NOM after the restart" "MARTIN PAUL" "$(ini_value "$(SETTINGS)" IDENTITE NOM)"
+    expect_eq "[TARIFS] TARIF_1 after the restart" "23,00" "$(ini_value "$(LAYOUT)" TARIFS TARIF_1)"
+    quit_program
+    (cd "$CASE_DIR" && env SORELANE_HOME="$APP_HOME" LANG=C XDG_RUNTIME_DIR="$CASE_DIR/runtime" \
+        "$PROGRAM" --pdf="$CASE_DIR/restart.pdf" >>"$CASE_DIR/program.log" 2>&1) ||
+        fail "--pdf of the restarted settings failed"
+    expect_eq "the total of --pdf after the restart" "23,00" \
+        "$(words_in "$CASE_DIR/restart.pdf" 402 926 97 26)"
 }
 
 # Ctrl+Q in a folder the program cannot write: one question, answered "quit".
