@@ -143,9 +143,24 @@ void classify(Line &line)
     line.valueSize = qint32(value.size());
 }
 
-// Beyond this many characters a file is not indexed until it is edited: its reads scan it,
-// so that a huge file costs its bytes and not an index line by line.
+// Beyond this many characters and lines a file is not indexed until it is edited: its reads
+// scan it, so that a huge file costs its bytes and not an index line by line. A file made
+// big by a few long values has few lines: its index is small, and it spares a scan of all
+// of it at every read.
 constexpr qsizetype kIndexedSize = qsizetype(4) << 20;
+constexpr qsizetype kIndexedBreaks = qsizetype(1) << 17; // CR LF counts two
+
+bool worthIndexing(QStringView text)
+{
+    if (text.size() <= kIndexedSize)
+        return true;
+    qsizetype breaks = 0;
+    for (QChar c : text) {
+        if (isBreak(c) && ++breaks > kIndexedBreaks)
+            return false;
+    }
+    return true;
+}
 
 // The lines of `text` one by one, as the index reads them.
 template <typename Visit> void forEachLine(QStringView text, Visit visit)
@@ -440,7 +455,7 @@ IniDocument IniDocument::fromBytes(QByteArray bytes)
     }
     data->text = TextFile_DecodeBody(body, data->encoding);
     data->bytes = std::move(bytes);
-    if (data->text.size() <= kIndexedSize)
+    if (worthIndexing(data->text))
         data->parse();
     IniDocument document;
     document.d = std::move(data);

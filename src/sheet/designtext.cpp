@@ -43,6 +43,14 @@ QFont DesignFont(QFont font)
     return font;
 }
 
+QString DesignFittingPart(const QString &text, int boxWidth)
+{
+    const qsizetype keep = qsizetype(qMax(boxWidth, 0)) * 4 + 16;
+    if (text.size() <= keep)
+        return text;
+    return text.left(text.at(keep - 1).isHighSurrogate() ? keep + 1 : keep);
+}
+
 qreal DesignAdvance(const QFont &font, const QString &text)
 {
     const DesignLine line(text, font, nullptr);

@@ -19,6 +19,12 @@ QFont WindowPixelFont(QFont font);
 constexpr int kDesignScale = 16;
 QFont DesignFont(QFont font);
 
+// The start of `text` that can show in a box `boxWidth` window pixels wide, so that a huge
+// value costs no more than a full box to lay out. A glyph that shows takes a quarter of a
+// pixel at the least, even in the smallest font: a text is cut after four characters a pixel
+// of its box, a few more to spare, and never inside a surrogate pair.
+QString DesignFittingPart(const QString &text, int boxWidth);
+
 // In window pixels.
 qreal DesignAdvance(const QFont &font, const QString &text);
 // With the painter in window pixels.

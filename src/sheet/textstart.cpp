@@ -56,10 +56,43 @@ bool TextStart::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-bool TextOverflows(const QLineEdit *edit, const QRect &area)
+namespace {
+
+// The outline is asked at every paint, the caret's blinks included: a measure is kept for
+// each text, font and width last seen, the result depending on nothing else.
+struct OverflowMeasure
+{
+    QString text;
+    QFont font;
+    int width = -1;
+    bool overflows = false;
+};
+
+bool measuredOverflow(const QString &text, const QFont &font, int width)
 {
     // The line of text starts 2 pixels into the text area and shows through all of it.
     constexpr qreal kLineMargin = 2;
+    constexpr int kKept = 64;
+    static auto *const kept = new OverflowMeasure[kKept]; // outlives the fonts' database
+    static int next = 0;
+    for (int i = 0; i < kKept; ++i) {
+        const OverflowMeasure &m = kept[i];
+        if (m.width == width && m.text.size() == text.size() && m.text == text && m.font == font)
+            return m.overflows;
+    }
+    OverflowMeasure &m = kept[next];
+    next = (next + 1) % kKept;
+    m = {text, font, width, DesignAdvance(font, text) > width - kLineMargin};
+    return m.overflows;
+}
+
+} // namespace
+
+bool TextOverflows(const QLineEdit *edit, const QRect &area)
+{
     const QString shown = edit->displayText();
-    return !shown.isEmpty() && DesignAdvance(edit->font(), shown) > area.width() - kLineMargin;
+    if (shown.isEmpty())
+        return false;
+    // Past what the box can show, the rest of the text changes nothing.
+    return measuredOverflow(DesignFittingPart(shown, area.width()), edit->font(), area.width());
 }

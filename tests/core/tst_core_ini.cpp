@@ -402,6 +402,35 @@ private Q_SLOTS:
         }
     }
 
+    void fileMadeLargeByOneValueReadsAsASmallOne()
+    {
+        // Beyond 4 MiB a file with few lines is indexed, one with many is scanned: both
+        // must read the first such key in the first such section.
+        const QByteArray longValue(5 << 20, 'x');
+        const QByteArray head("[A]\r\nk=1\r\nk=0\r\n[a]\r\nk=2\r\n[B]\r\nlong=");
+        const QByteArray tail("\r\n;c\r\nk=3\r\n[b]\r\nk=4\r\n[C]\r\nk=\"5\"");
+        QByteArray manyLines;
+        for (int i = 0; i < 200000; ++i)
+            manyLines += "; note\r\n";
+        for (const QByteArray &bytes :
+             {head + longValue + tail, manyLines + head + longValue + tail}) {
+            IniDocument document = IniDocument::fromBytes(bytes);
+            QCOMPARE(document.value(u"a", u"K"), QStringLiteral("1"));
+            QCOMPARE(document.value(u"B", u"k"), QStringLiteral("3"));
+            QCOMPARE(document.value(u"C", u"k"), QStringLiteral("5"));
+            QCOMPARE(document.value(u"B", u"long").value_or(QString()).size(), longValue.size());
+            QVERIFY(!document.value(u"D", u"k"));
+            QCOMPARE(document.toBytes(), bytes);
+            document.setValue(QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("6"));
+            QCOMPARE(document.value(u"B", u"k"), QStringLiteral("6"));
+            QCOMPARE(IniDocument::fromBytes(document.toBytes())
+                         .value(u"B", u"long")
+                         .value_or(QString())
+                         .size(),
+                     longValue.size());
+        }
+    }
+
     void writeTypedValues()
     {
         const QString file = path(QStringLiteral("a.ini"));

@@ -74,18 +74,6 @@ QRect lineEditContents(const QLineEdit *edit)
     return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
 }
 
-// Only what fits its box can print, so that a huge value (10 MB pasted into a field) costs
-// no more than a full box to lay out. A glyph that shows takes a quarter of a pixel at the
-// least, even in the smallest font: a text is cut after four characters a pixel of its box,
-// a few more to spare, and never inside a surrogate pair.
-QString fittingPart(const QString &text, int boxWidth)
-{
-    const qsizetype keep = qsizetype(qMax(boxWidth, 0)) * 4 + 16;
-    if (text.size() <= keep)
-        return text;
-    return text.left(text.at(keep - 1).isHighSurrogate() ? keep + 1 : keep);
-}
-
 } // namespace
 
 SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
@@ -161,7 +149,7 @@ void SheetPage::addText(const Text &text)
     if (text.text.isEmpty() || text.clip.isEmpty())
         return;
     m_texts.append(text);
-    m_texts.last().text = fittingPart(text.text, text.area.width());
+    m_texts.last().text = DesignFittingPart(text.text, text.area.width());
 }
 
 SheetPage::Laid SheetPage::layOut(const Text &t, const QPaintDevice *device)
