@@ -930,6 +930,9 @@ bool looksLikeBox(const Plane &dark, const Inside &in, const Scale &scale)
     const double least = in.even && square ? 2 : 3;
     if (width < least * in.frame || height < least * in.frame)
         return false;
+    // Thick strokes that are not alike are a bold letter's, however its inside measures.
+    if (in.frame >= scale.thickLine && !in.even)
+        return false;
     const int x0 = std::max(0, int(std::ceil(in.left)) + 1);
     const int x1 = std::min(dark.width - 1, int(std::floor(in.right)) - 2);
     const int y0 = std::max(0, int(std::ceil(in.top)) + 1);
