@@ -466,8 +466,17 @@ QByteArray IniDocument::toBytes() const
 {
     if (!d->edited)
         return d->bytes;
-    QByteArray bytes = TextFile_Encode(d->serialized(), d->encoding);
-    bytes.insert(TextFile_MarkSize(d->encoding), d->extraMarks);
+    const QString text = d->serialized();
+    TextEncoding encoding = d->encoding;
+    QByteArray bytes = TextFile_Encode(text, encoding);
+    // Windows-1252 bytes that happen to be UTF-8 beyond ASCII would read back as UTF-8:
+    // such a file is written as UTF-16LE, which Windows reads alike.
+    if (encoding == TextEncoding::Windows1252 && d->extraMarks.isEmpty() &&
+        d->oddByte.isEmpty() && TextFile_Encoding(bytes) != TextEncoding::Windows1252) {
+        encoding = TextEncoding::Utf16LE;
+        bytes = TextFile_Encode(text, encoding);
+    }
+    bytes.insert(TextFile_MarkSize(encoding), d->extraMarks);
     return bytes + d->oddByte;
 }
 

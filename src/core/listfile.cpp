@@ -43,7 +43,12 @@ QByteArray ListFile_Format(const QStringList &lines, TextEncoding previous)
     TextEncoding encoding = previous;
     if (encoding == TextEncoding::Windows1252 && !Cp1252_CanEncode(text))
         encoding = TextEncoding::Utf8;
-    return TextFile_Encode(text, encoding);
+    QByteArray bytes = TextFile_Encode(text, encoding);
+    // Windows-1252 bytes that happen to be UTF-8 beyond ASCII would read back as UTF-8.
+    if (encoding == TextEncoding::Windows1252 &&
+        TextFile_Encoding(bytes) != TextEncoding::Windows1252)
+        bytes = TextFile_Encode(text, TextEncoding::Utf8);
+    return bytes;
 }
 
 QStringList ListFile_Read(const QString &path)

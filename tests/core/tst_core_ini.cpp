@@ -267,6 +267,11 @@ private Q_SLOTS:
         QTest::newRow("ASCII file: Windows-1252")
             << QByteArray("[S]\r\nj=1\r\n") << s << k << "\u00C9vry"
             << QByteArray("[S]\r\nj=1\r\nk=\xC9vry\r\n");
+        // "Ã©" in Windows-1252 is C3 A9, the UTF-8 of "é": written so, it would read back
+        // as "é".
+        QTest::newRow("Windows-1252 bytes that would read as UTF-8")
+            << QByteArray("[S]\r\nj=1\r\n") << s << k << "\u00C3\u00A9"
+            << Utf16Le(QStringLiteral("[S]\r\nj=1\r\nk=\u00C3\u00A9\r\n"));
         QTest::newRow("UTF-16LE kept")
             << Utf16Le(QStringLiteral("[S]\r\nk=1\r\n")) << s << k << "\u00E9"
             << Utf16Le(QStringLiteral("[S]\r\nk=\u00E9\r\n"));

@@ -88,6 +88,9 @@ private Q_SLOTS:
             << QByteArray("\xC3\x89vry\r\n\xCE\xA9\r\n");
         QTest::newRow("ASCII file: Windows-1252")
             << QByteArray("Agen\r\n") << Texts({"\u00C9vry"}) << QByteArray("\xC9vry\r\n");
+        QTest::newRow("Windows-1252 bytes that would read as UTF-8")
+            << QByteArray("Agen\r\n") << Texts({"\u00C3\u00A9"})
+            << QByteArray("\xEF\xBB\xBF\xC3\x83\xC2\xA9\r\n");
         QTest::newRow("UTF-16LE mark kept") << QByteArray("\xFF\xFEx\x00", 4) << Texts({"\u03A9"})
                                             << QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00", 8);
     }
