@@ -471,8 +471,8 @@ QByteArray IniDocument::toBytes() const
     QByteArray bytes = TextFile_Encode(text, encoding);
     // Windows-1252 bytes that happen to be UTF-8 beyond ASCII would read back as UTF-8:
     // such a file is written as UTF-16LE, which Windows reads alike.
-    if (encoding == TextEncoding::Windows1252 && d->extraMarks.isEmpty() &&
-        d->oddByte.isEmpty() && TextFile_Encoding(bytes) != TextEncoding::Windows1252) {
+    if (encoding == TextEncoding::Windows1252 && d->extraMarks.isEmpty() && d->oddByte.isEmpty() &&
+        TextFile_Encoding(bytes) != TextEncoding::Windows1252) {
         encoding = TextEncoding::Utf16LE;
         bytes = TextFile_Encode(text, encoding);
     }
