@@ -28,7 +28,7 @@
 #include "core/ini.h"
 #include "core/listfile.h"
 #include "sheet/dateedit.h"
-#include "sheet/fieldcatalogue.h"
+#include "document/fieldcatalogue.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"

@@ -1,8 +1,8 @@
 #include "sheet/sheet.h"
 
 #include "core/error.h"
+#include "document/fieldcatalogue.h"
 #include "sheet/dateedit.h"
-#include "sheet/fieldcatalogue.h"
 #include "sheet/imagepanel.h"
 #include "sheet/printablefont.h"
 #include "sheet/sheetedit.h"
@@ -14,33 +14,6 @@
 #include <vector>
 
 namespace {
-
-QFont designFont(FieldFont kind)
-{
-    auto make = [](const char *family, int points, bool bold) {
-        QFont font(QString::fromLatin1(family));
-        font.setPointSize(points);
-        font.setBold(bold);
-        return font;
-    };
-    switch (kind) {
-    case FieldFont::Sheet:
-        return make("MS Sans Serif", 12, true);
-    case FieldFont::Sheet10:
-        return make("MS Sans Serif", 10, true);
-    case FieldFont::Panel:
-        return make("Arial", 12, true);
-    case FieldFont::Date:
-        return make("Verdana", 12, true);
-    case FieldFont::List:
-        return make("Arial", 10, false);
-    case FieldFont::OrienteFont:
-        return make("Arial", 8, true);
-    case FieldFont::StampFont:
-        return make("Verdana", 14, true);
-    }
-    return QFont();
-}
 
 void setBlackOnWhite(QWidget *widget, const QColor &base = Qt::white)
 {
@@ -78,6 +51,7 @@ void nameForScreenReaders(QWidget *widget, FieldKind kind, const QString &hint)
 Sheet::Sheet(ImagePanel *panel, Lists lists) : QObject(panel), m_panel(panel)
 {
     setObjectName(QStringLiteral("Sheet"));
+    CheckFieldCatalogue();
     build(lists);
     applyDesign();
     applyTabOrder();
@@ -172,7 +146,7 @@ void Sheet::applyDesign()
         const FieldSpec &spec = *FindField(widget->objectName());
         widget->setGeometry(spec.rect);
         widget->setToolTip(spec.hint);
-        widget->setFont(PrintableFont(designFont(spec.font)));
+        widget->setFont(PrintableFont(DesignFont(spec.font)));
         widget->setVisible(!spec.hidden);
         switch (spec.kind) {
         case FieldKind::Text:

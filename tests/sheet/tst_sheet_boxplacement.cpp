@@ -2,7 +2,7 @@
 // and the fields of the built-in form fitted back onto the boxes found in its picture.
 #include "sheet/boxfit.h"
 #include "sheet/boxsnap.h"
-#include "sheet/fieldcatalogue.h"
+#include "document/fieldcatalogue.h"
 #include "sheet/formboxes.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "app/print/printwarnings.h"
 
-#include "sheet/fieldcatalogue.h"
+#include "document/fieldcatalogue.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "document/fieldid.h"
+
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -30,8 +33,11 @@ enum class FieldFont
     StampFont,   // "Verdana" 14 pt bold black
 };
 
+QFont DesignFont(FieldFont font);
+
 struct FieldSpec
 {
+    FieldId id;
     QString name;
     FieldKind kind;
     QRect rect; // panel coordinates at 96 pixels per inch
@@ -49,6 +55,12 @@ struct FieldSpec
 // which the window owns its single-line edits.
 const std::vector<FieldSpec> &FieldCatalogue();
 const FieldSpec *FindField(const QString &name);
+const FieldSpec &Field(FieldId id);
+
+// What is wrong between the identifiers, the catalogue and the lists of names that come
+// with it (tab order, identity): empty when nothing. Checked at start in a debug build.
+QStringList FieldCatalogueProblems();
+void CheckFieldCatalogue();
 
 // How messages and screen readers name a field, fixed or free, and where it lies on the
 // form; never the internal name, which is the files' own.
