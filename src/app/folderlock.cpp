@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -94,11 +95,29 @@ bool holdsTheFolder(const QString &lockFile)
     return executable && (executable->isEmpty() || isSorelane(*executable));
 }
 
-bool removeStale(const QString &lockFile)
+// Folders alone hold nothing of anyone's: what a lock left in its place may be that.
+bool holdsOnlyFolders(const QString &folder)
 {
-    if (QFileInfo(lockFile).isDir())
-        return QDir().rmdir(lockFile);
-    return QFile::remove(lockFile);
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        if (entry.isSymLink() || !entry.isDir())
+            return false;
+    }
+    return true;
+}
+
+// A free name beside the lock for a folder that held someone's files.
+QString asideName(const QString &lockFile)
+{
+    const QString base = lockFile + QStringLiteral(" (dossier mis de côté)");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QStringLiteral(" %1").arg(n);
+    return name;
 }
 
 } // namespace
@@ -142,7 +161,22 @@ FolderLock::Outcome FolderLock::take()
         return Outcome::NotPossible;
     if (!guarded || holdsTheFolder(m_fileName))
         return Outcome::Held;
-    return removeStale(m_fileName) && create() ? Outcome::Taken : Outcome::Held;
+    const QFileInfo stale(m_fileName);
+    if (stale.isDir() && !stale.isSymLink()) {
+        // Whatever a folder holds stays whole: moved aside, never deleted.
+        if (holdsOnlyFolders(m_fileName)) {
+            if (!QDir(m_fileName).removeRecursively())
+                return Outcome::Blocked;
+        } else {
+            const QString aside = asideName(m_fileName);
+            if (!QDir().rename(m_fileName, aside))
+                return Outcome::Blocked;
+            m_movedAside = aside;
+        }
+    } else if (!QFile::remove(m_fileName)) {
+        return Outcome::Held;
+    }
+    return create() ? Outcome::Taken : Outcome::Held;
 }
 
 bool FolderLock::claim(Dialogs &dialogs)
@@ -153,6 +187,20 @@ bool FolderLock::claim(Dialogs &dialogs)
     switch (take()) {
     case Outcome::Taken:
         m_locked = true;
+        if (!m_movedAside.isEmpty())
+            dialogs.information(QStringLiteral("Un dossier occupait la place du verrou de Sorelane "
+                                               ": \"%1\".\n\nIl a été renommé \"%2\", avec tout "
+                                               "ce qu'il contient.")
+                                    .arg(QDir::toNativeSeparators(m_fileName),
+                                         QDir::toNativeSeparators(m_movedAside)));
+        return true;
+    case Outcome::Blocked:
+        // Asking whether another Sorelane runs would be asking for ever: none does.
+        dialogs.error(QStringLiteral("Un dossier occupe la place du verrou de Sorelane : \"%1\", "
+                                     "et il ne peut être renommé.\n\nSorelane s'ouvre sans "
+                                     "verrou : ne l'ouvrez pas une seconde fois sur ce dossier. "
+                                     "Déplacez ce dossier pour que le verrou revienne.")
+                          .arg(QDir::toNativeSeparators(m_fileName)));
         return true;
     case Outcome::NotPossible:
         // A folder where no lock can be made (read-only) has nothing to protect: its saves

@@ -9,7 +9,8 @@ class Dialogs;
 // program that holds the folder (its process, executable, machine and folder) and tells a
 // second program, which goes on only if the user wants. A lock that names no live Sorelane
 // on this folder (left empty by a power cut, of a program gone, of a folder copied with
-// it) is taken over silently.
+// it) is taken over silently; a folder in its place that holds files is renamed beside it,
+// and the user told where.
 class FolderLock
 {
 public:
@@ -31,10 +32,12 @@ private:
         Taken,
         Held,        // by a live Sorelane on this folder, or one that cannot be judged
         NotPossible, // no lock can be made here
+        Blocked,     // a folder of someone's files in its place, which cannot be moved aside
     };
     Outcome take();
     bool create();
 
     QString m_fileName;
     bool m_locked = false;
+    QString m_movedAside; // where such a folder went
 };

@@ -55,6 +55,8 @@ class TestFolderLock : public QObject
 private Q_SLOTS:
     void leftLock_data();
     void leftLock();
+    void folderInTheLocksPlace_data();
+    void folderInTheLocksPlace();
     void copiedFolderOfARunningProgram();
 };
 
@@ -148,6 +150,71 @@ void TestFolderLock::leftLock()
         other.kill();
         other.waitForFinished();
     }
+}
+
+void TestFolderLock::folderInTheLocksPlace_data()
+{
+    QTest::addColumn<QStringList>("inside"); // paths under the folder; a trailing "/": a folder
+    QTest::addColumn<bool>("movedAside");
+    QTest::newRow("only empty folders") << QStringList{s("a/"), s("a/b/"), s("c/")} << false;
+    QTest::newRow("a file") << QStringList{s("notes.txt")} << true;
+    QTest::newRow("an empty file deep down") << QStringList{s("a/"), s("a/vide")} << true;
+    QTest::newRow("a hidden file") << QStringList{s(".cache")} << true;
+}
+
+// What is in the folder was put there by someone else: nothing of it is deleted, and the
+// next start no longer asks.
+void TestFolderLock::folderInTheLocksPlace()
+{
+    QFETCH(QStringList, inside);
+    QFETCH(bool, movedAside);
+    QTemporaryDir home;
+    const QString settings = home.filePath(s("sorelane.INI"));
+    const QString lockFile = settings + s(".lock");
+    const QString aside = home.filePath(s("sorelane.INI.lock (dossier mis de côté)"));
+    QVERIFY(QDir().mkdir(lockFile));
+    for (const QString &path : inside) {
+        if (path.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir(lockFile).mkpath(path));
+        else
+            WriteBytes(lockFile + QLatin1Char('/') + path, path == s("a/vide") ? "" : "à garder");
+    }
+    // A folder moved aside by an earlier start keeps its name.
+    QVERIFY(QDir().mkdir(aside));
+    WriteBytes(aside + s("/ancien.txt"), "plus ancien");
+
+    for (int start = 0; start < 2; ++start) {
+        ScriptedDialogs dialogs;
+        dialogs.confirmAnswers = {false};
+        FolderLock lock(settings);
+        QVERIFY(lock.claim(dialogs));
+        QVERIFY(lock.isLocked());
+        QVERIFY(QFileInfo(lockFile).isFile());
+        const QString moved = aside + s(" 2");
+        if (start == 0 && movedAside) {
+            QCOMPARE(dialogs.messages(),
+                     QStringList{s("Un dossier occupait la place du verrou de Sorelane : \"%1\"."
+                                   "\n\nIl a été renommé \"%2\", avec tout ce qu'il contient.")
+                                     .arg(QDir::toNativeSeparators(lockFile),
+                                          QDir::toNativeSeparators(moved))});
+        } else {
+            QCOMPARE(dialogs.messages(), QStringList());
+        }
+        QCOMPARE(ReadBytes(aside + s("/ancien.txt")), QByteArray("plus ancien"));
+        QCOMPARE(QFileInfo(moved).isDir(), movedAside);
+        if (movedAside) {
+            for (const QString &path : inside) {
+                const QString where = moved + QLatin1Char('/') + path;
+                if (path.endsWith(QLatin1Char('/')))
+                    QVERIFY2(QFileInfo(where).isDir(), qPrintable(where));
+                else
+                    QCOMPARE(ReadBytes(where), path == s("a/vide") ? "" : QByteArray("à garder"));
+            }
+        }
+    }
+    QCOMPARE(
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+        movedAside ? 2 : 1);
 }
 
 // The folder copied, lock and all, while the program runs on the first: the copy's lock

@@ -57,6 +57,7 @@ CASES=(
     "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
     "open_with_picture            1600x1200  a photo given at start: Cancel keeps the form, OK makes it the form"
+    "lock_folder_moved_aside      1600x1200  a folder of notes in the lock's place: told once, moved aside whole, no question"
     "edit_image_no_program        1600x1200  Ctrl+E when the desktop has no program for pictures: a message, nothing opened"
     "fields_named_for_readers     1600x1200  through AT-SPI every field that shows reads its French label"
     "menu_keys                    1600x1200  F10 opens Fichier; Alt+C, Alt+O and Alt+? open their own menus"
@@ -409,6 +410,30 @@ case_open_with_picture()
     wait_title "VACANCES@CS"
     wait_ini "$(SETTINGS)" DEFAUT IMAGE "$photo"
     [ -d "$CASE_DIR/photos/vacances" ] || fail "OK made no models folder beside the photo"
+}
+
+# A folder holding someone's file lies where the lock goes: the first start says where it
+# went and opens; the next one opens without a word.
+case_lock_folder_moved_aside()
+{
+    local box aside="$(SETTINGS).lock (dossier mis de côté)"
+    mkdir "$(SETTINGS).lock" && echo "à garder" >"$(SETTINGS).lock/notes.txt" || fail "no folder made"
+    launch_program
+    wait_window '^Sorelane$'
+    box=$FOUND
+    activate "$box"
+    keys Return
+    wait_gone "$box"
+    wait_window '@'
+    MAIN=$FOUND
+    [ -f "$(SETTINGS).lock" ] || fail "the lock was not taken"
+    expect_eq "the moved folder's file" "à garder" "$(cat "$aside/notes.txt" 2>/dev/null)"
+    quit_program
+    launch_program
+    wait_window '@'
+    MAIN=$FOUND
+    expect_no_window '^Sorelane$' 1000 "a second start asks or tells again"
+    quit_program
 }
 
 case_edit_image_no_program()
