@@ -193,8 +193,8 @@ int main(int argc, char *argv[])
                               window->windowTitle(), parser.isSet(proof));
     }
     if (parser.isSet(print)) {
-        // The page's window, as for a PDF; the files of a first start are written as before.
-        Program program(std::make_unique<ConsoleDialogs>(), FileWrites::Allowed,
+        // As for a PDF: the sheet restored as at start-up, and no file written.
+        Program program(std::make_unique<ConsoleDialogs>(), FileWrites::None,
                         parser.isSet(proof) ? ProgramUse::ProofPage : ProgramUse::Page);
         MainWindow *window = program.mainWindow();
         const int printed = PrintSheetTo(printer, *window->printCommand(), *window->sheet(),

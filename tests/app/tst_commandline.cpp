@@ -45,6 +45,8 @@ private Q_SLOTS:
     }
     void pdfOfTheRestoredSheet();
     void pdfThatCannotBeWritten();
+    void printWritesNoFile_data();
+    void printWritesNoFile();
     void pdfOnAFullDisk();
     void fileSizeLimit_data();
     void fileSizeLimit();
@@ -87,6 +89,55 @@ void TestCommandLine::pdfOfTheRestoredSheet()
     QCOMPARE(readAll(settings), stored);
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{s("sheet.pdf"), s("sorelane.INI")}));
+}
+
+// A print run saves nothing, as its help says, whether the printer takes the job or not:
+// no built-in picture, models folder, version or settings file, even at a first start.
+void TestCommandLine::printWritesNoFile_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::newRow("no such printer")
+        << s("NOSUCHPRINTER") << 1 << s("Rien n'a été imprimé") << qint64(-1);
+    QTest::newRow("a queue that takes it")
+        << s("SorelaneSansMarges") << 0 << QString() << qint64(-1);
+    // Below the built-in picture's 170 KB, which a first start once wrote.
+    QTest::newRow("a queue that takes it, under a file-size limit")
+        << s("SorelaneSansMarges") << 0 << QString() << qint64(100 * 1024);
+}
+
+void TestCommandLine::printWritesNoFile()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    QFETCH(qint64, fileSizeLimit);
+#ifdef Q_OS_WIN
+    if (fileSizeLimit >= 0)
+        QSKIP("no file-size limit on Windows");
+#endif
+    if (exitCode == 0 && QPrinterInfo::printerInfo(printer).isNull())
+        QSKIP("the print queue SorelaneSansMarges is not there (scripts/start-cups)");
+    for (const bool firstStart : {true, false}) {
+        QTemporaryDir home;
+        const QString settings = home.filePath(s("sorelane.INI"));
+        const QByteArray stored = "[IDENTITE]\r\nNOM=DUPONT JEAN\r\n";
+        if (!firstStart) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(stored);
+        }
+        const ProgramRun run = RunSorelane(home.path(), {s("--print"), printer}, {}, fileSizeLimit);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(told), qPrintable(run.err));
+        QCOMPARE(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            firstStart ? QStringList() : QStringList{s("sorelane.INI")});
+        if (!firstStart)
+            QCOMPARE(readAll(settings), stored);
+    }
 }
 
 void TestCommandLine::pdfThatCannotBeWritten()
@@ -141,10 +192,6 @@ void TestCommandLine::fileSizeLimit_data()
     QTest::newRow("--pdf --proof, no PDF before")
         << QStringList{s("--pdf"), s("sheet.pdf"), s("--proof")} << s("sheet.pdf") << QByteArray()
         << s(". Aucun fichier n'a été écrit.");
-    // A first start writes the built-in form picture, 170 KB, then prints.
-    QTest::newRow("--print, first start")
-        << QStringList{s("--print"), s("SorelaneSansMarges")} << s("feuille_de_soin_medecin.jpg")
-        << QByteArray() << QString();
 }
 
 void TestCommandLine::fileSizeLimit()
