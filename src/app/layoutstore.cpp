@@ -173,8 +173,8 @@ void LayoutStore::load()
 {
     const PartContext &w = m_context;
     const QString routine = QStringLiteral("INI_GETExecute");
-    w.guarded(routine, [w] { Form_LoadPos(w.window); });
-    w.guarded(routine, [w] {
+    w.guarded(routine, [&w] { Form_LoadPos(w.window); });
+    w.guarded(routine, [&w] {
         w.window->setWindowTitle(Caption_Line(QString()));
         if (w.writes == FileWrites::None)
             return;
@@ -184,7 +184,7 @@ void LayoutStore::load()
     });
     w.guarded(routine, [this] { loadPaths(); });
     w.guarded(routine, [this] { loadImage(); });
-    w.guarded(routine, [w] {
+    w.guarded(routine, [&w] {
         const PathState &paths = *w.paths;
         ImagePanel *panel = w.panel;
         const QRect g = panel->geometry();

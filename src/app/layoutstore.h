@@ -46,7 +46,7 @@ private:
     void loadLists();
     void loadValues();
 
-    const PartContext m_context;
+    const PartContext &m_context;
     PicturePreload *m_preload = nullptr;
     ListReadAhead *m_listsAhead = nullptr;
     int m_lastSaveFileCount = 0;

@@ -185,6 +185,9 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
     while (!m_parts.isEmpty())
         delete m_parts.takeLast();
+    // They hold the context by reference: they go while it is there.
+    m_tools.destroy();
+    delete m_database;
 }
 
 void MainWindow::attach(PracticeImport *database, ToolWindows::Maker makeTools)

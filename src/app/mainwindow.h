@@ -40,7 +40,8 @@ public:
                         ProgramUse use = ProgramUse::Window);
     ~MainWindow() override;
 
-    // The practice database, and what makes the tool windows when they are first needed.
+    // The practice database, and what makes the tool windows when they are first needed;
+    // the window destroys them with its parts.
     void attach(PracticeImport *database, ToolWindows::Maker makeTools);
 
     Dialogs &dialogs() const { return *m_dialogs; }

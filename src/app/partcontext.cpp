@@ -3,6 +3,8 @@
 
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
+#include "app/toolwindows/historywindow.h"
+#include "app/toolwindows/optionswindow.h"
 #include "core/error.h"
 
 #include <exception>
@@ -36,6 +38,13 @@ OptionsWindow *ToolWindows::options() const
     return m_made.options;
 }
 
+void ToolWindows::destroy()
+{
+    delete m_made.history;
+    delete m_made.options;
+    m_made = Made();
+}
+
 void ToolWindows::make() const
 {
     if (m_asked || !m_maker)
@@ -46,7 +55,5 @@ void ToolWindows::make() const
 
 void PartContext::bindGuarded(const QString &name, std::function<void()> handler) const
 {
-    commands->bind(name, [context = *this, handler = std::move(handler)] {
-        context.guarded(QString(), handler);
-    });
+    commands->bind(name, [this, handler = std::move(handler)] { guarded(QString(), handler); });
 }

@@ -53,6 +53,8 @@ public:
     OptionsWindow *options() const;
     // Whether they have been made, without making them.
     bool isMade() const { return m_asked; }
+    // Destroys those made: they hold the window's context, which goes before its children.
+    void destroy();
 
 private:
     void make() const;
@@ -62,11 +64,17 @@ private:
     mutable Made m_made;
 };
 
-// What the parts of the main window work on, handed to each at construction, so that no
-// part needs the main window's class. The window itself is there as the parts' parent and
-// for its caption and place.
+// What the parts of the main window work on, so that no part needs the main window's
+// class. The window itself is there as the parts' parent and for its caption and place.
+// There is one, the window's: each part holds it by reference, so that what is set in it
+// after a part was made (the undo of placing, the tool windows) reaches that part too, and
+// the order in which the parts are made does not matter. It cannot be copied.
 struct PartContext
 {
+    PartContext() = default;
+    PartContext(const PartContext &) = delete;
+    PartContext &operator=(const PartContext &) = delete;
+
     QMainWindow *window = nullptr;
     Commands *commands = nullptr;
     Dialogs *dialogs = nullptr;

@@ -30,6 +30,6 @@ private:
     void ensureModelsFolder();
     void writeModel(const QString &path);
 
-    const PartContext m_context;
+    const PartContext &m_context;
     QString m_lastPath;
 };

@@ -30,5 +30,5 @@ public:
 private:
     bool ticked(const char *name) const;
 
-    const PartContext m_context;
+    const PartContext &m_context;
 };

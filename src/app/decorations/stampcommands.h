@@ -35,7 +35,7 @@ private:
     QAction *addEntry(QMenu *menu, const char *name, const char *caption);
     QAction *action(const char *name) const;
 
-    const PartContext m_context;
+    const PartContext &m_context;
     StampLabel *m_note;
     QMenu *m_menu = nullptr;
 };

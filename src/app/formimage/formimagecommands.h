@@ -35,6 +35,6 @@ public:
     static QString notAFileText(const QString &path);
 
 private:
-    const PartContext m_context;
+    const PartContext &m_context;
     LayoutStore *m_layout;
 };

@@ -60,7 +60,7 @@ private:
     void learnPending();
     bool gestureUnderWay() const;
 
-    const PartContext m_context;
+    const PartContext &m_context;
     SheetEdit *m_field;
     QListWidget *m_list;
     QWidget *m_viewport;

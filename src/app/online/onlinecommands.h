@@ -40,7 +40,7 @@ private:
     void checkVersion(const QString &inUse, const QUrl &downloadPage, const QUrl &versionFile);
     void bind(const QString &name, void (OnlineCommands::*handler)());
 
-    const PartContext m_context;
+    const PartContext &m_context;
     HttpClient *m_http; // loads the HTTP module at the first version check
     HttpFetchLimits m_limits;
 };

@@ -43,7 +43,7 @@ private:
     void stopWaiting();
     void place();
 
-    const PartContext m_context;
+    const PartContext &m_context;
     Placement *m_placement;
     DetectedBoxes *m_boxes;
     bool m_waiting = false;

@@ -31,7 +31,7 @@ private:
                  Qt::KeyboardModifiers keys);
     bool snaps(const QWidget *control) const;
 
-    const PartContext m_context;
+    const PartContext &m_context;
     QPointer<MRControl> m_mr;
     DetectedBoxes *m_boxes;
     BoxOutline *m_outline;

@@ -18,7 +18,7 @@ FormBoxPlacement::FormBoxPlacement(const PartContext &context, Placement *placem
     m_keyboard = new KeyboardPlacement(context, placement);
     // Another form image brings its own layout: nothing done before can be undone on it,
     // and the caption is rewritten for it.
-    connect(m_boxes, &DetectedBoxes::pictureReplaced, this, [context, this] {
+    connect(m_boxes, &DetectedBoxes::pictureReplaced, this, [&context, this] {
         m_keyboard->stop();
         context.placementUndo->clear();
     });

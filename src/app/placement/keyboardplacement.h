@@ -50,7 +50,7 @@ private:
     void showWord();
     void hideWord();
 
-    const PartContext m_context;
+    const PartContext &m_context;
     Placement *m_placement;
     BoxOutline *m_outline;
     QPointer<QWidget> m_followed;

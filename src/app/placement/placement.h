@@ -38,7 +38,7 @@ public:
 private:
     void attachFreeField(SheetEdit *field);
 
-    const PartContext m_context;
+    const PartContext &m_context;
     MRControl *m_mr = nullptr;
     FieldLock *m_lock = nullptr;
     QMenu *m_imageMenu = nullptr;

@@ -56,7 +56,7 @@ private:
     void updateEntries();
     bool isLocked() const;
 
-    const PartContext m_context;
+    const PartContext &m_context;
     QUndoStack *m_stack;
     QHash<const QWidget *, QRect> m_dragStart;
     QString m_lastKey; // the key of the last step recorded, while it is the last done

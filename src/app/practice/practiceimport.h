@@ -63,7 +63,7 @@ private:
     QString changedText(const Link &link) const; // what no longer shows the patient
     void storeNumber(const Link &link, const QString &number);
 
-    PartContext m_context;
+    const PartContext &m_context;
     PracticeConnection m_connection;
     TPatient m_patient;
     std::optional<Link> m_link;

@@ -83,7 +83,7 @@ private:
     // pageNow() once the field the user is in has run its exit rules; the focus comes back.
     SheetPage pageAfterLeavingField(bool proof) const;
 
-    const PartContext m_context;
+    const PartContext &m_context;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<PrinterSetupDialog> m_setup;
 };

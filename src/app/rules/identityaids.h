@@ -43,7 +43,7 @@ private:
     void DDNChange();
     void markBirthDate(bool marked);
 
-    const PartContext m_context;
+    const PartContext &m_context;
     DateEdit *m_ddn;
     DateEdit *m_actDate;
     SheetEdit *m_matricule;

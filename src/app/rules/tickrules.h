@@ -41,7 +41,7 @@ private:
     SheetEdit *field(const char *name) const;
     SheetEdit *popupTarget() const;
 
-    const PartContext m_context;
+    const PartContext &m_context;
     QList<SheetEdit *> m_ticks;
     QList<SheetEdit *> m_tariffs;
     QHash<const SheetEdit *, int> m_flags; // toggle flags, for this run only

@@ -37,7 +37,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    const PartContext m_context;
+    const PartContext &m_context;
     ActModels *m_models;
     QListWidget *m_list;
     QAction *m_open;

@@ -88,7 +88,7 @@ private:
     void showPanelPlace();
     void writeStampList();
 
-    const PartContext m_context;
+    const PartContext &m_context;
     LayoutStore *m_layout;
     StampCommands *m_stamp;
     QTimer *m_automateTimer;
