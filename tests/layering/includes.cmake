@@ -1,0 +1,41 @@
+# Checks the #include lines of each layer's folder under src/ against cmake/layers.cmake,
+# code that one platform's build never compiles included: no header of a higher layer,
+# no path that climbs out of a folder, and no folder of src/ left out of the layers.
+#   cmake -DSOURCE_DIR=<src folder> -P includes.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/layers.cmake)
+set(known ${SORELANE_LAYERS} ${SORELANE_TOP_LAYER})
+set(faults "")
+
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(entry ${entries})
+    if(IS_DIRECTORY ${SOURCE_DIR}/${entry} AND NOT entry IN_LIST known)
+        string(APPEND faults "src/${entry}/ is in no layer of cmake/layers.cmake\n")
+    endif()
+endforeach()
+
+foreach(layer ${SORELANE_LAYERS})
+    file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*)
+    foreach(file ${files})
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+        foreach(line ${lines})
+            if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
+                continue()
+            endif()
+            set(path ${CMAKE_MATCH_1})
+            if(path MATCHES "(^|/)\\.\\.(/|$)")
+                string(APPEND faults "src/${name}: \"${path}\" climbs out of its folder\n")
+            elseif(path MATCHES "^([^/]+)/")
+                set(top ${CMAKE_MATCH_1})
+                if(top IN_LIST known AND NOT top IN_LIST SORELANE_LAYER_${layer})
+                    string(APPEND faults "src/${name}: ${layer} includes \"${path}\", of a higher layer\n")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults)
+    message(FATAL_ERROR "Layers broken:\n${faults}")
+endif()
