@@ -2,9 +2,12 @@
 #include "core/appinfo.h"
 #include "core/clock.h"
 #include "programfixture.h"
+#include "sheet/sheet.h"
+#include "sheet/stamplabel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 // Layout files as the tests and the Windows program know them, loaded and saved again:
@@ -48,6 +51,22 @@ QByteArray fromKept(QByteArray bytes)
 {
     return bytes.replace("@APP@", App_Folder().toUtf8())
         .replace("@@USER@.INI", userPart(Get_UserName()));
+}
+
+// The stamp sizes itself to its text: its width is the font's, which differs from one
+// system to another. It stands as @NOTE_Z@ in the kept layout files once found equal to
+// the label's.
+QByteArray maskStampWidth(const QByteArray &bytes, int width)
+{
+    const bool utf16 = bytes.startsWith("\xFF\xFE");
+    QString text = utf16 ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
+                                              bytes.size() / 2)
+                         : QString::fromLatin1(bytes);
+    const QRegularExpression zLine(QStringLiteral("(\\[NOTE\\][^\\[]*?\r\nZ=)%1\r\n").arg(width));
+    text.replace(zLine, QStringLiteral("\\1@NOTE_Z@\r\n"));
+    if (!utf16)
+        return text.toLatin1();
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
 
 QByteArray readFile(const QString &path, bool *exists = nullptr)
@@ -104,8 +123,10 @@ void TestLayoutBytes::savedAsBefore()
     for (const char *file : kFiles) {
         const QString kept = kData + name + QStringLiteral("/out/") + QLatin1String(file);
         bool saved = false;
-        const QByteArray bytes = toKept(readFile(pathFor(f, QLatin1String(file)), &saved),
-                                        qstrcmp(file, "settings.INI") == 0);
+        QByteArray bytes = toKept(readFile(pathFor(f, QLatin1String(file)), &saved),
+                                  qstrcmp(file, "settings.INI") == 0);
+        if (qstrcmp(file, "layout.INI") == 0)
+            bytes = maskStampWidth(bytes, f.sheet()->note()->width());
         QVERIFY2(saved, file);
         if (writeKept) {
             QDir().mkpath(kData + name + QStringLiteral("/out"));
@@ -117,7 +138,9 @@ void TestLayoutBytes::savedAsBefore()
         bool known = false;
         const QByteArray expected = readFile(kept, &known);
         QVERIFY2(known, qPrintable(kept));
-        QCOMPARE(QString::fromLatin1(bytes), QString::fromLatin1(expected));
+        // Line by line first, to show where they part.
+        QCOMPARE(QString::fromLatin1(bytes).split(u'\n'),
+                 QString::fromLatin1(expected).split(u'\n'));
         QCOMPARE(bytes, expected);
     }
 }
