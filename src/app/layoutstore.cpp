@@ -19,7 +19,8 @@
 #include "core/formpaths.h"
 #include "core/ini.h"
 #include "core/textfile.h"
-#include "sheet/actvalues.h"
+#include "document/layouttable.h"
+#include "document/sheetdocument.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/printablefont.h"
@@ -44,74 +45,6 @@ QString s(const char *text)
 }
 
 const QString kDefautImage = QStringLiteral("feuille_de_soin_medecin.jpg");
-
-const char *const kIdentity[] = {"NOM", "MATRICULE", "DDN", "ADRESSE"};
-
-// Platform colour integers keep red in the low byte.
-int colourToInt(const QColor &c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-QColor colourFromInt(int value, const QColor &fallback)
-{
-    if (value < 0)
-        return fallback; // a system colour: keep the present one
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-// Places and sizes as a file may give them, kept to a sane range.
-int readCoordinate(const QString &section, const QString &key, int def, const QString &file)
-{
-    return Bounded_Coordinate(Ini_ReadInteger(section, key, def, file));
-}
-
-int readSize(const QString &section, const QString &key, int def, const QString &file)
-{
-    return Bounded_Size(Ini_ReadInteger(section, key, def, file));
-}
-
-// A field's height is this program's own key beside its place: the Windows program reads X,
-// Y and Z only, and made each edit's height follow its font, where here placing sets it.
-enum class Height
-{
-    Kept,
-    Stored
-};
-
-void readPlace(QWidget *widget, const QString &section, const QString &file,
-               Height height = Height::Kept)
-{
-    const QRect g = widget->geometry();
-    const int x = readCoordinate(section, s("X"), g.x(), file);
-    const int y = readCoordinate(section, s("Y"), g.y(), file);
-    const int z = readSize(section, s("Z"), g.width(), file);
-    const int h =
-        height == Height::Stored ? readSize(section, s("H"), g.height(), file) : g.height();
-    widget->setGeometry(x, y, z, h);
-}
-
-void writePlace(const QWidget *widget, const QString &section, const QString &file,
-                Height height = Height::Kept)
-{
-    Ini_WriteInteger(section, s("X"), widget->x(), file);
-    Ini_WriteInteger(section, s("Y"), widget->y(), file);
-    Ini_WriteInteger(section, s("Z"), widget->width(), file);
-    if (height == Height::Stored)
-        Ini_WriteInteger(section, s("H"), widget->height(), file);
-}
-
-void addStyles(QFont &font, const QString &section, bool boldDefault, const QString &file)
-{
-    if (Ini_ReadBool(section, s("BOLD"), boldDefault, file))
-        font.setBold(true);
-    if (Ini_ReadBool(section, s("ITALIC"), false, file))
-        font.setItalic(true);
-    if (Ini_ReadBool(section, s("UNDERLINE"), false, file))
-        font.setUnderline(true);
-    if (Ini_ReadBool(section, s("STRIKEOUT"), false, file))
-        font.setStrikeOut(true);
-}
 
 // The picture of a form file, read ahead at start when it could be.
 bool readPicture(const QString &path, FormImage *image, QString *error, PicturePreload *preload)
@@ -154,14 +87,6 @@ void showBuiltInUnlessShown(FormImage *image)
         image->setPicture(QImage(QStringLiteral(":/feuille_de_soin_medecin.jpg")));
 }
 
-void writeStyles(const QFont &font, const QString &section, const QString &file)
-{
-    Ini_WriteBool(section, s("BOLD"), font.bold(), file);
-    Ini_WriteBool(section, s("ITALIC"), font.italic(), file);
-    Ini_WriteBool(section, s("UNDERLINE"), font.underline(), file);
-    Ini_WriteBool(section, s("STRIKEOUT"), font.strikeOut(), file);
-}
-
 } // namespace
 
 LayoutStore::LayoutStore(const PartContext &context) : QObject(context.window), m_context(context)
@@ -183,25 +108,22 @@ void LayoutStore::load()
             w.dialogs->error(failure);
     });
     w.guarded(routine, [this] { loadPaths(); });
+    // What the file does not name keeps its present value.
+    w.sheet->updateDocument();
     w.guarded(routine, [this] { loadImage(); });
-    w.guarded(routine, [&w] {
-        const PathState &paths = *w.paths;
-        ImagePanel *panel = w.panel;
-        const QRect g = panel->geometry();
-        panel->setGeometry(readCoordinate(s("IMAGE"), s("X"), g.x(), paths.FORM_INI),
-                           readCoordinate(s("IMAGE"), s("Y"), g.y(), paths.FORM_INI),
-                           readSize(s("IMAGE"), s("W"), g.width(), paths.FORM_INI),
-                           readSize(s("IMAGE"), s("H"), g.height(), paths.FORM_INI));
-        panel->image()->show();
+    w.guarded(routine, [this, &w] {
+        LayoutState state = layoutState();
+        LoadLayoutPart(LayoutPart::Image, state);
+        w.panel->image()->show();
         w.window->setWindowTitle(
-            QStringLiteral("%1@%2").arg(paths.NOM_MODELES, paths.ACTE_COURANT));
+            QStringLiteral("%1@%2").arg(w.paths->NOM_MODELES, w.paths->ACTE_COURANT));
         w.commands->setChecked(s("mnu_CacheImage"), false);
     });
     w.guarded(routine, [this] { loadEdits(); });
-    w.guarded(routine, [this] { loadFreeFields(); });
-    w.guarded(routine, [this] { loadDates(); });
-    w.guarded(routine, [this] { loadStamp(); });
-    w.guarded(routine, [this] { loadOriente(); });
+    w.guarded(routine, [this] { loadPart(int(LayoutPart::Edits)); }); // the free fields
+    w.guarded(routine, [this] { loadPart(int(LayoutPart::Dates)); });
+    w.guarded(routine, [this] { loadPart(int(LayoutPart::Stamp)); });
+    w.guarded(routine, [this] { loadPart(int(LayoutPart::Oriente)); });
     w.guarded(routine, [this] { loadLists(); });
     w.guarded(routine, [this] { loadValues(); });
 }
@@ -344,101 +266,36 @@ void LayoutStore::writeDefaultImage()
     }
 }
 
+LayoutState LayoutStore::layoutState() const
+{
+    LayoutState state;
+    state.document = m_context.sheet->document();
+    state.paths = m_context.paths;
+    state.createFreeField = [this](int n, const QRect &rect) {
+        Create_CompoEdit(m_context, n, s("NOUVEAU"), QString(), rect.x(), rect.y(), rect.width());
+    };
+    return state;
+}
+
 void LayoutStore::loadEdits()
 {
-    const QString &file = m_context.paths->FORM_INI;
-    Sheet *sheet = m_context.sheet;
-    const QFont nomFont = sheet->edit(s("NOM"))->font();
-    const int size =
-        Bounded_FontSize(Ini_ReadInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file));
-    const QString family = Ini_ReadString(s("TEXTES"), s("FONT"), nomFont.family(), file);
-    const bool border = Ini_ReadBool(s("TEXTES"), s("ENCADRE"), true, file);
-    const bool threeD = Ini_ReadBool(s("TEXTES"), s("3D"), false, file);
-    for (SheetEdit *edit : sheet->edits()) {
-        readPlace(edit, edit->objectName(), file, Height::Stored);
-        edit->clear();
-        QFont font = edit->font();
-        if (size > 0)
-            font.setPointSize(size);
-        font.setFamily(family);
-        addStyles(font, s("TEXTES"), false, file);
-        edit->setFont(PrintableFont(font));
-        edit->setBorder(border);
-        edit->setThreeD(threeD);
-    }
-    SheetEdit *nom = sheet->edit(s("NOM"));
-    m_context.commands->setChecked(s("mnu_Border"), nom->hasBorder());
-    m_context.commands->setChecked(s("mnu_3D"), nom->threeD());
+    LayoutState state = layoutState();
+    SheetDocument *doc = state.document;
+    LoadLayoutPart(LayoutPart::Edits, state);
+    for (const QString &name : doc->editOrder())
+        doc->setText(name, QString());
+    LoadLayoutPart(LayoutPart::Texts, state);
+    m_context.commands->setChecked(s("mnu_Border"), doc->field(FieldId::NOM).border);
+    m_context.commands->setChecked(s("mnu_3D"), doc->field(FieldId::NOM).threeD);
 }
 
-void LayoutStore::loadFreeFields()
+void LayoutStore::loadPart(int part)
 {
-    const QString &file = m_context.paths->FORM_INI;
-    const int count = Ini_ReadInteger(s("NOUVEAUX"), s("N"), 0, file);
-    for (int n = 1; n <= count; ++n) {
-        const QString name = Ini_ReadString(s("NOUVEAUX"), QString::number(n), QString(), file);
-        if (name.isEmpty())
-            break;
-        const int x = readCoordinate(name, s("X"), 100, file);
-        const int y = readCoordinate(name, s("Y"), 100, file);
-        const int z = readSize(name, s("Z"), 100, file);
-        // A second load in the same run (another form image) finds the fields of the first:
-        // they take their recorded place instead of failing as duplicates.
-        if (SheetEdit *existing = m_context.sheet->edit(s("NOUVEAU_") + QString::number(n))) {
-            existing->setGeometry(x, y, z, readSize(name, s("H"), existing->height(), file));
-            continue;
-        }
-        Create_CompoEdit(m_context, n, s("NOUVEAU"), QString(), x, y, z);
-        // Made with the height of its font, unless placing gave it another.
-        if (SheetEdit *made = m_context.sheet->edit(s("NOUVEAU_") + QString::number(n)))
-            made->resize(z, readSize(name, s("H"), made->height(), file));
-    }
-}
-
-void LayoutStore::loadDates()
-{
-    const QString &file = m_context.paths->FORM_INI;
-    for (DateEdit *date : m_context.sheet->dateEdits()) {
-        readPlace(date, date->objectName(), file, Height::Stored);
-        if (date->objectName() == QLatin1String("DDG"))
-            date->setText(Ini_ReadString(s("DDG"), s("TEXTE"), date->text(), file));
-    }
-}
-
-void LayoutStore::loadStamp()
-{
-    const QString &file = m_context.paths->FORM_INI;
-    StampLabel *note = m_context.sheet->note();
-    const QString section = s("NOTE");
-    note->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
-    QRect g = note->geometry();
-    g.moveLeft(readCoordinate(section, s("X"), g.x(), file));
-    g.moveTop(readCoordinate(section, s("Y"), g.y(), file));
-    g.setWidth(readSize(section, s("Z"), g.width(), file));
-    note->setGeometry(g);
-    note->setText(Ini_ReadString(section, s("TEXTE"), note->text(), file));
-    QFont font = note->font();
-    addStyles(font, section, true, file);
-    const int size = Bounded_FontSize(Ini_ReadInteger(section, s("SIZE"), font.pointSize(), file));
-    if (size > 0)
-        font.setPointSize(size);
-    font.setFamily(Ini_ReadString(section, s("FONT"), font.family(), file));
-    note->setFont(PrintableFont(font));
-    note->setTextColor(
-        colourFromInt(Ini_ReadInteger(section, s("COLOR"), colourToInt(note->textColor()), file),
-                      note->textColor()));
-    note->setAngle(Ini_ReadInteger(section, s("ANGLE"), 0, file));
-}
-
-void LayoutStore::loadOriente()
-{
-    const QString &file = m_context.paths->FORM_INI;
-    AutoSizeLabel *oriente = m_context.sheet->oriente();
-    const QString section = s("ORIENTE");
-    oriente->setVisible(Ini_ReadBool(section, s("VISIBLE"), true, file));
-    oriente->move(readCoordinate(section, s("X"), oriente->x(), file),
-                  readCoordinate(section, s("Y"), oriente->y(), file));
-    oriente->setText(Ini_ReadString(section, s("TEXTE"), oriente->text(), file));
+    LayoutState state = layoutState();
+    if (LayoutPart(part) == LayoutPart::Edits)
+        LoadFreeFields(state);
+    else
+        LoadLayoutPart(LayoutPart(part), state);
 }
 
 namespace {
@@ -470,24 +327,12 @@ void LayoutStore::loadLists()
 
 void LayoutStore::loadValues()
 {
-    Sheet *sheet = m_context.sheet;
-    for (const char *key : kIdentity) {
-        const QString name = s(key);
-        const QString def = name == QLatin1String("NOM") ? s("TARTAMPION HUGUETTE") : QString();
-        const QString value = Ini_ReadString(s("IDENTITE"), name, def);
-        if (SheetEdit *edit = sheet->edit(name))
-            edit->setText(value);
-        else
-            sheet->dateEdit(name)->setText(value);
-    }
+    LayoutState state = layoutState();
+    LoadLayoutPart(LayoutPart::Settings, state);
     const QString today = Today().toString(QStringLiteral("dd/MM/yyyy"));
-    sheet->dateEdit(s("DATE"))->setText(today);
-    sheet->dateEdit(s("DATE_ACTE"))->setText(today);
-
-    const QString &file = m_context.paths->FORM_INI;
-    for (const ActValueKey &value : ActValueKeys())
-        sheet->edit(value.field)
-            ->setText(Ini_ReadString(value.section, value.key, value.absent, file));
+    state.document->setText(FieldId::DATE, today);
+    state.document->setText(FieldId::DATE_ACTE, today);
+    LoadLayoutPart(LayoutPart::ActValues, state);
 }
 
 void LayoutStore::save()
@@ -500,78 +345,25 @@ void LayoutStore::save()
                                    .arg(QDir::toNativeSeparators(paths.FORM_INI)));
         return;
     }
-    const QString &file = paths.FORM_INI;
     m_lastSaveFileCount = 0;
-    IniBatch batch;
-
-    Ini_WriteString(s("DEFAUT"), s("IMAGE"), paths.FORM_IMAGE);
-    Ini_WriteString(s("DEFAUT"), s("INI"), paths.FORM_INI);
-    for (const char *key : kIdentity) {
-        const QString name = s(key);
-        const SheetEdit *edit = sheet->edit(name);
-        Ini_WriteString(s("IDENTITE"), name, edit ? edit->text() : sheet->dateEdit(name)->text());
-    }
-    Ini_WriteString(s("ACTE"), paths.DOSSIER_MODELES, paths.ACTE_COURANT);
-
-    for (const ActValueKey &value : ActValueKeys())
-        Ini_WriteString(value.section, value.key, sheet->edit(value.field)->text(), file);
-
-    const QString options = s("OPTIONS");
-    Ini_WriteBool(options, s("VERROU"), w.commands->isChecked(s("mnu_VERROU")));
+    sheet->updateDocument();
+    LayoutState state = layoutState();
+    ViewOptions view = state.document->viewOptions();
+    view.locked = w.commands->isChecked(s("mnu_VERROU"));
+    view.framed = w.commands->isChecked(s("mnu_Border"));
+    view.threeD = w.commands->isChecked(s("mnu_3D"));
+    state.document->setViewOptions(view);
     if (OptionsWindow *presentation = w.tools->options()) {
-        Ini_WriteBool(options, s("AFFICHE"), !presentation->isHidden());
-        Ini_WriteInteger(options, s("X"), presentation->x());
-        Ini_WriteInteger(options, s("Y"), presentation->y());
+        state.tools.hasOptions = true;
+        state.tools.optionsShown = !presentation->isHidden();
+        state.tools.optionsPlace = presentation->pos();
     }
-    Ini_WriteBool(options, s("TAMPON"), !sheet->note()->isHidden());
-    if (HistoryWindow *history = w.tools->history())
-        Ini_WriteBool(s("HISTORIQUE"), s("AFFICHE"), !history->isHidden());
-
-    const ImagePanel *panel = w.panel;
-    Ini_WriteInteger(s("IMAGE"), s("X"), panel->x(), file);
-    Ini_WriteInteger(s("IMAGE"), s("Y"), panel->y(), file);
-    Ini_WriteInteger(s("IMAGE"), s("W"), panel->width(), file);
-    Ini_WriteInteger(s("IMAGE"), s("H"), panel->height(), file);
-    Ini_WriteBool(s("IMAGE"), s("VISIBLE"), !panel->image()->isHidden(), file);
-
-    const QFont nomFont = sheet->edit(s("NOM"))->font();
-    writeStyles(nomFont, s("TEXTES"), file);
-    Ini_WriteInteger(s("TEXTES"), s("SIZE"), nomFont.pointSize(), file);
-    Ini_WriteString(s("TEXTES"), s("FONT"), nomFont.family(), file);
-    Ini_WriteBool(s("TEXTES"), s("ENCADRE"), w.commands->isChecked(s("mnu_Border")), file);
-    Ini_WriteBool(s("TEXTES"), s("3D"), w.commands->isChecked(s("mnu_3D")), file);
-
-    for (const DateEdit *date : sheet->dateEdits()) {
-        writePlace(date, date->objectName(), file, Height::Stored);
-        Ini_WriteString(date->objectName(), s("TEXTE"), date->text(), file);
+    if (HistoryWindow *history = w.tools->history()) {
+        state.tools.hasHistory = true;
+        state.tools.historyShown = !history->isHidden();
     }
-
-    const StampLabel *note = sheet->note();
-    const QString noteSection = s("NOTE");
-    Ini_WriteBool(noteSection, s("VISIBLE"), !note->isHidden(), file);
-    writePlace(note, noteSection, file);
-    Ini_WriteString(noteSection, s("TEXTE"), note->text(), file);
-    writeStyles(note->font(), noteSection, file);
-    Ini_WriteInteger(noteSection, s("SIZE"), note->font().pointSize(), file);
-    Ini_WriteString(noteSection, s("FONT"), note->font().family(), file);
-    Ini_WriteInteger(noteSection, s("COLOR"), colourToInt(note->textColor()), file);
-    Ini_WriteInteger(noteSection, s("ANGLE"), note->angle(), file);
-
-    const QLabel *oriente = sheet->oriente();
-    Ini_WriteBool(s("oriente"), s("VISIBLE"), !oriente->isHidden(), file);
-    Ini_WriteInteger(s("oriente"), s("X"), oriente->x(), file);
-    Ini_WriteInteger(s("oriente"), s("Y"), oriente->y(), file);
-    Ini_WriteString(s("oriente"), s("TEXTE"), oriente->text(), file);
-
-    int count = 0;
-    for (const SheetEdit *edit : sheet->edits()) {
-        if (edit->objectName().contains(QLatin1String("NOUVEAU_")) && !edit->text().isEmpty()) {
-            ++count;
-            Ini_WriteInteger(s("NOUVEAUX"), s("N"), count, file);
-            Ini_WriteString(s("NOUVEAUX"), QString::number(count), edit->objectName(), file);
-        }
-        writePlace(edit, edit->objectName(), file, Height::Stored);
-    }
+    IniBatch batch;
+    SaveLayout(state);
 
     batch.commit();
     m_lastSaveFileCount = batch.filesWritten();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/partcontext.h"
+#include "document/layouttable.h"
 
 #include <QObject>
 #include <QStringList>
@@ -38,11 +39,9 @@ private:
     void loadPaths();
     void loadImage();
     void writeDefaultImage();
+    LayoutState layoutState() const;
     void loadEdits();
-    void loadFreeFields();
-    void loadDates();
-    void loadStamp();
-    void loadOriente();
+    void loadPart(int part);
     void loadLists();
     void loadValues();
 

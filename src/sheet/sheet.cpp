@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "document/fieldcatalogue.h"
+#include "document/sheetdocument.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/printablefont.h"
@@ -9,8 +10,10 @@
 #include "sheet/stamplabel.h"
 #include "sheet/uniformlist.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <vector>
 
 namespace {
@@ -48,13 +51,150 @@ void nameForScreenReaders(QWidget *widget, FieldKind kind, const QString &hint)
 
 } // namespace
 
-Sheet::Sheet(ImagePanel *panel, Lists lists) : QObject(panel), m_panel(panel)
+Sheet::Sheet(ImagePanel *panel, Lists lists)
+    : QObject(panel), m_panel(panel), m_document(new SheetDocument(this))
 {
     setObjectName(QStringLiteral("Sheet"));
-    CheckFieldCatalogue();
     build(lists);
     applyDesign();
     applyTabOrder();
+    updateDocument();
+    bindDocument();
+}
+
+void Sheet::bindDocument()
+{
+    for (QWidget *widget : std::as_const(m_fixed))
+        bindWidget(widget);
+    connect(m_document, &SheetDocument::fieldChanged, this, &Sheet::applyField);
+    connect(m_document, &SheetDocument::stampChanged, this, &Sheet::applyStamp);
+    connect(m_document, &SheetDocument::presentationChanged, this, &Sheet::applyPresentation);
+}
+
+void Sheet::bindWidget(QWidget *widget)
+{
+    const QString name = widget->objectName();
+    widget->installEventFilter(this);
+    if (auto *edit = qobject_cast<SheetEdit *>(widget)) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, name] { m_document->setText(name, edit->text()); });
+    } else if (auto *date = qobject_cast<DateEdit *>(widget)) {
+        connect(date, &DateEdit::textChanged, this,
+                [this, date, name] { m_document->setText(name, date->text()); });
+    }
+}
+
+// Shown or hidden, a widget tells it even when its window was never on the screen.
+bool Sheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_note) {
+            if (!m_taking && m_document->stamp().visible == widget->isHidden()) {
+                StampState stamp = m_document->stamp();
+                stamp.visible = !widget->isHidden();
+                const QScopedValueRollback<bool> taking(m_taking, true);
+                m_document->setStamp(stamp);
+            }
+        } else if (!m_taking) {
+            const QScopedValueRollback<bool> taking(m_taking, true);
+            m_document->setHidden(widget->objectName(), widget->isHidden());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Sheet::takeField(QWidget *widget)
+{
+    const QString name = widget->objectName();
+    m_document->setRect(name, widget->geometry());
+    m_document->setFont(name, widget->font());
+    m_document->setHidden(name, widget->isHidden());
+    if (auto *edit = qobject_cast<SheetEdit *>(widget)) {
+        m_document->setText(name, edit->text());
+        m_document->setFrame(name, edit->hasBorder(), edit->threeD());
+    } else if (auto *date = qobject_cast<DateEdit *>(widget)) {
+        m_document->setText(name, date->text());
+    } else if (widget == m_oriente) {
+        m_document->setText(name, m_oriente->text());
+    }
+}
+
+void Sheet::updateDocument()
+{
+    const QScopedValueRollback<bool> taking(m_taking, true);
+    for (QWidget *widget : std::as_const(m_byName)) {
+        if (widget != m_note)
+            takeField(widget);
+    }
+    StampState stamp = m_document->stamp();
+    stamp.text = m_note->text();
+    stamp.rect = m_note->geometry();
+    stamp.font = m_note->font();
+    stamp.colour = m_note->textColor();
+    stamp.angle = m_note->angle();
+    stamp.visible = !m_note->isHidden();
+    m_document->setStamp(stamp);
+    Presentation presentation = m_document->presentation();
+    presentation.panel = m_panel->geometry();
+    presentation.imageShown = !m_panel->image()->isHidden();
+    m_document->setPresentation(presentation);
+}
+
+void Sheet::applyField(const QString &name, FieldAspects what)
+{
+    QWidget *widget = field(name);
+    const FieldState *state = m_document->field(name);
+    if (m_taking || !widget || !state)
+        return;
+    if (what & FieldAspect::Place && widget->geometry() != state->rect)
+        widget->setGeometry(state->rect);
+    if (what & FieldAspect::Font) {
+        const QFont font = PrintableFont(state->font);
+        if (widget->font() != font)
+            widget->setFont(font);
+    }
+    if (what & FieldAspect::Hiding)
+        widget->setVisible(!state->hidden);
+    auto *edit = qobject_cast<SheetEdit *>(widget);
+    if (what & FieldAspect::Frame && edit) {
+        edit->setBorder(state->border);
+        edit->setThreeD(state->threeD);
+    }
+    if (what & FieldAspect::Text) {
+        if (edit && edit->text() != state->text)
+            edit->setText(state->text);
+        else if (auto *date = qobject_cast<DateEdit *>(widget); date && date->text() != state->text)
+            date->setText(state->text);
+        else if (widget == m_oriente && m_oriente->text() != state->text)
+            m_oriente->setText(state->text);
+    }
+}
+
+void Sheet::applyStamp()
+{
+    if (m_taking)
+        return;
+    const StampState &stamp = m_document->stamp();
+    m_note->setVisible(stamp.visible);
+    if (m_note->geometry() != stamp.rect)
+        m_note->setGeometry(stamp.rect);
+    m_note->setText(stamp.text);
+    const QFont font = PrintableFont(stamp.font);
+    if (m_note->font() != font)
+        m_note->setFont(font);
+    m_note->setTextColor(stamp.colour);
+    m_note->setAngle(stamp.angle);
+}
+
+void Sheet::applyPresentation()
+{
+    if (m_taking)
+        return;
+    const Presentation &presentation = m_document->presentation();
+    if (m_panel->geometry() != presentation.panel)
+        m_panel->setGeometry(presentation.panel);
+    m_panel->image()->setVisible(presentation.imageShown);
 }
 
 void Sheet::build(Lists lists)
@@ -258,6 +398,12 @@ SheetEdit *Sheet::createFreeField(int number, const QString &prefix, const QStri
     edit->show();
     m_edits.append(edit);
     addField(edit);
+    m_document->addFreeField(number, prefix, text, edit->geometry());
+    {
+        const QScopedValueRollback<bool> taking(m_taking, true);
+        takeField(edit);
+    }
+    bindWidget(edit);
     Q_EMIT freeFieldCreated(edit);
     return edit;
 }
@@ -270,5 +416,6 @@ void Sheet::removeFreeField(SheetEdit *field)
     // Its name is free again: a later field may take it.
     m_byName.remove(field->objectName());
     m_editByName.remove(field->objectName());
+    m_document->removeFreeField(field->objectName());
     delete field;
 }

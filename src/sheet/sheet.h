@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/sheetstate.h"
 #include "sheet/autosizelabel.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QString>
 
 class DateEdit;
+class SheetDocument;
 class ImagePanel;
 class QListWidget;
 class QWidget;
@@ -32,6 +34,13 @@ public:
     explicit Sheet(ImagePanel *panel, Lists lists = Lists::Made);
 
     ImagePanel *panel() const { return m_panel; }
+
+    // The sheet's document, which the widgets show: a change of the document moves or
+    // refills its widget; texts and hiding typed or set on a widget reach it at once.
+    SheetDocument *document() const { return m_document; }
+    // Takes into the document what the widgets are now besides: places and sizes (a widget
+    // never shown tells no move), fonts, frames, the stamp, the picture's place.
+    void updateDocument();
 
     // Every single-line edit in the window's order: the fixed text and tick fields in
     // catalogue order, then the free text fields in creation order.
@@ -62,13 +71,24 @@ public:
 Q_SIGNALS:
     void freeFieldCreated(SheetEdit *field);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build(Lists lists);
+    void bindDocument();
+    void bindWidget(QWidget *widget);
+    void applyField(const QString &name, FieldAspects what);
+    void applyStamp();
+    void applyPresentation();
+    void takeField(QWidget *widget);
     void applyTabOrder();
     void addField(QWidget *widget);
     bool nameTaken(const QString &name) const;
 
     ImagePanel *m_panel;
+    SheetDocument *m_document;
+    bool m_taking = false; // the document is being given the widgets' state
     QList<SheetEdit *> m_edits;
     QList<DateEdit *> m_dates;
     QList<QWidget *> m_fixed;

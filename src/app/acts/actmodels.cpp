@@ -9,7 +9,7 @@
 #include "core/bounds.h"
 #include "core/formpaths.h"
 #include "core/ini.h"
-#include "sheet/actvalues.h"
+#include "document/actvalues.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"

@@ -1,4 +1,4 @@
-#include "sheet/actvalues.h"
+#include "document/actvalues.h"
 
 const std::vector<ActValueKey> &ActValueKeys()
 {
