@@ -5,6 +5,7 @@
 #include "app/formpos.h"
 #include "app/partcontext.h"
 #include "app/print/calibrationpage.h"
+#include "app/print/jobsize.h"
 #include "app/print/printersetupdialog.h"
 #include "app/print/printlook.h"
 #include "app/print/printorigin.h"
@@ -232,6 +233,10 @@ void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure,
         SheetPage page = SheetPage::capture(*sheet, m_context.clientContent);
         if (proof)
             page.addFormImage(panel->image(), m_context.clientContent);
+        if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
+            PrintJob_CheckFits(
+                *printer, [&](QPainter &painter) { page.paint(painter, placement); }, failure);
+        }
         paintPage(device, page, placement, failure);
     } catch (...) {
         printing = std::current_exception();
@@ -341,13 +346,17 @@ void PrintCommand::printCalibrationPage(QPrinter &printer)
     const PagePlacement placement = prepareJob(printer);
     const QString failure = failureText(printer);
     checkQueueTakesJobs(printer, failure);
+    const auto paintCalibration = [&](QPainter &painter) {
+        Calibration::PaintPage(painter, placement.origin,
+                               printer.pageLayout().fullRect(QPageLayout::Millimeter).size(),
+                               isQueue(printer) ? printer.printerName() : QString());
+    };
+    PrintJob_CheckFits(printer, paintCalibration, failure);
     const PrintQueueCheck check(isQueue(printer) ? printer.printerName() : QString());
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(failure);
-    Calibration::PaintPage(painter, placement.origin,
-                           printer.pageLayout().fullRect(QPageLayout::Millimeter).size(),
-                           isQueue(printer) ? printer.printerName() : QString());
+    paintCalibration(painter);
     endPage(painter, printer, failure);
     checkJobArrived(check, failure);
 }

@@ -4,10 +4,12 @@
 #include "app/commands.h"
 #include "app/mainwindow.h"
 #include "app/print/calibrationpage.h"
+#include "app/print/printcommand.h"
 #include "app/print/printercorrection.h"
 #include "app/print/printersetupdialog.h"
 #include "app/print/printqueue.h"
 #include "app/program.h"
+#include "core/ini.h"
 #include "pdftools.h"
 #include "programprocess.h"
 #include "scripteddialogs.h"
@@ -15,6 +17,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
+#include "testfiles.h"
 #include "testhome.h"
 
 #include <QAction>
@@ -32,7 +35,11 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
+#include <csignal>
 #include <functional>
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -317,6 +324,8 @@ private Q_SLOTS:
     void previewPrintTellsARefusal();
     void everyPathPrintsA4OnALetterPrinter();
     void theJobSentIsAskedAboutByItsNumber();
+    void jobOverTheFileSizeLimitIsNotSent();
+    void windowPrintOverTheFileSizeLimitIsTold();
 
 private:
     QString title(const char *what) const;
@@ -709,6 +718,92 @@ void TestCups::theJobSentIsAskedAboutByItsNumber()
     const QString queued = waitForJob(name, start);
     QVERIFY(!queued.isEmpty());
     QFile::remove(queued);
+}
+
+// Under a file-size limit (ulimit -f) the job's spool file stops growing at the limit, and
+// was sent cut all the same: now nothing goes, and the terminal says why.
+void TestCups::jobOverTheFileSizeLimitIsNotSent()
+{
+    // A form picture of its own gives the jobs a title of their own (the window's caption).
+    const QString form = title("limite").toUpper();
+    QVERIFY(QFile::copy(m_home->file(s("feuille_de_soin_medecin.jpg")),
+                        m_home->file(form + s(".jpg"))));
+    Ini_WriteString(s("DEFAUT"), s("IMAGE"), m_home->file(form + s(".jpg")),
+                    m_home->file(s("sorelane.INI")));
+    const QDateTime start = QDateTime::currentDateTime();
+    QTest::qWait(1100);
+    // The proof holds the form picture, some 200 KB; the texts alone take some 10 KB.
+    const qint64 limit = 100 * 1024;
+    const ProgramRun proof =
+        RunSorelane(m_home->path(), {s("--print"), kPlain, s("--proof")}, {}, limit);
+    QCOMPARE(proof.exitCode, 1);
+    QVERIFY2(proof.err.contains(s("Impossible d'imprimer sur %1 : fichier trop grand").arg(kPlain)),
+             qPrintable(proof.err));
+    QVERIFY2(proof.err.contains(s("Rien n'a été imprimé.")), qPrintable(proof.err));
+    const ProgramRun texts = RunSorelane(m_home->path(), {s("--print"), kPlain}, {}, limit);
+    QVERIFY2(texts.exitCode == 0, qPrintable(texts.err));
+    // The queue takes its jobs in order: once the second has come, the first would be there.
+    const QString queued = waitForJob(form, start);
+    QVERIFY(!queued.isEmpty());
+    QCOMPARE(CountPdfImages(queued), 0);
+    const QStringList sent =
+        QDir(cupsPdfFolder()).entryList({QStringLiteral("*%1*").arg(form)}, QDir::Files);
+    QCOMPARE(sent.size(), 1);
+    QFile::remove(queued);
+}
+
+// The window's "&Imprimer" under such a limit, onto a queue and into a PDF file: told, and
+// neither job nor file written; lifted, the same prints.
+void TestCups::windowPrintOverTheFileSizeLimitIsTold()
+{
+#ifdef Q_OS_WIN
+    QSKIP("no file-size limit on Windows");
+#else
+    const QString file = m_home->file(s("fiche.pdf"));
+    WriteBytes(file, "%PDF-1.4 the old one");
+    rlimit saved = {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    });
+    // The page of texts alone takes some 10 KB.
+    rlimit limit = saved;
+    limit.rlim_cur = 4 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const QDateTime start = QDateTime::currentDateTime();
+    const QString cut = printTo(kPlain);
+    m_dialogs->printAnswers = {true};
+    m_dialogs->choiceAnswers = {0};
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    };
+    m_program->mainWindow()->commands()->get(s("btn_IMPRIMER"))->trigger();
+    const QString reason = s(" : fichier trop grand pour la taille permise (le travail "
+                             "d'impression atteint la limite de 4 Ko que le système met à la "
+                             "taille des fichiers). ");
+    QCOMPARE(
+        errors(m_dialogs),
+        (QStringList{s("Impossible d'imprimer sur ") + kPlain + reason + s("Rien n'a été imprimé."),
+                     s("Impossible d'écrire dans ") + QDir::toNativeSeparators(file) + reason +
+                         s("Rien n'a été écrit dans ce fichier.")}));
+    QCOMPARE(ReadBytes(file), QByteArray("%PDF-1.4 the old one"));
+
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    m_dialogs->clear();
+    // As the print dialog does when a queue is chosen after a file.
+    m_program->mainWindow()->printCommand()->printer()->setOutputFileName(QString());
+    const QString whole = printTo(kPlain);
+    QVERIFY(errors(m_dialogs).isEmpty());
+    // The queue takes its jobs in order: once the second has come, the first would be there.
+    const QString queued = waitForJob(whole, start);
+    QVERIFY(!queued.isEmpty());
+    QCOMPARE(QDir(cupsPdfFolder()).entryList({QStringLiteral("*%1*").arg(cut)}, QDir::Files),
+             QStringList());
+    QFile::remove(queued);
+#endif
 }
 
 QTEST_MAIN(TestCups)
