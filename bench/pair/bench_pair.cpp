@@ -8,6 +8,7 @@
 // memory is the child's maximum resident set, from wait4, after half a second of life.
 
 #include "../citynames.h"
+#include "core/ini.h"
 #include "core/listfile.h"
 
 #include <QCollator>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -110,9 +112,12 @@ Usage reap(pid_t pid, int *status)
 struct Run
 {
     bool ok = false;
-    double mappedMs = 0; // start to the window mapped
-    double drawnMs = 0;  // start to its first drawing
-    double totalMs = 0;  // start to exit (the PDF runs)
+    double mappedMs = 0;  // start to the window mapped
+    double drawnMs = 0;   // start to its first drawing
+    double settledMs = 0; // start to its last drawing, with nothing drawn for the settle time
+    int repaints = 0;     // drawings after the first
+    int resizes = 0;      // changes of size once mapped
+    double totalMs = 0;   // start to exit (the PDF runs)
     long peakKiB = 0;
     double cpuMs = 0;
     int width = 0;  // of the window followed
@@ -131,6 +136,9 @@ public:
         m_display = XOpenDisplay(nullptr);
         if (!m_display)
             return false;
+        // Windows come and go while they are followed: one may be gone before its damage is
+        // asked for, or be input-only (a window manager's or Qt's own), which damage refuses.
+        XSetErrorHandler([](::Display *, XErrorEvent *) { return 0; });
         int error = 0;
         if (!XDamageQueryExtension(m_display, &m_damageEvent, &error))
             return false;
@@ -165,6 +173,7 @@ private:
         Window target = 0;
         double doneAt = -1;
         std::map<Window, Damage> damages;
+        std::map<Window, QSize> sizes;
         while (true) {
             const double now = nowMs();
             if (doneAt >= 0 && now >= doneAt + settleMs)
@@ -184,6 +193,7 @@ private:
                 !event.xcreatewindow.override_redirect) {
                 const Window w = event.xcreatewindow.window;
                 XSelectInput(m_display, w, StructureNotifyMask);
+                sizes[w] = QSize(event.xcreatewindow.width, event.xcreatewindow.height);
                 damages[w] = XDamageCreate(m_display, w, XDamageReportNonEmpty);
                 XSync(m_display, False);
             } else if (event.type == MapNotify && !target && damages.count(event.xmap.window) &&
@@ -194,12 +204,25 @@ private:
                     target = event.xmap.window;
                     run.mappedMs = at - start;
                     run.width = attributes.width;
+                    sizes[target] = QSize(attributes.width, attributes.height);
                 }
+            } else if (event.type == ConfigureNotify && sizes.count(event.xconfigure.window)) {
+                const QSize size(event.xconfigure.width, event.xconfigure.height);
+                QSize &known = sizes[event.xconfigure.window];
+                if (event.xconfigure.window == target && size != known)
+                    ++run.resizes;
+                known = size;
             } else if (event.type == m_damageEvent + XDamageNotify) {
                 const auto *notify = reinterpret_cast<XDamageNotifyEvent *>(&event);
                 XDamageSubtract(m_display, notify->damage, None, None);
-                if (target && notify->drawable == target && doneAt < 0) {
-                    run.drawnMs = at - start;
+                if (target && notify->drawable == target) {
+                    if (doneAt < 0)
+                        run.drawnMs = at - start;
+                    else
+                        ++run.repaints;
+                    // Each drawing puts the end off: the window is settled once it has been
+                    // left alone for the whole settle time.
+                    run.settledMs = at - start;
                     doneAt = at;
                 }
             }
@@ -216,9 +239,10 @@ private:
         run.ok = doneAt >= 0;
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
             std::fprintf(stderr,
-                         "%s: %d wide, mapped %.1f ms, drawn %.1f ms, %ld KiB, %.0f ms CPU\n",
+                         "%s: %d wide, mapped %.1f ms, drawn %.1f ms, settled %.1f ms (%d more "
+                         "drawings, %d resizes), %ld KiB, %.0f ms CPU\n",
                          qPrintable(command.args.join(u' ')), run.width, run.mappedMs, run.drawnMs,
-                         run.peakKiB, run.cpuMs);
+                         run.settledMs, run.repaints, run.resizes, run.peakKiB, run.cpuMs);
         drain();
         return run;
     }
@@ -330,6 +354,10 @@ QString preparedHome(const QTemporaryDir &root, const QString &name, const QStri
     if (!second.ok || second.width < 700 ||
         !QFile::exists(QDir(home).filePath(QStringLiteral("feuille_de_soin_medecin.jpg"))))
         qFatal("the program does not start on its window in %s", qPrintable(home));
+    // The place a close leaves, as users start the program: the runs end it without a close.
+    Ini_WriteString(QStringLiteral("sorelane"), QStringLiteral("Form1"),
+                    QStringLiteral("559:0:822:1039"),
+                    QDir(home).filePath(QStringLiteral("sorelane.INI")));
     return home;
 }
 
@@ -376,6 +404,7 @@ int main(int argc, char **argv)
 
     std::vector<double> mapped, drawn, windowPeak, pdfTime, pdfPeak, windowCpu, pdfCpu;
     std::vector<double> progDrawn, refDrawn, progPdf, refPdf, progPeak, refPeak;
+    std::vector<double> settled, progSettled, refSettled, progRepaints, refRepaints, progResizes;
     for (int i = 0; i < pairs; ++i) {
         Run p, r;
         if (i % 2 == 0) {
@@ -392,6 +421,12 @@ int main(int argc, char **argv)
         windowPeak.push_back(double(p.peakKiB) / double(r.peakKiB));
         windowCpu.push_back(p.cpuMs / r.cpuMs);
         progDrawn.push_back(p.drawnMs);
+        settled.push_back(p.settledMs / r.settledMs);
+        progSettled.push_back(p.settledMs);
+        refSettled.push_back(r.settledMs);
+        progRepaints.push_back(p.repaints);
+        refRepaints.push_back(r.repaints);
+        progResizes.push_back(p.resizes);
         refDrawn.push_back(r.drawnMs);
         progPeak.push_back(p.peakKiB / 1024.0);
         refPeak.push_back(r.peakKiB / 1024.0);
@@ -446,6 +481,11 @@ int main(int argc, char **argv)
     out << "  start to window mapped     " << spread(mapped, 2, " ×") << "\n";
     out << "  start to window drawn      " << spread(drawn, 2, " ×") << "   (program "
         << spread(progDrawn, 0, " ms") << ", reference " << spread(refDrawn, 0, " ms") << ")\n";
+    out << "  start to window settled    " << spread(settled, 2, " ×") << "   (program "
+        << spread(progSettled, 0, " ms") << ", reference " << spread(refSettled, 0, " ms") << ")\n";
+    out << "  drawings after the first   program " << spread(progRepaints, 0) << ", reference "
+        << spread(refRepaints, 0) << "; program's resizes once mapped " << spread(progResizes, 0)
+        << "\n";
     out << "  peak memory, window        " << spread(windowPeak, 2, " ×") << "   (program "
         << spread(progPeak, 1, " MiB") << ", reference " << spread(refPeak, 1, " MiB") << ")\n";
     out << "  --pdf, whole process       " << spread(pdfTime, 2, " ×") << "   (program "

@@ -1,5 +1,7 @@
 #include "app/formpos.h"
 
+#include "app/windowframe.h"
+
 #include "core/appinfo.h"
 #include "core/ini.h"
 
@@ -84,9 +86,9 @@ QRect offEach(QRect frame, QList<QRect> keepClear, const QRect &area)
 
 // Puts the window's frame at `frame`, inside the screen and off `keepClear`. With `innerSize`
 // the size is that of the inside, the frame growing around it.
-void placeFrame(QWidget *window, QRect frame, bool innerSize, const QList<QRect> &keepClear)
+void placeFrame(QWidget *window, QRect frame, bool innerSize, const QList<QRect> &keepClear,
+                const QMargins &margins)
 {
-    const QMargins margins = frameMargins(window);
     if (innerSize)
         frame.setSize(frame.size().grownBy(margins));
     const QRect area = availableArea(frame);
@@ -127,8 +129,16 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show && !m_poll.isActive())
+        if (type == QEvent::Show && !m_poll.isActive()) {
             m_poll.start();
+            // Shown but not yet mapped: with the frame the window will have (known once its
+            // native window is made on some systems, asked for on others), the window is
+            // mapped at its place and drawn once, not placed again once framed.
+            const QMargins expected = frameKnown(m_window) ? frameMargins(m_window)
+                                                           : Window_ExpectedFrameMargins(m_window);
+            if (!expected.isNull())
+                placeFrame(m_window, m_frame, m_innerSize, m_keepClear, expected);
+        }
         if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
             QTimer::singleShot(0, this, &FramePlacement::check);
         return false;
@@ -141,7 +151,7 @@ private:
             return;
         if (frameKnown(m_window)) {
             m_window->removeEventFilter(this);
-            placeFrame(m_window, m_frame, m_innerSize, m_keepClear);
+            placeFrame(m_window, m_frame, m_innerSize, m_keepClear, frameMargins(m_window));
             deleteLater();
         } else if (onScreen(m_window) && ++m_ticks >= 40) {
             deleteLater();
@@ -169,7 +179,7 @@ void placeWindow(QWidget *window, const QRect &frame, bool innerSize,
 {
     // A place given again replaces the one that waits for the frame.
     delete pendingPlacement(window);
-    placeFrame(window, frame, innerSize, keepClear);
+    placeFrame(window, frame, innerSize, keepClear, frameMargins(window));
     if (!frameKnown(window))
         new FramePlacement(window, frame, innerSize, keepClear);
 }

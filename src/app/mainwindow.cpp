@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "app/clientarea.h"
+
 #include "app/acts/actmodels.h"
 #include "app/commands.h"
 #include "app/decorations/decorations.h"
@@ -88,7 +90,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     // cost a page run 0.2 MiB).
     QWidget *client = nullptr;
     if (use == ProgramUse::Window) {
-        m_client = new QScrollArea(this);
+        m_client = new ClientArea(this);
         client = m_client;
     } else {
         client = new QWidget(this);

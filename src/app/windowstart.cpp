@@ -25,13 +25,28 @@ bool WindowStart::eventFilter(QObject *watched, QEvent *event)
     else if (!m_drawn && !m_scheduled && event->type() == QEvent::Expose &&
              watched == m_window->windowHandle() && m_window->windowHandle()->isExposed()) {
         m_scheduled = true;
+        QTimer::singleShot(0, this, &WindowStart::painted);
+    } else if (m_painted && watched == m_window && event->type() == QEvent::WindowActivate) {
         QTimer::singleShot(0, this, &WindowStart::markDrawn);
     }
     return QObject::eventFilter(watched, event);
 }
 
+void WindowStart::painted()
+{
+    m_painted = true;
+    if (m_window->isActiveWindow()) {
+        markDrawn();
+        return;
+    }
+    // A window manager that does not activate new windows, or none at all.
+    QTimer::singleShot(150, this, &WindowStart::markDrawn);
+}
+
 void WindowStart::markDrawn()
 {
+    if (m_drawn)
+        return;
     m_drawn = true;
     m_window->removeEventFilter(this);
     if (QWindow *handle = m_window->windowHandle())

@@ -8,8 +8,10 @@ class QWidget;
 
 // The main window is shown before the event loop runs; the window system then maps and
 // exposes it, and the first paint fills it. What can come after (the tool windows, the
-// search for the form's boxes) waits for that paint, so that the form is on the screen as
-// soon as it can be. A window never shown keeps nothing waiting.
+// search for the form's boxes) waits for that paint, and for the window manager to be done
+// with the window (it exposes it again once framed, then activates it): work done between
+// the two would hold the window's last drawing back. A window never shown keeps nothing
+// waiting.
 class WindowStart : public QObject
 {
     Q_OBJECT
@@ -23,16 +25,19 @@ public:
     bool isPending() const;
 
 Q_SIGNALS:
-    // Once, after the first paint of the window has reached the window system.
+    // Once, after the first paint of the window has reached the window system and the
+    // window has been activated, or a moment after that paint on a system that does not.
     void drawn();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void painted();
     void markDrawn();
 
     QWidget *m_window;
     bool m_drawn = false;
     bool m_scheduled = false;
+    bool m_painted = false;
 };
