@@ -4,6 +4,7 @@
 #include "sheet/formboxes.h"
 
 #include <QImage>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -430,7 +431,8 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale, Budget &budge
 // The slope of a short line is no more than the step of a pixel here or there: such lines are
 // given the rotation of the page, measured on its long lines (a horizontal line turned by a
 // small angle slopes by its tangent, a vertical one by minus it).
-void straighten(std::vector<Line> &hs, std::vector<Line> &vs, const Scale &scale)
+// Gives that rotation, as the slope of the horizontal lines.
+double straighten(std::vector<Line> &hs, std::vector<Line> &vs, const Scale &scale)
 {
     std::vector<std::pair<double, double>> slopes; // slope, length
     for (const Line &h : hs) {
@@ -466,6 +468,7 @@ void straighten(std::vector<Line> &hs, std::vector<Line> &vs, const Scale &scale
     };
     refit(hs, skew);
     refit(vs, -skew);
+    return skew;
 }
 
 // A long line with gaps all along: printed dashed, as around a zone. Letters make runs with
@@ -1004,12 +1007,24 @@ QList<QRect> FormBox::cells() const
     return result;
 }
 
-FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
+namespace {
+
+// Past this turn, in degrees, the steps of a line no longer join all along it and boxes are
+// lost: the picture is turned straight and searched again.
+constexpr double kStraightenAbove = 1.5;
+
+void sortBoxes(QList<FormBox> &boxes)
+{
+    std::sort(boxes.begin(), boxes.end(), [](const FormBox &a, const FormBox &b) {
+        return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top()
+                                            : a.rect.left() < b.rect.left();
+    });
+}
+
+// One search of the picture as it lies; `skew` is the slope of its horizontal lines.
+FormBoxSearch searchOnce(const QImage &image, Budget &budget, double *skew)
 {
     FormBoxSearch result;
-    if (image.isNull() || image.width() < 8 || image.height() < 8)
-        return result;
-    Budget budget(limits);
     const Scale scale(image.width(), image.height());
     // Each step over the pixels takes a fraction of a second on the largest pages.
     const Plane grey = greyOf(image);
@@ -1023,7 +1038,7 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
     std::vector<Line> vs;
     if (!budget.over())
         vs = findLines(transposed(dark), scale, budget);
-    straighten(hs, vs, scale);
+    *skew = straighten(hs, vs, scale);
     const std::vector<Face> faces =
         budget.over() ? std::vector<Face>() : findFaces(dark, grey, paper, hs, vs, scale, budget);
 
@@ -1087,12 +1102,88 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
             box.rect, dividers.isEmpty() ? tickDividers(dark, whole, in, hs, scale) : dividers);
         add(box);
     }
-    std::sort(boxes.begin(), boxes.end(), [](const FormBox &a, const FormBox &b) {
-        return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top()
-                                            : a.rect.left() < b.rect.left();
-    });
+    sortBoxes(boxes);
     result.end = budget.end();
     return result;
+}
+
+// The search, and once more on the picture turned straight when it lies turned.
+FormBoxSearch straightenedSearch(const QImage &image, Budget &budget)
+{
+    double skew = 0;
+    FormBoxSearch asItLies = searchOnce(image, budget, &skew);
+    const double degrees = std::atan(skew) * 180 / M_PI;
+    if (asItLies.end != FormBoxSearchEnd::Complete || std::abs(degrees) <= kStraightenAbove)
+        return asItLies;
+    QTransform turn;
+    turn.rotate(-degrees);
+    // Turned, it has transparent corners, which are read as paper.
+    const QImage straight = image.transformed(turn, Qt::SmoothTransformation);
+    const QTransform back = QImage::trueMatrix(turn, image.width(), image.height()).inverted();
+    double again = 0;
+    FormBoxSearch search = searchOnce(straight, budget, &again);
+    if (search.end == FormBoxSearchEnd::Cancelled)
+        return search;
+    if (search.boxes.size() <= asItLies.boxes.size())
+        return asItLies;
+    // Each box back where it lies on the picture, straight about its centre as measured there.
+    for (FormBox &box : search.boxes) {
+        const QRectF r(box.rect);
+        const QPointF centre = back.map(QPointF(r.x() + r.width() / 2, r.y() + r.height() / 2));
+        const QPoint by = QPoint(int(std::lround(centre.x() - r.width() / 2)),
+                                 int(std::lround(centre.y() - r.height() / 2))) -
+                          box.rect.topLeft();
+        box.rect.translate(by);
+        for (int &divider : box.dividers)
+            divider += by.x();
+    }
+    sortBoxes(search.boxes);
+    return search;
+}
+
+// A picture smaller than this share of an A4 page at 96 dots per inch may be a page scanned
+// at a low resolution, its lines thinner than a pixel and its tick squares smaller than a
+// box: it is searched enlarged to that size too.
+constexpr double kEnlargeBelow = 0.8;
+
+int shrunk(double edge, double factor)
+{
+    return int(std::lround(edge / factor));
+}
+
+} // namespace
+
+FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
+{
+    if (image.isNull() || image.width() < 8 || image.height() < 8)
+        return {};
+    Budget budget(limits);
+    const double share = std::max(double(std::min(image.width(), image.height())) / 794,
+                                  double(std::max(image.width(), image.height())) / 1123);
+    FormBoxSearch asItIs = straightenedSearch(image, budget);
+    if (share >= kEnlargeBelow || asItIs.end != FormBoxSearchEnd::Complete)
+        return asItIs;
+    const double factor = 1 / share;
+    FormBoxSearch search =
+        straightenedSearch(image.scaled(QSize(int(std::lround(image.width() * factor)),
+                                              int(std::lround(image.height() * factor))),
+                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                           budget);
+    if (search.end == FormBoxSearchEnd::Cancelled)
+        return search;
+    // A small drawing is no page scanned at a low resolution: enlarged, it gives no more.
+    if (search.boxes.size() <= asItIs.boxes.size())
+        return asItIs;
+    for (FormBox &box : search.boxes) {
+        const QRect r = box.rect;
+        box.rect =
+            QRect(QPoint(shrunk(r.left(), factor), shrunk(r.top(), factor)),
+                  QPoint(shrunk(r.right() + 1, factor) - 1, shrunk(r.bottom() + 1, factor) - 1));
+        box.lineWidth = std::max(1, shrunk(box.lineWidth, factor));
+        for (int &divider : box.dividers)
+            divider = shrunk(divider + 0.5, factor);
+    }
+    return search;
 }
 
 QList<FormBox> findFormBoxes(const QImage &image)

@@ -50,8 +50,10 @@ struct FormBoxLimits
 
 // Every closed rectangle of dark lines in the image, top to bottom then left to right; a row of
 // cells (ticks rising from the bottom line, or small adjacent frames) is one comb box. Meant for
-// scans: lines of 1 pixel to 1.5 mm, a rotation up to a degree or two, noise, blur, JPEG artefacts,
-// grey or tinted paper, 100 to 300 dots per inch. Touches no widget: safe on any thread.
+// scans: lines of 1 pixel to 1.5 mm, a rotation up to 3 degrees (a picture turned by more than
+// a degree and a half is searched again turned straight), noise, blur, JPEG artefacts, grey or
+// tinted paper, 100 to 300 dots per inch (a smaller page is searched enlarged too). Touches no
+// widget: safe on any thread.
 FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits = {});
 // The boxes of a search within the default limits.
 QList<FormBox> findFormBoxes(const QImage &image);

@@ -282,6 +282,10 @@ Copy degraded(const QString &name, const Copy &form)
         return rotated(form, 0.5);
     if (name == QStringLiteral("rotated 1°"))
         return rotated(form, -1.0);
+    if (name == QStringLiteral("rotated 3°"))
+        return rotated(form, 3.0);
+    if (name == QStringLiteral("rotated -3° at 150 dpi"))
+        return rotated(scaled(form, 150.0 / 96), -3.0);
     if (name == QStringLiteral("noise σ 16"))
         return noisy(form, 16, 7);
     if (name == QStringLiteral("blur σ 1"))
@@ -530,8 +534,9 @@ void TestFormBoxes::builtInForm_data()
 {
     QTest::addColumn<QString>("copy");
     for (const char *name :
-         {"as shipped", "rotated 0.5°", "rotated 1°", "noise σ 16", "blur σ 1", "150 dpi",
-          "300 dpi", "JPEG quality 40", "grey paper", "tinted paper", "poor scan"})
+         {"as shipped", "rotated 0.5°", "rotated 1°", "rotated 3°", "rotated -3° at 150 dpi",
+          "noise σ 16", "blur σ 1", "150 dpi", "300 dpi", "JPEG quality 40", "grey paper",
+          "tinted paper", "poor scan"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 

@@ -6,7 +6,11 @@
 #include "app/placement/placeablefields.h"
 #include "app/placement/placement.h"
 #include "app/placement/placementundo.h"
-#include "sheet/boxfit.h"
+#include "sheet/autosizelabel.h"
+#include "sheet/formregistration.h"
+#include "sheet/mrcontrol.h"
+#include "sheet/sheet.h"
+#include "sheet/stamplabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +46,7 @@ void AutoPlacement::updateEntry()
         !m_context.commands->isChecked(QStringLiteral("mnu_VERROU")));
 }
 
-QString AutoPlacement::summary(const Tally &tally)
+QString AutoPlacement::summary(const PlacementPlan &tally)
 {
     QString text;
     if (tally.placed == 1)
@@ -115,24 +119,40 @@ void AutoPlacement::place()
         return;
     }
     QList<QRect> insides;
-    for (const PanelBox &box : boxes)
+    QList<QRectF> areas;
+    for (const PanelBox &box : boxes) {
         insides.append(box.inside);
+        areas.append(QRectF(box.inside));
+    }
 
-    QList<GeometryChange> changes;
-    Tally tally;
-    for (QWidget *field : PlaceableFields(m_context.sheet, m_placement)) {
-        const BoxFit fit = fitIntoBox(field->geometry(), insides, ResizableDirections(field));
-        if (fit.box < 0) {
-            tally.withoutBox.append(field->objectName());
-        } else if (fit.tooSmall) {
-            tally.tooSmall.append(field->objectName());
-        } else if (fit.rect == field->geometry()) {
-            ++tally.alreadyPlaced;
-        } else {
-            ++tally.placed;
-            changes.append({field->objectName(), field->geometry(), fit.rect});
+    const QList<QWidget *> fields = PlaceableFields(m_context.sheet, m_placement);
+    const PlacementPlan inPlace = planInPlace(fields, insides);
+    QList<LayoutField> layout;
+    QRectF extent;
+    for (QWidget *field : fields) {
+        layout.append({QRectF(field->geometry()), ResizableDirections(field)});
+        extent |= QRectF(field->geometry());
+    }
+    // The fields themselves tell where the boxes of the former picture were: a layout placed
+    // once lies on them, and it outlives the picture, a restart and the box search.
+    const FormRegistration registration = registerLayout(layout, areas);
+    if (registration.found && !registration.map.isIdentity()) {
+        QList<QWidget *> others;
+        for (QWidget *label : {static_cast<QWidget *>(m_context.sheet->note()),
+                               static_cast<QWidget *>(m_context.sheet->oriente())}) {
+            if (label && m_placement->mrControl()->isAttached(label))
+                others.append(label);
+        }
+        const PlacementPlan carried = planCarried(fields, others, insides, registration.map);
+        if (carried.onBoxes() > inPlace.onBoxes()) {
+            m_context.placementUndo->apply(QStringLiteral("Placer les champs sur les cadres"),
+                                           carried.changes);
+            m_context.dialogs->information(
+                realignedSummary(carried, registration.map, extent.center()));
+            return;
         }
     }
-    m_context.placementUndo->apply(QStringLiteral("Placer les champs sur les cadres"), changes);
-    m_context.dialogs->information(summary(tally));
+    m_context.placementUndo->apply(QStringLiteral("Placer les champs sur les cadres"),
+                                   inPlace.changes);
+    m_context.dialogs->information(summary(inPlace));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/partcontext.h"
+#include "app/placement/placementplan.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,23 +20,19 @@ public:
 
     // Fits each field into the box whose inside overlaps it most, with the boxes of its line
     // beside it that it covers, clear of their lines; a field with no box near, or that the
-    // box would squeeze, stays where it is. One step of "Annuler le placement" undoes it all.
-    // A summary says how many were moved, or that all were already on their boxes, and which
-    // stayed. Chosen while the boxes are still searched, it runs when they come, a busy cursor
-    // showing meanwhile; chosen again then, it is still run once.
+    // box would squeeze, stays where it is. On a new picture of the form (turned, shifted,
+    // another scale), where more fields find their boxes so, the whole layout, free text
+    // fields, stamp and label included, is first carried by the one transform that takes
+    // most fields onto boxes, and then fitted. One step of "Annuler le placement" undoes it
+    // all. A summary says what was done and which fields found no box. Chosen while the
+    // boxes are still searched, it runs when they come, a busy cursor showing meanwhile;
+    // chosen again then, it is still run once.
     void placeOnBoxes();
     // Chosen and waiting for the boxes.
     bool isWaiting() const { return m_waiting; }
 
-    struct Tally
-    {
-        int placed = 0;         // moved or resized onto their boxes
-        int alreadyPlaced = 0;  // already where their boxes put them
-        QStringList withoutBox; // with no box near
-        QStringList tooSmall;   // their box would squeeze them
-    };
-    // The summary, in French.
-    static QString summary(const Tally &tally);
+    // The summary of a placement in place, in French.
+    static QString summary(const PlacementPlan &tally);
 
 private:
     void updateEntry();

@@ -23,6 +23,7 @@
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
+#include "sheet/stamplabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,12 +31,15 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
+
+#include <cmath>
 
 namespace {
 
@@ -119,6 +123,53 @@ QRect placeWithoutBox(const QList<QRect> &insides, const QSize &size)
     return {};
 }
 
+// A new scan of the built-in form: the picture of `original` drawn at `resolution` times its
+// size, turned by `degrees` about its middle, reduced by `reduced` and shifted by `shift`
+// millimetres, on a sheet `margin` millimetres larger on every side (a larger scanner bed).
+struct Scan
+{
+    QImage picture;
+    QTransform map; // from the original's pixels to the scan's
+};
+
+Scan newScan(const QImage &original, double degrees, double resolution, double margin,
+             const QPointF &shift, double reduced)
+{
+    const double perMm = resolution * original.width() / 210.0; // the picture is an A4 page
+    const QSizeF page = QSizeF(original.size()) * resolution + QSizeF(2, 2) * margin * perMm;
+    QImage scan(page.toSize(), QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QTransform map;
+    map.translate(scan.width() / 2.0 + shift.x() * perMm, scan.height() / 2.0 + shift.y() * perMm);
+    map.rotate(degrees);
+    map.scale(resolution * reduced, resolution * reduced);
+    map.translate(-original.width() / 2.0, -original.height() / 2.0);
+    // Sampled first at the scan's resolution, each pixel the mean of what it covers, as a
+    // scanner's optics take the paper.
+    const QImage sampled = original.scaled((QSizeF(original.size()) * resolution).toSize(),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&scan);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(QTransform::fromScale(double(original.width()) / sampled.width(),
+                                               double(original.height()) / sampled.height()) *
+                         map);
+    painter.drawImage(0, 0, sampled);
+    return {scan, map};
+}
+
+// From the picture's pixels to the panel's, as the picture is stretched over it.
+QTransform pictureToPanel(const QWidget *image, const QSize &picture)
+{
+    return QTransform::fromScale(double(image->width()) / picture.width(),
+                                 double(image->height()) / picture.height()) *
+           QTransform::fromTranslate(image->x(), image->y());
+}
+
+QRectF continuous(const QRect &r)
+{
+    return QRectF(r.x(), r.y(), r.width(), r.height());
+}
 } // namespace
 
 class TestFormBoxPlacement : public QObject
@@ -135,6 +186,8 @@ private Q_SLOTS:
     void automaticPlacement();
     void automaticPlacementWithoutBoxes();
     void secondRunMovesNothing();
+    void layoutFollowsANewScan_data();
+    void layoutFollowsANewScan();
     void drawnBoxes();
     void busyPictureKeepsTheWindowAnswering();
     void snapping_data();
@@ -311,6 +364,206 @@ void TestFormBoxPlacement::secondRunMovesNothing()
     f.command("Placerleschampssurlescadres1")->trigger();
     QCOMPARE(f.dialogs->messages(), QStringList{s("Tous les champs étaient déjà sur leur cadre.")});
     QCOMPARE(stack->count(), steps);
+}
+
+void TestFormBoxPlacement::layoutFollowsANewScan_data()
+{
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("resolution");  // of the scan, to the built-in picture's
+    QTest::addColumn<double>("margin");      // millimetres of scanner bed around the page
+    QTest::addColumn<QPointF>("shift");      // millimetres
+    QTest::addColumn<double>("reduced");     // by the copier
+    QTest::addColumn<QStringList>("erased"); // the boxes of these fields
+    QTest::addColumn<int>("added");          // false boxes
+
+    const QStringList none;
+    QTest::newRow("turned 1.5°") << 1.5 << 1.0 << 0.0 << QPointF() << 1.0 << none << 0;
+    QTest::newRow("turned -3°, 150 dpi")
+        << -3.0 << 150.0 / 96 << 0.0 << QPointF(3, -2) << 1.0 << none << 0;
+    QTest::newRow("turned 3°, at 0.75") << 3.0 << 0.75 << 0.0 << QPointF(-2, 3) << 1.0 << none << 0;
+    QTest::newRow("at 0.5") << 0.6 << 0.5 << 0.0 << QPointF(3, -2) << 1.0 << none << 0;
+    QTest::newRow("at 2, turned -2°") << -2.0 << 2.0 << 0.0 << QPointF(-3, 1) << 1.0 << none << 0;
+    QTest::newRow("shifted 30 mm on a larger bed")
+        << -1.0 << 1.0 << 40.0 << QPointF(30, -25) << 1.0 << none << 0;
+    QTest::newRow("reduced to 90 % by the copier")
+        << 1.2 << 1.0 << 0.0 << QPointF(4, 6) << 0.9 << none << 0;
+    QTest::newRow("boxes erased, false boxes")
+        << 2.0 << 1.0 << 0.0 << QPointF(5, 4) << 1.0
+        << QStringList{s("ASSURE"), s("TARIF_2"), s("COCHE_ALD_1")} << 4;
+    QTest::newRow("all at once") << -2.5 << 1.5 << 30.0 << QPointF(-30, 20) << 0.95
+                                 << QStringList{s("CCAM_1")} << 3;
+}
+
+// After a new scan of the form is loaded, the one command carries the whole layout onto it
+// and fits every field into its box: each ends on its box within 2 pixels or is named; the
+// free text field and the stamp follow the form; one step undoes it all.
+void TestFormBoxPlacement::layoutFollowsANewScan()
+{
+    QFETCH(double, degrees);
+    QFETCH(double, resolution);
+    QFETCH(double, margin);
+    QFETCH(QPointF, shift);
+    QFETCH(double, reduced);
+    QFETCH(QStringList, erased);
+    QFETCH(int, added);
+    ProgramFixture f;
+    f.command("mnu_Add_CompoEdit")->trigger();
+    QVERIFY(f.showAndActivate());
+    const QList<PanelBox> boxes = readyBoxes(f);
+    const QList<QRect> insides = insidesOf(boxes);
+    QVERIFY(!insides.isEmpty());
+    DetectedBoxes *detected = boxPlacement(f)->boxes();
+    const QList<FormBox> pictureBoxes = detected->boxes();
+    QCOMPARE(pictureBoxes.size(), boxes.size());
+
+    Placement *placement = f.window()->placement();
+    const QList<QWidget *> fields = PlaceableFields(f.sheet(), placement);
+    SheetEdit *free = f.edit("NOUVEAU_1");
+    free->setGeometry(placeWithoutBox(insides, free->size()));
+    // The layout as a placement leaves it: each field on its box.
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QHash<QString, int> home;
+    QHash<QString, QSize> size;
+    for (QWidget *field : fields) {
+        const BoxFit fit = fitIntoBox(field->geometry(), insides, ResizableDirections(field));
+        if (field != free && fit.box >= 0 && !fit.tooSmall && fit.rect == field->geometry()) {
+            home.insert(field->objectName(), fit.box);
+            size.insert(field->objectName(), field->size());
+        }
+    }
+    QVERIFY2(home.size() >= 30, qPrintable(QString::number(home.size())));
+
+    // The scan, drawn from the picture with some boxes taken off and others added.
+    const FormImage *image = f.window()->imagePanel()->image();
+    QImage original = image->picture().convertToFormat(QImage::Format_RGB32);
+    const QTransform toPanel = pictureToPanel(image, original.size());
+    {
+        QPainter painter(&original);
+        for (const QString &name : erased)
+            painter.fillRect(pictureBoxes.at(home.value(name)).rect.adjusted(-1, -1, 1, 1),
+                             Qt::white);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        int made = 0;
+        for (int y = 40; y < original.height() - 60 && made < added; y += 37) {
+            for (int x = 20; x < original.width() - 140 && made < added; x += 53) {
+                const QRect frame(x, y, 40 + 17 * made, 18);
+                bool clear = true;
+                for (const FormBox &box : pictureBoxes)
+                    clear = clear && !box.rect.adjusted(-12, -12, 12, 12).intersects(frame);
+                for (QWidget *field : fields) {
+                    const QRect onPicture =
+                        toPanel.inverted().mapRect(field->geometry()).adjusted(-12, -12, 12, 12);
+                    clear = clear && !onPicture.intersects(frame);
+                }
+                if (clear) {
+                    painter.drawRect(frame);
+                    ++made;
+                }
+            }
+        }
+        QCOMPARE(made, added);
+    }
+    const Scan scan = newScan(original, degrees, resolution, margin, shift, reduced);
+    const QString path = f.home.path() + s("/scan.jpg");
+    QVERIFY(scan.picture.save(path, "JPG", 90));
+    const QHash<QString, QRect> before = [&] {
+        QHash<QString, QRect> places;
+        for (QWidget *field : fields)
+            places.insert(field->objectName(), field->geometry());
+        places.insert(s("NOTE"), f.sheet()->note()->geometry());
+        return places;
+    }();
+    f.window()->imageCommands()->changeImage(path);
+    QTRY_VERIFY_WITH_TIMEOUT(detected->isReady(), 10000);
+    QCOMPARE(image->geometry(), toPanel.mapRect(QRect(QPoint(), original.size())));
+    // Where a point of the panel over the built-in picture lies on the panel over the scan.
+    const QTransform truth =
+        toPanel.inverted() * scan.map * pictureToPanel(image, scan.picture.size());
+    const double sx = std::hypot(truth.m11(), truth.m12());
+    const double sy = std::hypot(truth.m21(), truth.m22());
+    f.dialogs->clear();
+
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QCOMPARE(f.dialogs->messages().size(), 1);
+    const QString said = f.dialogs->messages().constFirst();
+    QVERIFY2(said.startsWith(s("Le formulaire a été recalé sur l'image (")), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1Char('\n')), qPrintable(said));
+    const QString unplacedPart = said.mid(said.indexOf(s("sans cadre")));
+    QVERIFY2(unplacedPart.contains(s("NOUVEAU_1")), qPrintable(said));
+    const QList<PanelBox> found = detected->panelBoxes();
+    int placed = 0;
+    for (auto at = home.cbegin(); at != home.cend(); ++at) {
+        const QString &name = at.key();
+        QWidget *field = f.sheet()->field(name);
+        // Its box, carried as the box search measures it: straight about its centre.
+        const QRectF was = toPanel.mapRect(continuous(pictureBoxes.at(at.value()).inside()));
+        QRectF exact(0, 0, was.width() * sx, was.height() * sy);
+        exact.moveCenter(truth.map(was.center()));
+        // The pixels wholly within its lines, as the panel shows them.
+        const QRectF box(QPointF(std::ceil(exact.left()), std::ceil(exact.top())),
+                         QPointF(std::floor(exact.right()), std::floor(exact.bottom())));
+        const auto off = [&box, field](const QRectF &r, bool both) {
+            const Qt::Orientations sized =
+                both ? Qt::Horizontal | Qt::Vertical : ResizableDirections(field);
+            return std::max(sized & Qt::Horizontal ? std::max(std::abs(r.left() - box.left()),
+                                                              std::abs(r.right() - box.right()))
+                                                   : std::abs(r.center().x() - box.center().x()),
+                            sized & Qt::Vertical ? std::max(std::abs(r.top() - box.top()),
+                                                            std::abs(r.bottom() - box.bottom()))
+                                                 : std::abs(r.center().y() - box.center().y()));
+        };
+        const bool listed =
+            unplacedPart.contains(QRegularExpression(s("[:,] ") + name + s("(,|\\.| ;)")));
+        if (erased.contains(name))
+            QVERIFY2(listed, qPrintable(name + s(" not named: ") + said));
+        if (listed) {
+            // Only when the search did not find its box on the scan, or found it smaller than
+            // the field carried by far.
+            const Qt::Orientations sized = ResizableDirections(field);
+            const QSizeF carried(sized & Qt::Horizontal ? size.value(name).width() * sx : 0,
+                                 sized & Qt::Vertical ? size.value(name).height() * sy : 0);
+            for (const PanelBox &candidate : found) {
+                const QRectF inside = continuous(candidate.inside);
+                const bool squeezes = inside.width() < 0.92 * carried.width() ||
+                                      inside.height() < 0.92 * carried.height();
+                QVERIFY2(off(inside, true) > 2 || squeezes,
+                         qPrintable(name + s(" named though its box was found: ") + said));
+            }
+            continue;
+        }
+        const double by = off(continuous(field->geometry()), false);
+        QVERIFY2(by <= 2,
+                 qPrintable(QStringLiteral("%1 off by %2: %3").arg(name).arg(by).arg(said)));
+        ++placed;
+    }
+    // Most fields: the others' boxes are erased or lost in the scan.
+    QVERIFY2(3 * placed >= 2 * home.size(), qPrintable(said));
+    // The free text field and the stamp followed the form.
+    for (const QString &name : {s("NOUVEAU_1"), s("NOTE")}) {
+        const QWidget *widget = f.sheet()->field(name);
+        const QPointF expected = truth.map(continuous(before.value(name)).center());
+        const QPointF off = continuous(widget->geometry()).center() - expected;
+        QVERIFY2(
+            std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
+            qPrintable(QStringLiteral("%1 off by %2, %3").arg(name).arg(off.x()).arg(off.y())));
+    }
+
+    // One step back puts the whole layout where it was.
+    QUndoStack *stack = f.window()->partContext().placementUndo->stack();
+    QCOMPARE(stack->count(), 1);
+    f.command("Annulerleplacement1")->trigger();
+    for (auto place = before.cbegin(); place != before.cend(); ++place)
+        QCOMPARE(f.sheet()->field(place.key())->geometry(), place.value());
+
+    // Done again, on the form now followed, it moves nothing and says so.
+    f.command("Rtablirleplacement1")->trigger();
+    f.dialogs->clear();
+    f.command("Placerleschampssurlescadres1")->trigger();
+    QCOMPARE(f.dialogs->messages().size(), 1);
+    QVERIFY2(f.dialogs->messages().constFirst().startsWith(s("Aucun champ n'a été déplacé")),
+             qPrintable(f.dialogs->messages().constFirst()));
+    QCOMPARE(stack->count(), 1);
 }
 
 // Boxes drawn on a blank form: VILLE lies over two boxes of one line sharing their middle
