@@ -11,6 +11,7 @@
 #include "app/placement/freetextfield.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
+#include "app/viewoptionsbinding.h"
 #include "core/appinfo.h"
 #include "core/bounds.h"
 #include "core/clock.h"
@@ -92,6 +93,8 @@ void showBuiltInUnlessShown(FormImage *image)
 LayoutStore::LayoutStore(const PartContext &context) : QObject(context.window), m_context(context)
 {
     setObjectName(QStringLiteral("LayoutStore"));
+    // The file keeps the view options; the menus show them.
+    BindViewOptions(*context.commands, *context.sheet->document());
 }
 
 void LayoutStore::load()
@@ -285,8 +288,6 @@ void LayoutStore::loadEdits()
     for (const QString &name : doc->editOrder())
         doc->setText(name, QString());
     LoadLayoutPart(LayoutPart::Texts, state);
-    m_context.commands->setChecked(s("mnu_Border"), doc->field(FieldId::NOM).border);
-    m_context.commands->setChecked(s("mnu_3D"), doc->field(FieldId::NOM).threeD);
 }
 
 void LayoutStore::loadPart(int part)
@@ -348,11 +349,6 @@ void LayoutStore::save()
     m_lastSaveFileCount = 0;
     sheet->updateDocument();
     LayoutState state = layoutState();
-    ViewOptions view = state.document->viewOptions();
-    view.locked = w.commands->isChecked(s("mnu_VERROU"));
-    view.framed = w.commands->isChecked(s("mnu_Border"));
-    view.threeD = w.commands->isChecked(s("mnu_3D"));
-    state.document->setViewOptions(view);
     if (OptionsWindow *presentation = w.tools->options()) {
         state.tools.hasOptions = true;
         state.tools.optionsShown = !presentation->isHidden();

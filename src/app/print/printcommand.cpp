@@ -12,6 +12,7 @@
 #include "app/print/printqueue.h"
 #include "app/print/printwarnings.h"
 #include "core/error.h"
+#include "document/sheetdocument.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
@@ -252,8 +253,9 @@ void PrintCommand::printSheet(QPagedPaintDevice &device, const QString &failure,
     }
     panel->image()->show();
     SetOuterHeight(m_context.window, height);
-    const bool border = m_context.commands->isChecked(QStringLiteral("mnu_Border"));
-    const bool threeD = m_context.commands->isChecked(QStringLiteral("mnu_3D"));
+    const ViewOptions &view = sheet->document()->viewOptions();
+    const bool border = view.framed;
+    const bool threeD = view.threeD;
     for (SheetEdit *edit : sheet->edits()) {
         if (border)
             edit->setBorder(true);

@@ -1,0 +1,85 @@
+#include "app/mainwindow.h"
+#include "core/ini.h"
+#include "document/sheetdocument.h"
+#include "programfixture.h"
+#include "sheet/sheet.h"
+
+#include <QAction>
+#include <QTest>
+
+// The menus' view ticks and the document's view options are one state.
+
+namespace {
+
+bool option(const ViewOptions &view, const QString &command)
+{
+    if (command == QLatin1String("mnu_VERROU"))
+        return view.locked;
+    if (command == QLatin1String("mnu_Border"))
+        return view.framed;
+    return view.threeD;
+}
+
+void setOption(ViewOptions &view, const QString &command, bool on)
+{
+    if (command == QLatin1String("mnu_VERROU"))
+        view.locked = on;
+    else if (command == QLatin1String("mnu_Border"))
+        view.framed = on;
+    else
+        view.threeD = on;
+}
+
+} // namespace
+
+class TestViewOptions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void oneState_data();
+    void oneState();
+};
+
+void TestViewOptions::oneState_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("layoutFile");
+    QTest::newRow("lock") << QStringLiteral("mnu_VERROU") << QStringLiteral("VERROU") << false;
+    QTest::newRow("frame") << QStringLiteral("mnu_Border") << QStringLiteral("ENCADRE") << true;
+    QTest::newRow("3D") << QStringLiteral("mnu_3D") << QStringLiteral("3D") << true;
+}
+
+void TestViewOptions::oneState()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, key);
+    QFETCH(bool, layoutFile);
+    ProgramFixture f;
+    SheetDocument *doc = f.sheet()->document();
+    QAction *action = f.command(command.toLatin1().constData());
+    QVERIFY(action);
+    const bool before = action->isChecked();
+    QCOMPARE(option(doc->viewOptions(), command), before);
+
+    action->trigger();
+    QCOMPARE(action->isChecked(), !before);
+    QCOMPARE(option(doc->viewOptions(), command), !before);
+
+    ViewOptions view = doc->viewOptions();
+    setOption(view, command, before);
+    doc->setViewOptions(view);
+    QCOMPARE(action->isChecked(), before);
+
+    // The save writes the document's, whichever way it changed.
+    setOption(view, command, !before);
+    doc->setViewOptions(view);
+    f.window()->INI_SAVEExecute();
+    const QString file = layoutFile ? f.window()->paths().FORM_INI : QString();
+    const QString section = layoutFile ? QStringLiteral("TEXTES") : QStringLiteral("OPTIONS");
+    QCOMPARE(Ini_ReadBool(section, key, before, file), !before);
+}
+
+QTEST_MAIN(TestViewOptions)
+#include "tst_viewoptions.moc"
