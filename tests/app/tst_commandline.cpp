@@ -101,11 +101,13 @@ void TestCommandLine::printWritesNoFile_data()
     QTest::addColumn<qint64>("fileSizeLimit");
     QTest::newRow("no such printer")
         << s("NOSUCHPRINTER") << 1 << s("Rien n'a été imprimé") << qint64(-1);
-    QTest::newRow("a queue that takes it")
-        << s("SorelaneSansMarges") << 0 << QString() << qint64(-1);
+    // A queue that refuses the job once it is made: the whole print run, and no page left
+    // in the PDF printers' folder for the print tests running beside this one.
+    QTest::newRow("a queue that refuses it")
+        << s("SorelaneRefus") << 1 << s("n'accepte pas de travaux") << qint64(-1);
     // Below the built-in picture's 170 KB, which a first start once wrote.
-    QTest::newRow("a queue that takes it, under a file-size limit")
-        << s("SorelaneSansMarges") << 0 << QString() << qint64(100 * 1024);
+    QTest::newRow("a queue that refuses it, under a file-size limit")
+        << s("SorelaneRefus") << 1 << s("n'accepte pas de travaux") << qint64(100 * 1024);
 }
 
 void TestCommandLine::printWritesNoFile()
@@ -118,8 +120,8 @@ void TestCommandLine::printWritesNoFile()
     if (fileSizeLimit >= 0)
         QSKIP("no file-size limit on Windows");
 #endif
-    if (exitCode == 0 && QPrinterInfo::printerInfo(printer).isNull())
-        QSKIP("the print queue SorelaneSansMarges is not there (scripts/start-cups)");
+    if (printer != QLatin1String("NOSUCHPRINTER") && QPrinterInfo::printerInfo(printer).isNull())
+        QSKIP("the print queue SorelaneRefus is not there (scripts/start-cups)");
     for (const bool firstStart : {true, false}) {
         QTemporaryDir home;
         const QString settings = home.filePath(s("sorelane.INI"));
