@@ -200,6 +200,85 @@ case_tick_snaps_to_its_square()
     save_and_expect_place COCHE_MALADIE "10 473 17"
 }
 
+# expected_place <X> <Y> <Z>: where a field of the built-in layout, 26 high, lies on the scan
+# made below: the picture (746 x 1096, stretched over the 772 x 1110 panel) turned 2°
+# clockwise about its middle, then moved 20 pixels left and 60 down.
+expected_place()
+{
+    awk -v x="$1" -v y="$2" -v z="$3" 'BEGIN {
+        sx = 746 / 772; sy = 1096 / 1110; a = 2 * atan2(0, -1) / 180
+        px = (x + z / 2) * sx - 373; py = (y + 13) * sy - 548
+        qx = 373 + cos(a) * px - sin(a) * py - 20; qy = 548 + sin(a) * px + cos(a) * py + 60
+        printf "%d %d %d", qx / sx - z / 2 + 0.5, qy / sy - 13 + 0.5, z }'
+}
+
+# near_place <field> <X> <Y> <Z>: the saved place within 2 pixels of that one.
+near_place()
+{
+    local got
+    read -r -a got <<<"$(saved_place_in "$SCAN_LAYOUT" "$1")"
+    [ ${#got[@]} -eq 3 ] || return 1
+    local i want=("$2" "$3" "$4")
+    for i in 0 1 2; do
+        local d=$((got[i] - want[i]))
+        [ ${d#-} -le 2 ] || return 1
+    done
+}
+
+saved_place_in()
+{
+    echo "$(ini_value "$1" "$2" X) $(ini_value "$1" "$2" Y) $(ini_value "$1" "$2" Z)"
+}
+
+# A new scan of the form, turned and shifted, chosen in "Charger l'image d'un formulaire":
+# "Placer les champs sur les cadres" from the menu carries the whole layout onto it; the
+# layout saved for the scan has ASSURE and TARIF_1 on their boxes there, and one step undoes
+# it.
+case_layout_follows_new_scan()
+{
+    convert "$HERE/../../resources/feuille_de_soin_medecin.jpg" -background white -rotate 2 \
+        -gravity center -extent 746x1096 -gravity northwest -splice 0x60 -chop 20x0 \
+        -extent 746x1096 "$APP_HOME/scan.jpg" || fail "no scan made"
+    SCAN_LAYOUT="$APP_HOME/scan@$(id -un).INI"
+    start_program
+    keys alt+f c
+    local dialog box
+    wait_window '^Choisir une IMAGE JPG$'
+    dialog=$FOUND
+    activate "$dialog"
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove --window "$dialog" $((WIDTH * 3 / 4)) $((HEIGHT * 2 / 3)) click 1
+    type_text "scan"
+    keys Return
+    # Its models folder is made, and announced.
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    wait_title "SCAN@CS"
+    # "&Editer": "&Police", "&Encadrer", "3D", "&Ajouter un champ texte", then this one.
+    keys alt+e Down Down Down Down Return
+    wait_window '^Sorelane$'
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    keys ctrl+w
+    local assure tarif
+    assure=$(expected_place 183 163 241)
+    tarif=$(expected_place 462 775 97)
+    # shellcheck disable=SC2086
+    poll "$TIMEOUT" near_place ASSURE $assure ||
+        fail "[ASSURE] X Y Z: expected about '$assure', got '$(saved_place_in "$SCAN_LAYOUT" ASSURE)'"
+    # shellcheck disable=SC2086
+    near_place TARIF_1 $tarif ||
+        fail "[TARIF_1] X Y Z: expected about '$tarif', got '$(saved_place_in "$SCAN_LAYOUT" TARIF_1)'"
+    rm -f "$SCAN_LAYOUT"
+    keys ctrl+alt+z ctrl+w
+    poll "$TIMEOUT" ini_is "$SCAN_LAYOUT" ASSURE X 183 ||
+        fail "[ASSURE] X after the undo: expected 183, got '$(ini_value "$SCAN_LAYOUT" ASSURE X)'"
+    expect_eq "[ASSURE] Y after the undo" 163 "$(ini_value "$SCAN_LAYOUT" ASSURE Y)"
+}
+
 # busy_picture <file> <width> <height>: a grey picture of short strokes across and down at
 # random, a tile of them repeated over the page: more lines than any form has.
 busy_picture()

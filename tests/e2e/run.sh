@@ -49,6 +49,7 @@ CASES=(
     "esc_during_drag              1600x1200  Esc mid-drag, Cancel: the drag ends there as one step, ASSURE still drags"
     "undo_during_drag             1600x1200  Ctrl+Alt+Z mid-drag undoes that drag and keeps the one before"
     "tick_snaps_to_its_square     1600x1200  Ctrl+drag of COCHE_MALADIE: its centre snaps to its square's"
+    "layout_follows_new_scan      1600x1200  a scan turned 2° and shifted, loaded in the dialog: the one command carries the layout onto it"
     "quit_during_box_search       1600x1200  a busy 600 dpi form: Ctrl+Q while its boxes are searched ends the program within 2 s"
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
