@@ -4,6 +4,9 @@
 #include "app/layoutstore.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
+#include "core/ini.h"
+#include "document/layouttable.h"
+#include "document/sheetdocument.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 
@@ -71,5 +74,35 @@ int main(int argc, char **argv)
                 median(saves), files);
     std::printf("layout load:   %.2f ms in all, of which picture decoding %.2f ms\n", load, decode);
     std::printf("layout load without the picture: %.2f ms (target under 10 ms)\n", load - decode);
+
+    // The table alone: the layout file and the settings read into a document without widgets
+    // and written from it, the writes gathered but no file replaced.
+    std::vector<double> tables;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        SheetDocument doc;
+        LayoutState state;
+        state.document = &doc;
+        state.paths = &window->paths();
+        state.createFreeField = [&doc](int n, const QRect &rect) {
+            doc.addFreeField(n, QStringLiteral("NOUVEAU"), QString(), rect);
+        };
+        LoadLayoutPart(LayoutPart::Image, state);
+        LoadLayoutPart(LayoutPart::Edits, state);
+        LoadLayoutPart(LayoutPart::Texts, state);
+        LoadFreeFields(state);
+        for (const LayoutPart part : {LayoutPart::Dates, LayoutPart::Stamp, LayoutPart::Oriente,
+                                      LayoutPart::Settings, LayoutPart::ActValues})
+            LoadLayoutPart(part, state);
+        {
+            IniBatch batch;
+            SaveLayout(state);
+        }
+        tables.push_back(timer.nsecsElapsed() / 1e6);
+        if (doc.freeFields().size() != 20)
+            return 1;
+    }
+    std::printf("layout table, load and save of the document: %.2f ms (target under 2 ms)\n",
+                median(tables));
     return 0;
 }
