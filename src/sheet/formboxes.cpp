@@ -1098,6 +1098,9 @@ FormBoxSearch searchOnce(const QImage &image, Budget &budget, double *skew)
         if (!looksLikeBox(dark, in, scale))
             continue;
         FormBox box = boxOf(in);
+        // Measured out from its inside by its thickest lines, a thinner side along the
+        // picture's edge would reach past it.
+        box.rect &= image.rect();
         box.dividers = dividersWithin(
             box.rect, dividers.isEmpty() ? tickDividers(dark, whole, in, hs, scale) : dividers);
         add(box);

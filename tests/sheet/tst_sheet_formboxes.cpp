@@ -528,6 +528,8 @@ private Q_SLOTS:
     void marksOfHandling();
     void thickFramesAreFound_data();
     void thickFramesAreFound();
+    void boxesLieWithinThePicture_data();
+    void boxesLieWithinThePicture();
 };
 
 void TestFormBoxes::builtInForm_data()
@@ -830,6 +832,38 @@ void TestFormBoxes::thickFramesAreFound()
         qInfo("  false  %s", qPrintable(e));
     QCOMPARE(s.found, int(d.boxes.size()));
     QCOMPARE(s.falseBoxes, 0);
+}
+
+void TestFormBoxes::boxesLieWithinThePicture_data()
+{
+    QTest::addColumn<int>("turn"); // degrees
+    for (int turn : {0, 90, 180, 270})
+        QTest::newRow(qPrintable(QStringLiteral("edge turned %1").arg(turn))) << turn;
+}
+
+// A frame of 2-pixel lines whose fourth side is a thin grey line along the picture's edge:
+// the box stops at the edge, however thick its other lines.
+void TestFormBoxes::boxesLieWithinThePicture()
+{
+    QFETCH(int, turn);
+    QImage picture(64, 64, QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter p(&picture);
+    p.fillRect(QRect(20, 30, 37, 2), Qt::black);
+    p.fillRect(QRect(20, 30, 2, 34), Qt::black);
+    p.fillRect(QRect(55, 30, 2, 34), Qt::black);
+    p.fillRect(QRect(0, 63, 64, 1), QColor(100, 100, 100));
+    p.end();
+    picture = picture.transformed(QTransform().rotate(turn));
+    const QList<FormBox> found = findFormBoxes(picture);
+    QVERIFY(!found.isEmpty());
+    for (const FormBox &box : found) {
+        QVERIFY2(picture.rect().contains(box.rect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(box.rect.x())
+                                                                   .arg(box.rect.y())
+                                                                   .arg(box.rect.width())
+                                                                   .arg(box.rect.height())));
+    }
 }
 
 QTEST_MAIN(TestFormBoxes)
