@@ -7,25 +7,34 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cmath>
-
 namespace {
 
-// Pixel rows and columns of the picture from `first` to `last`, on the widget that shows
-// it stretched by `scale` from `origin`: those it covers at least partly (`outer`), or
-// wholly.
-QPair<int, int> span(int first, int last, double scale, int origin, bool outer)
+qint64 floorDiv(qint64 a, qint64 b) // b > 0
 {
-    const double from = first * scale, to = (last + 1) * scale;
-    if (outer)
-        return {origin + int(std::floor(from)), origin + int(std::ceil(to)) - 1};
-    return {origin + int(std::ceil(from)), origin + int(std::floor(to)) - 1};
+    return a / b - (a % b < 0 ? 1 : 0);
 }
 
-QRect mapped(const QRect &r, double sx, double sy, const QPoint &origin, bool outer)
+qint64 ceilDiv(qint64 a, qint64 b)
 {
-    const auto h = span(r.left(), r.right(), sx, origin.x(), outer);
-    const auto v = span(r.top(), r.bottom(), sy, origin.y(), outer);
+    return -floorDiv(-a, b);
+}
+
+// Pixel rows and columns of the picture from `first` to `last`, of `count`, on the `length`
+// widget pixels from `origin` that show them stretched: those it covers at least partly
+// (`outer`), or wholly. In whole numbers: a ratio such as 481 / 120 has no exact binary
+// fraction, and the picture's last pixel would end one past the widget.
+QPair<int, int> span(int first, int last, int count, int length, int origin, bool outer)
+{
+    const qint64 from = qint64(first) * length, to = qint64(last + 1) * length;
+    if (outer)
+        return {origin + int(floorDiv(from, count)), origin + int(ceilDiv(to, count)) - 1};
+    return {origin + int(ceilDiv(from, count)), origin + int(floorDiv(to, count)) - 1};
+}
+
+QRect mapped(const QRect &r, const QSize &picture, const QRect &shown, bool outer)
+{
+    const auto h = span(r.left(), r.right(), picture.width(), shown.width(), shown.x(), outer);
+    const auto v = span(r.top(), r.bottom(), picture.height(), shown.height(), shown.y(), outer);
     return QRect(QPoint(h.first, v.first), QPoint(h.second, v.second));
 }
 
@@ -139,13 +148,11 @@ QList<PanelBox> DetectedBoxes::panelBoxes() const
     if (!m_ready || m_pictureSize.isEmpty())
         return result;
     const QRect shown = m_image->geometry();
-    const double sx = double(shown.width()) / m_pictureSize.width();
-    const double sy = double(shown.height()) / m_pictureSize.height();
     for (const FormBox &box : m_boxes) {
-        const QRect inside = mapped(box.inside(), sx, sy, shown.topLeft(), false);
+        const QRect inside = mapped(box.inside(), m_pictureSize, shown, false);
         if (inside.isEmpty())
             continue;
-        result.append({mapped(box.rect, sx, sy, shown.topLeft(), true), inside});
+        result.append({mapped(box.rect, m_pictureSize, shown, true), inside});
     }
     return result;
 }

@@ -181,6 +181,7 @@ private Q_SLOTS:
     void cleanup() { SetTodayForTests(QDate()); }
 
     void boxesFollowThePanel();
+    void boxesStayOnThePictureShown();
     void newPictureIsSearchedAgain();
     void automaticPlacement_data();
     void automaticPlacement();
@@ -215,6 +216,31 @@ void TestFormBoxPlacement::boxesFollowThePanel()
         QCOMPARE(after[i].inside.top(), before[i].inside.top());
         QVERIFY(after[i].outer.contains(after[i].inside));
     }
+}
+
+// A box along the picture's edge, the picture stretched by a ratio that no binary fraction
+// holds (481 / 120): on the panel the box ends at the picture's edge, not a pixel past it.
+void TestFormBoxPlacement::boxesStayOnThePictureShown()
+{
+    QImage picture(120, 100, QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter p(&picture);
+    p.fillRect(QRect(20, 20, 100, 1), Qt::black);
+    p.fillRect(QRect(20, 79, 100, 1), Qt::black);
+    p.fillRect(QRect(20, 20, 1, 60), Qt::black);
+    p.fillRect(QRect(119, 20, 1, 60), Qt::black);
+    p.end();
+    FormImage image(nullptr);
+    image.setGeometry(1, 0, 481, 481);
+    image.setPicture(picture);
+    DetectedBoxes detected(&image, nullptr);
+    QVERIFY(QTest::qWaitFor([&detected] { return detected.isReady(); }, 10000));
+    QCOMPARE(detected.boxes().size(), 1);
+    QCOMPARE(detected.boxes().first().rect.right(), 119);
+    const QList<PanelBox> shown = detected.panelBoxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().outer.right(), image.geometry().right());
+    QVERIFY(shown.first().outer.contains(shown.first().inside));
 }
 
 // A new form image is searched again; until its boxes come back nothing snaps to the old
