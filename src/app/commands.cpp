@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QtDebug>
 #include <algorithm>
 
 namespace {
@@ -25,20 +26,29 @@ void setHint(QAction *action, const QString &hint)
 
 Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_window(window)
 {
+#ifndef QT_NO_DEBUG
+    // A command the tables do not make would be bound or run in vain.
+    if (const QStringList problems = CommandTableProblems(); !problems.isEmpty())
+        qFatal("The command tables disagree with the commands: %s",
+               qPrintable(problems.join(QStringLiteral("; "))));
+#endif
     qApp->installEventFilter(this);
     setObjectName(QStringLiteral("ActionList1"));
+    const auto slot = [this](Command command) -> QAction *& {
+        return m_actions[static_cast<int>(command)];
+    };
     for (const ActionSpec &spec : ActionTable()) {
         auto *action = new QAction(spec.caption, window);
-        action->setObjectName(spec.name);
+        action->setObjectName(CommandName(spec.name));
         action->setProperty("category", spec.category);
         if (!spec.hint.isEmpty())
             setHint(action, spec.hint);
         action->setShortcut(QKeySequence(spec.shortcut));
         action->setEnabled(false);
-        m_actions.insert(spec.name, action);
+        slot(spec.name) = action;
     }
     // Paste has no menu entry: its shortcut works on the window itself.
-    window->addAction(m_actions.value(QStringLiteral("EditPaste1")));
+    window->addAction(get(Command::EditPaste1));
 
     QMenuBar *bar = withBars ? window->menuBar() : nullptr;
     if (bar)
@@ -54,8 +64,8 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
                                     QString(spec.menu).remove(QLatin1Char('&')));
                 menus.insert(spec.menu, menu);
             }
-            if (!spec.submenu.isEmpty())
-                menu = m_submenus.value(spec.submenu);
+            if (spec.submenu)
+                menu = submenu(*spec.submenu);
         }
         if (spec.kind == EntryKind::Separator) {
             if (menu)
@@ -67,8 +77,8 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
             entry = new QAction(spec.caption, window);
         } else if (spec.kind == EntryKind::Submenu) {
             QMenu *sub = menu->addMenu(spec.caption);
-            sub->setObjectName(spec.name + QStringLiteral("_menu"));
-            m_submenus.insert(spec.name, sub);
+            sub->setObjectName(CommandName(*spec.name) + QStringLiteral("_menu"));
+            m_submenus[static_cast<int>(*spec.name)] = sub;
             entry = sub->menuAction();
         } else {
             entry = new QAction(spec.caption, window);
@@ -80,16 +90,16 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
             else if (bar)
                 bar->addAction(entry);
         }
-        entry->setObjectName(spec.name);
+        entry->setObjectName(CommandName(*spec.name));
         entry->setVisible(!spec.hidden);
         if (spec.isDefault) {
             QFont font = entry->font();
             font.setBold(true);
             entry->setFont(font);
         }
-        m_actions.insert(spec.name, entry);
-        if (!spec.action.isEmpty())
-            forward(entry, m_actions.value(spec.action));
+        slot(*spec.name) = entry;
+        if (spec.action)
+            forward(entry, get(*spec.action));
     }
 
     if (bar) {
@@ -125,7 +135,7 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
     }
     for (const ToolButtonSpec &spec : ToolBarTable()) {
         auto *button = new QAction(spec.caption, window);
-        button->setObjectName(spec.name);
+        button->setObjectName(CommandName(spec.name));
         // Without bars nothing shows the icons: a page alone decodes none.
         if (withBars)
             button->setIcon(CommandIcon(spec.icon));
@@ -133,58 +143,78 @@ Commands::Commands(QMainWindow *window, bool withBars) : QObject(window), m_wind
         button->setEnabled(false);
         if (m_toolBar)
             m_toolBar->addAction(button);
-        m_actions.insert(spec.name, button);
-        forward(button, m_actions.value(spec.runs));
+        slot(spec.name) = button;
+        forward(button, get(spec.runs));
     }
 }
 
 void Commands::forward(QAction *from, QAction *to)
 {
+    if (!from || !to)
+        return;
     connect(from, &QAction::triggered, to, [to] { to->trigger(); });
     connect(to, &QAction::enabledChanged, from, &QAction::setEnabled);
     from->setEnabled(to->isEnabled());
 }
 
+QAction *Commands::get(Command command) const
+{
+    return m_actions[static_cast<int>(command)];
+}
+
 QAction *Commands::get(const QString &name) const
 {
-    return m_actions.value(name);
+    const std::optional<Command> command = CommandNamed(name);
+    return command ? get(*command) : nullptr;
 }
 
-QMenu *Commands::submenu(const QString &name) const
+QMenu *Commands::submenu(Command command) const
 {
-    return m_submenus.value(name);
+    return m_submenus[static_cast<int>(command)];
 }
 
-void Commands::bind(const QString &name, std::function<void()> handler)
+void Commands::bind(Command command, std::function<void()> handler)
 {
-    QAction *action = get(name);
-    Q_ASSERT_X(action, "Commands::bind", qPrintable(name));
+    QAction *action = get(command);
+    if (!action) {
+        // Only tables that disagree with the commands, which a debug build stops on.
+        qWarning("Commands::bind: no entry for %s", qPrintable(CommandName(command)));
+        return;
+    }
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     action->setEnabled(true);
+    m_bound[static_cast<int>(command)] = true;
 }
 
-void Commands::run(const QString &name)
+bool Commands::isBound(Command command) const
 {
-    QAction *action = get(name);
+    return m_bound[static_cast<int>(command)];
+}
+
+void Commands::run(Command command)
+{
+    QAction *action = get(command);
     if (action && action->isEnabled())
         Q_EMIT action->triggered(action->isChecked());
 }
 
-bool Commands::isChecked(const QString &name) const
+bool Commands::isChecked(Command command) const
 {
-    const QAction *action = get(name);
+    const QAction *action = get(command);
     return action && action->isChecked();
 }
 
-void Commands::setChecked(const QString &name, bool checked)
+void Commands::setChecked(Command command, bool checked)
 {
-    if (QAction *action = get(name))
+    if (QAction *action = get(command))
         action->setChecked(checked);
 }
 
 bool Commands::isCommandShortcut(const QKeySequence &keys) const
 {
     for (const QAction *action : m_actions) {
+        if (!action)
+            continue;
         // Only those the window reacts to: its menus' entries and its own actions.
         if (action->isEnabled() && action->shortcuts().contains(keys) &&
             !action->associatedObjects().isEmpty())

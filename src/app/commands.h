@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHash>
+#include "app/commandid.h"
+
 #include <QObject>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -12,7 +14,8 @@ class QToolBar;
 
 // Builds the actions, the menu bar and the tool bar of the main window from the command
 // tables. Everything starts disabled; binding a handler enables it, so an entry whose work
-// is not wired cannot be chosen.
+// is not wired cannot be chosen. A debug build stops at once when the tables and the list
+// of commands disagree.
 class Commands : public QObject
 {
     Q_OBJECT
@@ -24,18 +27,23 @@ public:
     // page run a quarter of a MiB).
     explicit Commands(QMainWindow *window, bool withBars = true);
 
-    // An action, a menu entry or a tool button, by its component name.
+    // An action, a menu entry or a tool button.
+    QAction *get(Command command) const;
+    // The same found by its component name, as a script names it; null for a name that is
+    // no command's.
     QAction *get(const QString &name) const;
-    QMenu *submenu(const QString &name) const;      // null without bars
+    QMenu *submenu(Command command) const;          // null without bars
     QToolBar *toolBar() const { return m_toolBar; } // null without bars
 
-    void bind(const QString &name, std::function<void()> handler);
+    void bind(Command command, std::function<void()> handler);
+    // Whether a handler was bound to the command itself, not through the entry it runs.
+    bool isBound(Command command) const;
 
     // Runs the handlers of an enabled entry without changing its tick.
-    void run(const QString &name);
+    void run(Command command);
 
-    bool isChecked(const QString &name) const;
-    void setChecked(const QString &name, bool checked);
+    bool isChecked(Command command) const;
+    void setChecked(Command command, bool checked);
 
 protected:
     // The command table's shortcuts win over a field's own editing keys (Ctrl+E is "end of
@@ -47,8 +55,9 @@ private:
 
     void forward(QAction *from, QAction *to);
 
-    QHash<QString, QAction *> m_actions;
-    QHash<QString, QMenu *> m_submenus;
+    std::array<QAction *, kCommandCount> m_actions{};
+    std::array<QMenu *, kCommandCount> m_submenus{};
+    std::array<bool, kCommandCount> m_bound{};
     QToolBar *m_toolBar = nullptr;
     QMainWindow *m_window = nullptr;
 };

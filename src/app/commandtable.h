@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/commandid.h"
+
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 // The commands of the main window as data: its actions, its menu entries in menu order and
@@ -8,7 +12,7 @@
 
 struct ActionSpec
 {
-    QString name;
+    Command name;
     QString category;
     QString caption;
     QString hint; // "short|long" where the two differ
@@ -25,22 +29,22 @@ enum class EntryKind
 
 struct MenuEntrySpec
 {
-    QString menu;    // caption of the top-level menu; empty for an entry of the menu bar
-    QString submenu; // name of the submenu entry that holds it, if any
-    QString name;
+    QString menu; // caption of the top-level menu; empty for an entry of the menu bar
+    std::optional<Command> submenu; // the submenu entry that holds it, if any
+    std::optional<Command> name;    // none for a separator
     QString caption;
     QString shortcut;
     EntryKind kind;
-    QString action; // the action it runs, when it runs one
+    std::optional<Command> action; // the action it runs, when it runs one
     bool hidden = false;
     bool isDefault = false;
 };
 
 struct ToolButtonSpec
 {
-    QString name;
+    Command name;
     QString caption;
-    QString runs; // an action or a menu entry
+    Command runs; // an action or a menu entry
     QString hint;
     QString icon; // one of the program's icons: see CommandIcon
 };
@@ -48,3 +52,7 @@ struct ToolButtonSpec
 const std::vector<ActionSpec> &ActionTable();
 const std::vector<MenuEntrySpec> &MenuTable();
 const std::vector<ToolButtonSpec> &ToolBarTable();
+
+// What is wrong with the tables, one line each: a command without an entry or with more
+// than one, an entry that runs or lies in a command that has none. Empty when they agree.
+QStringList CommandTableProblems();

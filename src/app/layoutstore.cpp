@@ -120,7 +120,7 @@ void LayoutStore::load()
         w.panel->image()->show();
         w.window->setWindowTitle(
             QStringLiteral("%1@%2").arg(w.paths->NOM_MODELES, w.paths->ACTE_COURANT));
-        w.commands->setChecked(s("mnu_CacheImage"), false);
+        w.commands->setChecked(Command::mnu_CacheImage, false);
     });
     w.guarded(routine, [this] { loadEdits(); });
     w.guarded(routine, [this] { loadPart(int(LayoutPart::Edits)); }); // the free fields

@@ -29,8 +29,8 @@
 #include "core/error.h"
 #include "core/ini.h"
 #include "core/listfile.h"
-#include "sheet/dateedit.h"
 #include "document/fieldcatalogue.h"
+#include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
@@ -204,24 +204,24 @@ void MainWindow::attach(PracticeImport *database, ToolWindows::Maker makeTools)
     });
 }
 
-void MainWindow::bind(const QString &name, void (MainWindow::*handler)())
+void MainWindow::bind(Command command, void (MainWindow::*handler)())
 {
     m_commands->bind(
-        name, [this, handler] { guarded(QString(), [this, handler] { (this->*handler)(); }); });
+        command, [this, handler] { guarded(QString(), [this, handler] { (this->*handler)(); }); });
 }
 
 void MainWindow::bindCommands()
 {
-    bind(QStringLiteral("mnu_ToutEffacer"), &MainWindow::mnu_ToutEffacerClick);
-    bind(QStringLiteral("Ajusterlahauteurdelcran1"), &MainWindow::Ajusterlahauteurdelcran1Click);
-    bind(QStringLiteral("MAxi1"), &MainWindow::fullHeightTriggered);
-    bind(QStringLiteral("Co1"), &MainWindow::showOptionsAtCornerTriggered);
-    bind(QStringLiteral("chk_OpenActe"), &MainWindow::chk_OpenActeClick);
-    bind(QStringLiteral("chk_AutoKorvane"), &MainWindow::chk_AutoKorvaneClick);
-    bind(QStringLiteral("INI_SAVE"), &MainWindow::INI_SAVEExecute);
-    bind(QStringLiteral("INI_GET"), &MainWindow::INI_GETExecute);
-    m_commands->bind(QStringLiteral("FileExit1"), [this] { close(); });
-    bind(QStringLiteral("EditPaste1"), &MainWindow::editPaste);
+    bind(Command::mnu_ToutEffacer, &MainWindow::mnu_ToutEffacerClick);
+    bind(Command::Ajusterlahauteurdelcran1, &MainWindow::Ajusterlahauteurdelcran1Click);
+    bind(Command::MAxi1, &MainWindow::fullHeightTriggered);
+    bind(Command::Co1, &MainWindow::showOptionsAtCornerTriggered);
+    bind(Command::chk_OpenActe, &MainWindow::chk_OpenActeClick);
+    bind(Command::chk_AutoKorvane, &MainWindow::chk_AutoKorvaneClick);
+    bind(Command::INI_SAVE, &MainWindow::INI_SAVEExecute);
+    bind(Command::INI_GET, &MainWindow::INI_GETExecute);
+    m_commands->bind(Command::FileExit1, [this] { close(); });
+    bind(Command::EditPaste1, &MainWindow::editPaste);
 }
 
 bool MainWindow::guarded(const QString &routine, const std::function<void()> &work)
@@ -283,31 +283,31 @@ void MainWindow::FormShow()
     else
         showToolWindows();
 
-    m_commands->setChecked(QStringLiteral("mnu_VERROU"),
+    m_commands->setChecked(Command::mnu_VERROU,
                            Ini_ReadBool(kOptions, QStringLiteral("VERROU"), false));
-    m_commands->run(QStringLiteral("mnu_VERROU"));
+    m_commands->run(Command::mnu_VERROU);
 
     m_sheet->dateEdit(QStringLiteral("DDG"))
         ->setVisible(m_sheet->edit(QStringLiteral("COCHE_MATERNITE"))->text() ==
                      QLatin1String("X"));
 
-    m_commands->setChecked(QStringLiteral("chk_AutoKorvane"),
+    m_commands->setChecked(Command::chk_AutoKorvane,
                            Ini_ReadBool(kOptions, QStringLiteral("AUTO_KORVANE"), false));
-    if (m_commands->isChecked(QStringLiteral("chk_AutoKorvane"))) {
+    if (m_commands->isChecked(Command::chk_AutoKorvane)) {
         if (m_database && m_database->isPending())
             m_database->importOnceConnected();
         else
-            m_commands->run(QStringLiteral("mnu_KORVANE"));
+            m_commands->run(Command::mnu_KORVANE);
     }
 
-    m_commands->setChecked(QStringLiteral("chk_OpenActe"),
+    m_commands->setChecked(Command::chk_OpenActe,
                            Ini_ReadBool(kOptions, QStringLiteral("AUTO_ACTE"), false));
-    if (m_commands->isChecked(QStringLiteral("chk_OpenActe")))
-        m_commands->run(QStringLiteral("OPEN_Modele"));
+    if (m_commands->isChecked(Command::chk_OpenActe))
+        m_commands->run(Command::OPEN_Modele);
 
     QLabel *oriente = m_sheet->oriente();
-    m_commands->setChecked(QStringLiteral("mnu_Oriente_Show"), !oriente->isHidden());
-    if (m_commands->isChecked(QStringLiteral("mnu_Oriente_Show")))
+    m_commands->setChecked(Command::mnu_Oriente_Show, !oriente->isHidden());
+    if (m_commands->isChecked(Command::mnu_Oriente_Show))
         oriente->setVisible(!m_sheet->edit(QStringLiteral("MEDECIN"))->isHidden());
 }
 
@@ -381,7 +381,7 @@ void MainWindow::FormClose()
     m_closeWroteFiles = true;
     INI_SAVEExecute();
     // A number the database refuses is reported there, with a retry; the window closes.
-    if (m_database && m_commands->get(QStringLiteral("mnu_KORVANE"))->isEnabled())
+    if (m_database && m_commands->get(Command::mnu_KORVANE)->isEnabled())
         guarded(QString(), [this] { m_database->KORVANE_SAVEExecute(); });
 }
 
@@ -466,13 +466,13 @@ void MainWindow::showOptionsAtCornerTriggered()
 void MainWindow::chk_OpenActeClick()
 {
     Ini_WriteBool(kOptions, QStringLiteral("AUTO_ACTE"),
-                  m_commands->isChecked(QStringLiteral("chk_OpenActe")));
+                  m_commands->isChecked(Command::chk_OpenActe));
 }
 
 void MainWindow::chk_AutoKorvaneClick()
 {
     Ini_WriteBool(kOptions, QStringLiteral("AUTO_KORVANE"),
-                  m_commands->isChecked(QStringLiteral("chk_AutoKorvane")));
+                  m_commands->isChecked(Command::chk_AutoKorvane));
 }
 
 void MainWindow::editPaste()

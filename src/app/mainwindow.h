@@ -100,7 +100,7 @@ private:
     void FormClose();
     void FormKeyPress(QKeyEvent *event);
     void bindCommands();
-    void bind(const QString &name, void (MainWindow::*handler)());
+    void bind(Command command, void (MainWindow::*handler)());
     void editPaste();
     int workAreaHeight() const;
     template <typename Part> Part *addPart(Part *part)

@@ -53,7 +53,7 @@ void ToolWindows::make() const
     m_made = m_maker();
 }
 
-void PartContext::bindGuarded(const QString &name, std::function<void()> handler) const
+void PartContext::bindGuarded(Command command, std::function<void()> handler) const
 {
-    commands->bind(name, [this, handler = std::move(handler)] { guarded(QString(), handler); });
+    commands->bind(command, [this, handler = std::move(handler)] { guarded(QString(), handler); });
 }

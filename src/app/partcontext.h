@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandid.h"
 #include "core/pathstate.h"
 
 #include <QMainWindow>
@@ -92,6 +93,6 @@ struct PartContext
     // Runs `work`; an error it raises is shown as "ERR:<routine> => <text>", or as its
     // bare text when no routine is named, and the program goes on. False after an error.
     bool guarded(const QString &routine, const std::function<void()> &work) const;
-    // Binds the command `name` to `handler`, run guarded.
-    void bindGuarded(const QString &name, std::function<void()> handler) const;
+    // Binds `command` to `handler`, run guarded.
+    void bindGuarded(Command command, std::function<void()> handler) const;
 };

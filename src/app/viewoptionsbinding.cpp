@@ -9,13 +9,13 @@ namespace {
 
 struct Tick
 {
-    const char *command;
+    Command command;
     bool ViewOptions::*option;
 };
 
-const Tick kTicks[] = {{"mnu_VERROU", &ViewOptions::locked},
-                       {"mnu_Border", &ViewOptions::framed},
-                       {"mnu_3D", &ViewOptions::threeD}};
+const Tick kTicks[] = {{Command::mnu_VERROU, &ViewOptions::locked},
+                       {Command::mnu_Border, &ViewOptions::framed},
+                       {Command::mnu_3D, &ViewOptions::threeD}};
 
 } // namespace
 
@@ -23,7 +23,7 @@ void BindViewOptions(Commands &commands, SheetDocument &document)
 {
     ViewOptions options = document.viewOptions();
     for (const Tick &tick : kTicks) {
-        QAction *action = commands.get(QString::fromLatin1(tick.command));
+        QAction *action = commands.get(tick.command);
         if (!action)
             continue;
         options.*tick.option = action->isChecked();
@@ -38,9 +38,7 @@ void BindViewOptions(Commands &commands, SheetDocument &document)
     QObject::connect(&document, &SheetDocument::viewOptionsChanged, &commands,
                      [&commands, &document] {
                          for (const Tick &tick : kTicks) {
-                             const QString name = QString::fromLatin1(tick.command);
-                             if (commands.get(name))
-                                 commands.setChecked(name, document.viewOptions().*tick.option);
+                             commands.setChecked(tick.command, document.viewOptions().*tick.option);
                          }
                      });
 }

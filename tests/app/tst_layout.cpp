@@ -165,9 +165,9 @@ QStringList snapshot(const ProgramFixture &f)
             lines << s(name) + QLatin1Char(' ') + list->item(i)->text();
     }
     lines << QStringLiteral("border=%1 3d=%2 lock=%3")
-                 .arg(f.window()->commands()->isChecked(s("mnu_Border")))
-                 .arg(f.window()->commands()->isChecked(s("mnu_3D")))
-                 .arg(f.window()->commands()->isChecked(s("mnu_VERROU")));
+                 .arg(f.window()->commands()->isChecked(Command::mnu_Border))
+                 .arg(f.window()->commands()->isChecked(Command::mnu_3D))
+                 .arg(f.window()->commands()->isChecked(Command::mnu_VERROU));
     lines << s("caption ") + f.window()->windowTitle();
     return lines;
 }
@@ -314,8 +314,8 @@ void TestLayout::everythingSurvivesARestart()
     sheet->oriente()->hide();
     ListBox_SetItems(sheet->list(s("LISTE_VILLES")), {s("PARIS"), s("lyon")});
     sheet->list(s("Liste_CPAMS"))->addItem(s("CPAM DE PARIS"));
-    f.window()->commands()->setChecked(s("mnu_3D"), true);
-    f.window()->commands()->setChecked(s("mnu_Border"), true);
+    f.window()->commands()->setChecked(Command::mnu_3D, true);
+    f.window()->commands()->setChecked(Command::mnu_Border, true);
     for (SheetEdit *edit : sheet->edits())
         edit->setThreeD(true);
     f.program->options()->move(300, 200);
@@ -421,7 +421,7 @@ void TestLayout::onlyStylesAreAdded()
         QVERIFY(edit->font().underline());
         QVERIFY(!edit->hasBorder());
     }
-    QVERIFY(!f.window()->commands()->isChecked(s("mnu_Border")));
+    QVERIFY(!f.window()->commands()->isChecked(Command::mnu_Border));
 }
 
 void TestLayout::freeFieldsAreRecordedByText()

@@ -150,7 +150,7 @@ void TestMainWindow::toolWindowsComeAfterTheFirstPaint()
     }
     // A command that needs them before the form is on the screen makes them at once.
     ProgramFixture early;
-    early.window()->commands()->run(s("OPEN_CONFIG"));
+    early.window()->commands()->run(Command::OPEN_CONFIG);
     QVERIFY(early.window()->findChild<OptionsWindow *>());
     QVERIFY(early.window()->findChild<OptionsWindow *>()->isVisible());
 }
@@ -500,8 +500,8 @@ void TestMainWindow::startupOptionsWrittenAtOnce()
     // Read back at the next start.
     f.start();
     QVERIFY(f.showAndActivate());
-    QVERIFY(!f.window()->commands()->isChecked(s("chk_OpenActe")));
-    QVERIFY(f.window()->commands()->isChecked(s("chk_AutoKorvane")));
+    QVERIFY(!f.window()->commands()->isChecked(Command::chk_OpenActe));
+    QVERIFY(f.window()->commands()->isChecked(Command::chk_AutoKorvane));
 }
 
 void TestMainWindow::windowPositionSurvivesRestart()
@@ -999,7 +999,7 @@ void TestMainWindow::commandTable()
         QCOMPARE(a->isVisible(), row.visible);
     }
     QVERIFY(f.command("mnu_POLICE")->font().bold());
-    QCOMPARE(f.window()->commands()->submenu(s("AMELI1"))->actions().size(), 2);
+    QCOMPARE(f.window()->commands()->submenu(Command::AMELI1)->actions().size(), 2);
 
     QStringList hints;
     for (QAction *a : f.window()->commands()->toolBar()->actions())

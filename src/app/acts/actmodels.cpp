@@ -63,9 +63,9 @@ ActModels::ActModels(const PartContext &context) : QObject(context.window), m_co
 {
     setObjectName(QStringLiteral("ActModels"));
     Commands *commands = context.commands;
-    commands->bind(QStringLiteral("SAVE_MODELE"),
+    commands->bind(Command::SAVE_MODELE,
                    [this] { m_context.guarded(QString(), [this] { SAVE_MODELEExecute(); }); });
-    commands->bind(QStringLiteral("OPEN_Modele"),
+    commands->bind(Command::OPEN_Modele,
                    [this] { m_context.guarded(QString(), [this] { OPEN_ModeleExecute(); }); });
 }
 

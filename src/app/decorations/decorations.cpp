@@ -17,29 +17,29 @@ Decorations::Decorations(const PartContext &context) : QObject(context.window), 
     setObjectName(QStringLiteral("Decorations"));
     const struct
     {
-        const char *name;
+        Command name;
         void (Decorations::*handler)();
     } entries[] = {
-        {"mnu_POLICE", &Decorations::mnu_POLICEClick},
-        {"mnu_Border", &Decorations::mnu_BorderClick},
-        {"mnu_3D", &Decorations::mnu_3DClick},
-        {"mnu_CacheImage", &Decorations::mnu_CacheImageClick},
-        {"mnu_Note_Show", &Decorations::mnu_Note_ShowClick},
-        {"mnu_Oriente_Show", &Decorations::mnu_Oriente_ShowClick},
-        {"Hide_NAME", &Decorations::Hide_NAMEClick},
-        {"Hide_DATES", &Decorations::Hide_DATESClick},
+        {Command::mnu_POLICE, &Decorations::mnu_POLICEClick},
+        {Command::mnu_Border, &Decorations::mnu_BorderClick},
+        {Command::mnu_3D, &Decorations::mnu_3DClick},
+        {Command::mnu_CacheImage, &Decorations::mnu_CacheImageClick},
+        {Command::mnu_Note_Show, &Decorations::mnu_Note_ShowClick},
+        {Command::mnu_Oriente_Show, &Decorations::mnu_Oriente_ShowClick},
+        {Command::Hide_NAME, &Decorations::Hide_NAMEClick},
+        {Command::Hide_DATES, &Decorations::Hide_DATESClick},
     };
     for (const auto &entry : entries) {
         const auto handler = entry.handler;
-        context.commands->bind(QString::fromLatin1(entry.name), [this, handler] {
+        context.commands->bind(entry.name, [this, handler] {
             m_context.guarded(QString(), [this, handler] { (this->*handler)(); });
         });
     }
 }
 
-bool Decorations::ticked(const char *name) const
+bool Decorations::ticked(Command command) const
 {
-    return m_context.commands->isChecked(QString::fromLatin1(name));
+    return m_context.commands->isChecked(command);
 }
 
 void Decorations::mnu_POLICEClick()
@@ -56,7 +56,7 @@ void Decorations::mnu_POLICEClick()
 
 void Decorations::mnu_BorderClick()
 {
-    const bool border = ticked("mnu_Border");
+    const bool border = ticked(Command::mnu_Border);
     for (SheetEdit *edit : m_context.sheet->edits())
         edit->setBorder(border);
     for (DateEdit *date : m_context.sheet->dateEdits())
@@ -65,35 +65,35 @@ void Decorations::mnu_BorderClick()
 
 void Decorations::mnu_3DClick()
 {
-    const bool threeD = ticked("mnu_3D");
+    const bool threeD = ticked(Command::mnu_3D);
     for (SheetEdit *edit : m_context.sheet->edits())
         edit->setThreeD(threeD);
 }
 
 void Decorations::mnu_CacheImageClick()
 {
-    m_context.panel->image()->setVisible(!ticked("mnu_CacheImage"));
+    m_context.panel->image()->setVisible(!ticked(Command::mnu_CacheImage));
 }
 
 void Decorations::mnu_Note_ShowClick()
 {
-    m_context.sheet->note()->setVisible(ticked("mnu_Note_Show"));
+    m_context.sheet->note()->setVisible(ticked(Command::mnu_Note_Show));
 }
 
 void Decorations::mnu_Oriente_ShowClick()
 {
-    m_context.sheet->oriente()->setVisible(ticked("mnu_Oriente_Show"));
+    m_context.sheet->oriente()->setVisible(ticked(Command::mnu_Oriente_Show));
 }
 
 void Decorations::Hide_NAMEClick()
 {
-    m_context.sheet->edit(QStringLiteral("NOM"))->setVisible(!ticked("Hide_NAME"));
+    m_context.sheet->edit(QStringLiteral("NOM"))->setVisible(!ticked(Command::Hide_NAME));
 }
 
 void Decorations::Hide_DATESClick()
 {
     // Clearing shows DDG too, whatever the maternity tick says.
-    const bool hidden = ticked("Hide_DATES");
+    const bool hidden = ticked(Command::Hide_DATES);
     for (DateEdit *date : m_context.sheet->dateEdits())
         date->setVisible(!hidden);
 }

@@ -28,7 +28,7 @@ public:
     void Hide_DATESClick();
 
 private:
-    bool ticked(const char *name) const;
+    bool ticked(Command command) const;
 
     const PartContext &m_context;
 };

@@ -123,7 +123,7 @@ void StampCommands::SetStampAngle(int degrees)
 void StampCommands::hideStampTriggered()
 {
     m_note->hide();
-    m_context.commands->setChecked(QStringLiteral("mnu_Note_Show"), false);
+    m_context.commands->setChecked(Command::mnu_Note_Show, false);
     if (QAction *showStamp = action("mnuPoP_ShowTampon"))
         showStamp->setChecked(false);
 }

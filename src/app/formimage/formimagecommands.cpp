@@ -22,9 +22,9 @@ FormImageCommands::FormImageCommands(const PartContext &context, LayoutStore *la
 {
     setObjectName(QStringLiteral("FormImageCommands"));
     Commands *commands = context.commands;
-    commands->bind(QStringLiteral("form_OPEN"), [this] { form_OPENExecute(); });
-    commands->bind(QStringLiteral("EDIT_IMAGE"), [this] { EDIT_IMAGEExecute(); });
-    commands->bind(QStringLiteral("OPEN_CONFIG"), [this] { OPEN_CONFIGExecute(); });
+    commands->bind(Command::form_OPEN, [this] { form_OPENExecute(); });
+    commands->bind(Command::EDIT_IMAGE, [this] { EDIT_IMAGEExecute(); });
+    commands->bind(Command::OPEN_CONFIG, [this] { OPEN_CONFIGExecute(); });
     connect(context.panel->image(), &FormImage::doubleClicked, this,
             &FormImageCommands::EDIT_IMAGEExecute);
 }

@@ -32,22 +32,22 @@ OnlineCommands::OnlineCommands(const PartContext &context)
     setObjectName(QStringLiteral("OnlineCommands"));
     m_http->setObjectName(QStringLiteral("IdHTTP1"));
 
-    bind(QStringLiteral("Rechercherunenouvelleversion1"),
+    bind(Command::Rechercherunenouvelleversion1,
          &OnlineCommands::Rechercherunenouvelleversion1Click);
     // The tool bar's "Aide" button forwards to this entry.
-    bind(QStringLiteral("mnu_AideEnLigne"), &OnlineCommands::mnu_AideEnLigneClick);
-    bind(QStringLiteral("rouverunacte1"), &OnlineCommands::ameliActSearchTriggered);
-    bind(QStringLiteral("Lafeuilledesoins1"), &OnlineCommands::ameliCareSheetTriggered);
-    bind(QStringLiteral("mnu_Notes"), &OnlineCommands::mnu_NotesClick);
-    bind(QStringLiteral("Explorer"), &OnlineCommands::ExplorerClick);
-    bind(QStringLiteral("Merci1"), &OnlineCommands::thanksTriggered);
-    bind(QStringLiteral("VariablesProgramme1"), &OnlineCommands::VariablesProgramme1Click);
+    bind(Command::mnu_AideEnLigne, &OnlineCommands::mnu_AideEnLigneClick);
+    bind(Command::rouverunacte1, &OnlineCommands::ameliActSearchTriggered);
+    bind(Command::Lafeuilledesoins1, &OnlineCommands::ameliCareSheetTriggered);
+    bind(Command::mnu_Notes, &OnlineCommands::mnu_NotesClick);
+    bind(Command::Explorer, &OnlineCommands::ExplorerClick);
+    bind(Command::Merci1, &OnlineCommands::thanksTriggered);
+    bind(Command::VariablesProgramme1, &OnlineCommands::VariablesProgramme1Click);
 }
 
-void OnlineCommands::bind(const QString &name, void (OnlineCommands::*handler)())
+void OnlineCommands::bind(Command command, void (OnlineCommands::*handler)())
 {
     // Errors show their bare text, as the default error report of the program does.
-    m_context.commands->bind(name, [this, handler] {
+    m_context.commands->bind(command, [this, handler] {
         m_context.guarded(QString(), [this, handler] { (this->*handler)(); });
     });
 }

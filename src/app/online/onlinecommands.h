@@ -38,7 +38,7 @@ public:
 private:
     // Shows the version in use and the published one; offers the download page.
     void checkVersion(const QString &inUse, const QUrl &downloadPage, const QUrl &versionFile);
-    void bind(const QString &name, void (OnlineCommands::*handler)());
+    void bind(Command command, void (OnlineCommands::*handler)());
 
     const PartContext &m_context;
     HttpClient *m_http; // loads the HTTP module at the first version check

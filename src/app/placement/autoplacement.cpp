@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kCommand = QStringLiteral("PLACER_CADRES");
+constexpr Command kCommand = Command::PLACER_CADRES;
 
 } // namespace
 
@@ -27,7 +27,7 @@ AutoPlacement::AutoPlacement(const PartContext &context, Placement *placement, D
 {
     setObjectName(QStringLiteral("AutoPlacement"));
     context.bindGuarded(kCommand, [this] { placeOnBoxes(); });
-    connect(context.commands->get(QStringLiteral("mnu_VERROU")), &QAction::toggled, this,
+    connect(context.commands->get(Command::mnu_VERROU), &QAction::toggled, this,
             &AutoPlacement::updateEntry);
     connect(boxes, &DetectedBoxes::found, this, &AutoPlacement::boxesFound);
     // Chosen on the picture that was shown: another one brings its own layout.
@@ -43,7 +43,7 @@ AutoPlacement::~AutoPlacement()
 void AutoPlacement::updateEntry()
 {
     m_context.commands->get(kCommand)->setEnabled(
-        !m_context.commands->isChecked(QStringLiteral("mnu_VERROU")));
+        !m_context.commands->isChecked(Command::mnu_VERROU));
 }
 
 QString AutoPlacement::summary(const PlacementPlan &tally)

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kAction = QStringLiteral("PLACER_CLAVIER");
-const QString kEntry = QStringLiteral("Placerauclavier1");
+constexpr Command kAction = Command::PLACER_CLAVIER;
+constexpr Command kEntry = Command::Placerauclavier1;
 
 bool onlyModifiers(const QKeyEvent *key, Qt::KeyboardModifiers allowed)
 {
@@ -60,7 +60,7 @@ KeyboardPlacement::KeyboardPlacement(const PartContext &context, Placement *plac
     m_outline->setObjectName(QStringLiteral("PlacementOutline"));
     Commands *commands = context.commands;
     commands->bind(kAction, [this] { entryChosen(); });
-    connect(commands->get(QStringLiteral("mnu_VERROU")), &QAction::toggled, this,
+    connect(commands->get(Command::mnu_VERROU), &QAction::toggled, this,
             &KeyboardPlacement::updateEntry);
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (m_active)
@@ -76,7 +76,7 @@ QString KeyboardPlacement::captionWord()
 
 void KeyboardPlacement::updateEntry()
 {
-    const bool locked = m_context.commands->isChecked(QStringLiteral("mnu_VERROU"));
+    const bool locked = m_context.commands->isChecked(Command::mnu_VERROU);
     if (locked)
         stop();
     m_context.commands->get(kAction)->setEnabled(!locked);
@@ -96,7 +96,7 @@ void KeyboardPlacement::entryChosen()
 
 void KeyboardPlacement::start()
 {
-    if (m_active || m_context.commands->isChecked(QStringLiteral("mnu_VERROU")))
+    if (m_active || m_context.commands->isChecked(Command::mnu_VERROU))
         return;
     m_active = true;
     m_context.commands->setChecked(kEntry, true);

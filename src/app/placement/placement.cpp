@@ -75,9 +75,9 @@ Placement::Placement(const PartContext &context) : QObject(context.window), m_co
     }
 
     Commands *commands = context.commands;
-    commands->bind(QStringLiteral("mnu_VERROU"), [this] { mnu_VERROUClick(); });
-    commands->bind(QStringLiteral("mnu_Add_CompoEdit"), [this] { mnu_Add_CompoEditClick(); });
-    commands->bind(QStringLiteral("Dplacerleschamps1"), [this] { CapBtn_HELPClick(); });
+    commands->bind(Command::mnu_VERROU, [this] { mnu_VERROUClick(); });
+    commands->bind(Command::mnu_Add_CompoEdit, [this] { mnu_Add_CompoEditClick(); });
+    commands->bind(Command::Dplacerleschamps1, [this] { CapBtn_HELPClick(); });
 }
 
 void Placement::attachFreeField(SheetEdit *field)
@@ -88,7 +88,7 @@ void Placement::attachFreeField(SheetEdit *field)
 void Placement::mnu_VERROUClick()
 {
     m_lock->unlockAll();
-    if (!m_context.commands->isChecked(QStringLiteral("mnu_VERROU")))
+    if (!m_context.commands->isChecked(Command::mnu_VERROU))
         return;
     for (SheetEdit *edit : m_context.sheet->edits())
         m_lock->lock(edit);

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kUndo = QStringLiteral("ANNULER_PLACEMENT");
-const QString kRedo = QStringLiteral("RETABLIR_PLACEMENT");
+constexpr Command kUndo = Command::ANNULER_PLACEMENT;
+constexpr Command kRedo = Command::RETABLIR_PLACEMENT;
 
 // Changes of the same calibration box closer than this are one step.
 constexpr qint64 kPanelStepMs = 1000;
@@ -30,14 +30,14 @@ PlacementUndo::PlacementUndo(const PartContext &context)
     commands->bind(kUndo, [this] { undo(); });
     commands->bind(kRedo, [this] { redo(); });
     connect(m_stack, &QUndoStack::indexChanged, this, &PlacementUndo::updateEntries);
-    connect(commands->get(QStringLiteral("mnu_VERROU")), &QAction::toggled, this,
+    connect(commands->get(Command::mnu_VERROU), &QAction::toggled, this,
             &PlacementUndo::updateEntries);
     updateEntries();
 }
 
 bool PlacementUndo::isLocked() const
 {
-    return m_context.commands->isChecked(QStringLiteral("mnu_VERROU"));
+    return m_context.commands->isChecked(Command::mnu_VERROU);
 }
 
 void PlacementUndo::updateEntries()

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kCommand = QStringLiteral("mnu_KORVANE");
+constexpr Command kCommand = Command::mnu_KORVANE;
 
 QString confirmationText(const PatientRecord &record)
 {

@@ -98,12 +98,11 @@ void leaveField(QWidget *window, QWidget *to)
 PrintCommand::PrintCommand(const PartContext &context) : QObject(context.window), m_context(context)
 {
     setObjectName(QStringLiteral("PrintCommand"));
-    context.bindGuarded(QStringLiteral("btn_IMPRIMER"), [this] { btn_IMPRIMERExecute(); });
-    context.bindGuarded(QStringLiteral("Apercuavantimpression1"),
-                        [this] { Apercuavantimpression1Click(); });
-    context.bindGuarded(QStringLiteral("btn_EPREUVE"), [this] { btn_EPREUVEExecute(); });
-    context.bindGuarded(QStringLiteral("btn_CALIBRAGE"), [this] { btn_CALIBRAGEExecute(); });
-    context.bindGuarded(QStringLiteral("btn_REGLAGE_IMPRIMANTE"),
+    context.bindGuarded(Command::btn_IMPRIMER, [this] { btn_IMPRIMERExecute(); });
+    context.bindGuarded(Command::Apercuavantimpression1, [this] { Apercuavantimpression1Click(); });
+    context.bindGuarded(Command::btn_EPREUVE, [this] { btn_EPREUVEExecute(); });
+    context.bindGuarded(Command::btn_CALIBRAGE, [this] { btn_CALIBRAGEExecute(); });
+    context.bindGuarded(Command::btn_REGLAGE_IMPRIMANTE,
                         [this] { btn_REGLAGE_IMPRIMANTEExecute(); });
 }
 

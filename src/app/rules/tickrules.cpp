@@ -78,7 +78,7 @@ TickRules::TickRules(const PartContext &context) : QObject(context.window), m_co
         m_tariffs.append(tariff);
         tariff->installEventFilter(this);
     }
-    context.commands->bind(QStringLiteral("Calcule_Total"), [this] {
+    context.commands->bind(Command::Calcule_Total, [this] {
         m_context.guarded(QString(), [this] { Calcule_TotalExecute(); });
     });
 }

@@ -58,7 +58,7 @@ HistoryWindow::HistoryWindow(const PartContext &context, ActModels *models)
         // A damaged position keeps the default one.
     }
 
-    m_context.commands->bind(QStringLiteral("Historique1"), [this] {
+    m_context.commands->bind(Command::Historique1, [this] {
         show();
         raise();
     });
@@ -82,7 +82,7 @@ void HistoryWindow::Acte_OuvreExecute()
                 QStringLiteral("Cet acte n'est plus correctement défini dans  la base\r\n"
                                "Veuillez le resélectionner par le menu général "
                                "\"ACTE/Choisir\" (CTRL+O)"));
-            m_context.commands->run(QStringLiteral("OPEN_Modele"));
+            m_context.commands->run(Command::OPEN_Modele);
             return;
         }
         m_context.window->setWindowTitle(

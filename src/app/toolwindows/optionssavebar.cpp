@@ -52,7 +52,7 @@ OptionsSaveBar::OptionsSaveBar(const PartContext &context, QWidget *parent) : QW
     printer->setToolTip(QStringLiteral("Réglage de l'imprimante"));
     printer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     printer->setFixedWidth(28);
-    if (QAction *setup = context.commands->get(QStringLiteral("btn_REGLAGE_IMPRIMANTE"))) {
+    if (QAction *setup = context.commands->get(Command::btn_REGLAGE_IMPRIMANTE)) {
         printer->setStatusTip(setup->statusTip());
         connect(printer, &QPushButton::clicked, setup, &QAction::trigger);
     } else {

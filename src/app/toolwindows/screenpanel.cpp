@@ -31,7 +31,7 @@ ScreenPanel::ScreenPanel(const PartContext &context, QWidget *parent)
 
     m_quit = new QPushButton(body());
     m_quit->setObjectName(QStringLiteral("JvXPButton2"));
-    QAction *exit = m_context.commands->get(QStringLiteral("FileExit1"));
+    QAction *exit = m_context.commands->get(Command::FileExit1);
     if (exit) {
         m_quit->setText(exit->text());
         m_quit->setIcon(exit->icon().isNull() ? CommandIcon(QStringLiteral("close"))

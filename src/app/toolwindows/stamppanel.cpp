@@ -197,7 +197,7 @@ void StampPanel::chk_NOTEClick()
         note->show();
         note->setText(QStringLiteral("DUPLICATA"));
         note->resize(400, note->height());
-        m_context.commands->setChecked(QStringLiteral("mnu_Note_Show"), true);
+        m_context.commands->setChecked(Command::mnu_Note_Show, true);
     } else {
         note->hide();
     }

@@ -140,7 +140,7 @@ void TestActModels::saveThenLoad()
     QCOMPARE(Ini_ReadString(s("ACTES"), s("CV"), s("absent")), s("absent"));
 
     const QString saved = actValues(f);
-    f.window()->commands()->run(s("mnu_ToutEffacer"));
+    f.window()->commands()->run(Command::mnu_ToutEffacer);
     f.sheet()->note()->hide();
     f.sheet()->note()->move(5, 6);
     f.edit("NOM")->setText(s("DUPONT"));
@@ -173,7 +173,7 @@ void TestActModels::saveThenLoad()
     // The next load offers that file; loading it again says nothing.
     f.dialogs->clear();
     f.dialogs->fileAnswers = {model};
-    f.window()->commands()->run(s("OPEN_Modele"));
+    f.window()->commands()->run(Command::OPEN_Modele);
     QCOMPARE(f.dialogs->shown.size(), 1);
     QCOMPARE(f.dialogs->shown[0].detail, model + QLatin1Char('\n') + kFilter + s("\nTXT"));
     QCOMPARE(historyItems(f), QStringList{s("CV")});
@@ -194,7 +194,7 @@ void TestActModels::saveOverAFileWithOtherLines()
                       "[NOTE]\r\n"
                       "ANGLE=45\r\n");
     f.dialogs->fileAnswers = {model};
-    f.window()->commands()->run(s("SAVE_MODELE"));
+    f.window()->commands()->run(Command::SAVE_MODELE);
     QVERIFY(f.dialogs->messages().isEmpty());
     const QByteArray bytes = ReadBytes(model);
     QVERIFY2(bytes.startsWith("; mon modèle\r\n[AUTRE]\r\nCLE=valeur\r\n[actes]\r\nacte_1=CS\r\n"
@@ -220,7 +220,7 @@ void TestActModels::cancelChangesNothing()
     fillActs(f);
     const QByteArray settings = ReadBytes(f.home.settingsFile());
     const QString values = actValues(f);
-    f.window()->commands()->run(command);
+    f.window()->commands()->run(CommandNamed(command).value());
     QCOMPARE(f.dialogs->shown.size(), 1); // the dialog, cancelled
     QCOMPARE(QDir(modelsFolder(f)).entryList(QDir::Files), QStringList());
     QCOMPARE(ReadBytes(f.home.settingsFile()), settings);
@@ -238,8 +238,8 @@ void TestActModels::loadSameNameInAnotherCase()
     WriteBytes(upper, "[ACTES]\r\nACTE_1=G\r\n");
     WriteBytes(lower, "[ACTES]\r\nACTE_1=C\r\n");
     f.dialogs->fileAnswers = {upper, lower};
-    f.window()->commands()->run(s("OPEN_Modele"));
-    f.window()->commands()->run(s("OPEN_Modele"));
+    f.window()->commands()->run(Command::OPEN_Modele);
+    f.window()->commands()->run(Command::OPEN_Modele);
     QCOMPARE(f.dialogs->messages(), QStringList{s("\"CS\" ajouté à la liste")});
     QCOMPARE(historyItems(f), QStringList{s("CS")});
     QCOMPARE(f.edit("ACTE_1")->text(), s("C"));
@@ -320,7 +320,7 @@ void TestActModels::loadedValues()
     if (!file.isNull())
         WriteBytes(model, file);
     f.dialogs->fileAnswers = {model};
-    f.window()->commands()->run(s("OPEN_Modele"));
+    f.window()->commands()->run(Command::OPEN_Modele);
     QCOMPARE(f.dialogs->messages(), QStringList{s("\"MODELE\" ajouté à la liste")});
     QCOMPARE(actValues(f), values);
     QCOMPARE(!f.sheet()->dateEdit(s("DDG"))->isHidden(), ddg);
@@ -351,7 +351,7 @@ void TestActModels::modelThatCannotBeWritten()
     QDir(modelsFolder(f)).mkdir(s("DOSSIER"));
     const QString path = modelsFolder(f) + name;
     f.dialogs->fileAnswers = {path};
-    f.window()->commands()->run(s("SAVE_MODELE"));
+    f.window()->commands()->run(Command::SAVE_MODELE);
     QCOMPARE(f.dialogs->messages(),
              QStringList{s("Impossible d'écrire dans ") + QDir::toNativeSeparators(path) + reason});
     QVERIFY(!QFileInfo(path).isFile());
@@ -402,7 +402,7 @@ void TestActModels::actNamesTheShortcutsCanHold()
     fillActs(f);
     const QString model = modelsFolder(f) + act + s(".TXT");
     f.dialogs->fileAnswers = {model};
-    f.window()->commands()->run(s("SAVE_MODELE"));
+    f.window()->commands()->run(Command::SAVE_MODELE);
     if (held) {
         QVERIFY(f.dialogs->messages().isEmpty());
         QCOMPARE(ReadBytes(model), QByteArray(kSavedModel));
@@ -415,10 +415,10 @@ void TestActModels::actNamesTheShortcutsCanHold()
     const QByteArray settings = ReadBytes(Ini_FileName());
 
     const QString saved = actValues(f);
-    f.window()->commands()->run(s("mnu_ToutEffacer"));
+    f.window()->commands()->run(Command::mnu_ToutEffacer);
     f.dialogs->clear();
     f.dialogs->fileAnswers = {model};
-    f.window()->commands()->run(s("OPEN_Modele"));
+    f.window()->commands()->run(Command::OPEN_Modele);
     QCOMPARE(actValues(f), saved);
     QCOMPARE(f.window()->paths().ACTE_COURANT, act);
     if (!held) {
@@ -432,7 +432,7 @@ void TestActModels::actNamesTheShortcutsCanHold()
     }
     // Reopened from the shortcut, the name finds its file.
     QCOMPARE(historyItems(f), QStringList{act});
-    f.window()->commands()->run(s("mnu_ToutEffacer"));
+    f.window()->commands()->run(Command::mnu_ToutEffacer);
     f.dialogs->clear();
     QListWidget *list = f.program->history()->list();
     list->setCurrentRow(0);

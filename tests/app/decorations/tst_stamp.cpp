@@ -168,7 +168,7 @@ void TestStamp::visibility()
             entry(f, command)->trigger();
     }
     QCOMPARE(!note->isHidden(), shown);
-    QCOMPARE(f.window()->commands()->isChecked(s("mnu_Note_Show")), tampon);
+    QCOMPARE(f.window()->commands()->isChecked(Command::mnu_Note_Show), tampon);
     QCOMPARE(entry(f, s("mnuPoP_ShowTampon"))->isChecked(), montrerTampon);
 }
 

@@ -366,7 +366,7 @@ void TestPlacement::lockStateComesFromAndGoesToSettings()
     Ini_WriteBool(s("OPTIONS"), s("VERROU"), true);
     f.start();
     QVERIFY(f.showAndActivate());
-    QVERIFY(f.window()->commands()->isChecked(s("mnu_VERROU")));
+    QVERIFY(f.window()->commands()->isChecked(Command::mnu_VERROU));
     FieldLock *lock = placement(f)->fieldLock();
     for (SheetEdit *edit : f.sheet()->edits())
         QVERIFY2(lock->isLocked(edit), qPrintable(edit->objectName()));

@@ -592,9 +592,9 @@ void TestPrinting::screenAfterPrinting()
     QFETCH(QString, maternity);
     Fixture f;
     f.window()->Create_CompoEdit(1, s("NOUVEAU"), s("LIBRE"), 300, 400, 120);
-    f.window()->commands()->setChecked(s("mnu_Border"), border);
-    f.window()->commands()->setChecked(s("mnu_3D"), threeD);
-    f.window()->commands()->setChecked(s("mnu_CacheImage"), textOnly);
+    f.window()->commands()->setChecked(Command::mnu_Border, border);
+    f.window()->commands()->setChecked(Command::mnu_3D, threeD);
+    f.window()->commands()->setChecked(Command::mnu_CacheImage, textOnly);
     f.window()->imagePanel()->image()->setVisible(!textOnly);
     f.sheet()->edit(s("COCHE_MATERNITE"))->setText(maternity);
     f.sheet()->list(s("LISTE_VILLES"))->show();
@@ -617,7 +617,7 @@ void TestPrinting::screenAfterPrinting()
         QCOMPARE(date->threeD(), dates3D.value(date));
     }
     QVERIFY(!f.window()->imagePanel()->image()->isHidden());
-    QCOMPARE(f.window()->commands()->isChecked(s("mnu_CacheImage")), textOnly);
+    QCOMPARE(f.window()->commands()->isChecked(Command::mnu_CacheImage), textOnly);
     QVERIFY(f.sheet()->list(s("LISTE_VILLES"))->isHidden());
     // The drop hint is gone for the rest of the run.
     QVERIFY(f.window()->imagePanel()->caption().isEmpty());
@@ -686,8 +686,8 @@ void TestPrinting::cancelChangesNothing()
 void TestPrinting::failedPrintRestoresOnlyPartly()
 {
     Fixture f;
-    f.window()->commands()->setChecked(s("mnu_Border"), true);
-    f.window()->commands()->setChecked(s("mnu_CacheImage"), true);
+    f.window()->commands()->setChecked(Command::mnu_Border, true);
+    f.window()->commands()->setChecked(Command::mnu_CacheImage, true);
     f.window()->imagePanel()->image()->hide();
     f.date("DDG")->show(); // the maternity box is empty
     const QString path = f.print(s("missing-folder/sheet.pdf"));

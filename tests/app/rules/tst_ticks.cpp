@@ -306,7 +306,7 @@ void TestTicks::totalOnlyWhenTheFocusMovesInTheWindow()
     QCOMPARE(f.edit("MONTANT_TOTAL")->text(), computed ? s("7,00") : s("1,00"));
 
     // The command of the same name, which has no menu entry, computes it as well.
-    f.window()->commands()->run(s("Calcule_Total"));
+    f.window()->commands()->run(Command::Calcule_Total);
     QCOMPARE(f.edit("MONTANT_TOTAL")->text(), s("7,00"));
 }
 

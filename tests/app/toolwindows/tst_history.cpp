@@ -196,14 +196,14 @@ void TestHistory::handEditedHistoryFile()
     WriteBytes(f.home.file(s("feuille_de_soin_medecin/Delta.TXT")), "");
     f.dialogs->fileAnswers = {f.home.file(s("feuille_de_soin_medecin/ALPHA.TXT")),
                               f.home.file(s("feuille_de_soin_medecin/Delta.TXT"))};
-    f.window()->commands()->run(s("OPEN_Modele"));
-    f.window()->commands()->run(s("OPEN_Modele"));
+    f.window()->commands()->run(Command::OPEN_Modele);
+    f.window()->commands()->run(Command::OPEN_Modele);
     QCOMPARE(f.dialogs->messages(), QStringList{s("\"Delta\" ajouté à la liste")});
     QCOMPARE(items(f), (QStringList{QString(), s("Alpha"), s("alpha"), s("beta"), s("CS"),
                                     s("Delta"), s("Évry"), s("zona")}));
 
     // Written back by the layout save, in the list's order and the file's encoding.
-    f.window()->commands()->run(s("INI_SAVE"));
+    f.window()->commands()->run(Command::INI_SAVE);
     QCOMPARE(
         ReadBytes(file),
         QByteArray("\xEF\xBB\xBF\r\nAlpha\r\nalpha\r\nbeta\r\nCS\r\nDelta\r\nÉvry\r\nzona\r\n"));

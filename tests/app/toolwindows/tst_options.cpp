@@ -535,7 +535,7 @@ void TestOptions::showStampBox()
     const QString boxText = control<QLineEdit>(f, "EditNote")->text();
     note->setText(s("Vu"));
     note->hide();
-    QVERIFY(!f.window()->commands()->isChecked(s("mnu_Note_Show")));
+    QVERIFY(!f.window()->commands()->isChecked(Command::mnu_Note_Show));
 
     QTest::mouseClick(show, Qt::LeftButton);
     QVERIFY(show->isChecked());
@@ -544,7 +544,7 @@ void TestOptions::showStampBox()
     QCOMPARE(note->angle(), 10);
     QCOMPARE(spin(f, "SpinEdit_NOTE")->value(), 10);
     QCOMPARE(show->text(), s("Cacher le Tampon"));
-    QVERIFY(f.window()->commands()->isChecked(s("mnu_Note_Show")));
+    QVERIFY(f.window()->commands()->isChecked(Command::mnu_Note_Show));
     QCOMPARE(control<QLineEdit>(f, "EditNote")->text(), boxText); // the box keeps its text
 
     note->setAngle(45); // turned by the menu: the box still holds 10
@@ -552,7 +552,7 @@ void TestOptions::showStampBox()
     QVERIFY(note->isHidden());
     QCOMPARE(show->text(), s("Montrer le Tampon"));
     QCOMPARE(note->angle(), 45);
-    QVERIFY(f.window()->commands()->isChecked(s("mnu_Note_Show")));
+    QVERIFY(f.window()->commands()->isChecked(Command::mnu_Note_Show));
 }
 
 void TestOptions::screenOffset()
