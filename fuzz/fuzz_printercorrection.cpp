@@ -4,9 +4,9 @@
 //
 // Input: up to four lines, the texts of DECALAGE_X, DECALAGE_Y, ECHELLE_X and ECHELLE_Y, as
 // bytes of the settings file.
-#include "app/print/printercorrection.h"
 #include "core/error.h"
 #include "core/ini.h"
+#include "document/printercorrection.h"
 #include "fuzzcheck.h"
 
 #include <QCoreApplication>

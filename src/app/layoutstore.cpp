@@ -24,7 +24,6 @@
 #include "document/sheetdocument.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
-#include "sheet/printablefont.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"

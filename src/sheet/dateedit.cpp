@@ -1,6 +1,7 @@
 #include "sheet/dateedit.h"
 
 #include "core/clock.h"
+#include "document/pagecontent.h"
 #include "sheet/textstart.h"
 
 #include <QApplication>
@@ -21,8 +22,6 @@ namespace {
 const QString kFormat = QStringLiteral("dd/MM/yyyy");
 // Blanks are spaces, as the Windows masked edit shows them.
 const QString kMask = QStringLiteral("99/99/9999; ");
-// QLineEdit keeps this margin between its contents rectangle and the text.
-constexpr int kLineEditTextMargin = 2;
 
 bool hasDigit(const QString &text)
 {
@@ -265,8 +264,8 @@ QRect DateEdit::textRect() const
     const int lineHeight =
         qMax(metrics.height(), metrics.boundingRect(m_edit->displayText()).height());
     const int top = contents.y() + (contents.height() - lineHeight + 1) / 2;
-    const QRect line(contents.x() + kLineEditTextMargin, top,
-                     contents.width() - 2 * kLineEditTextMargin, lineHeight);
+    const QRect line(contents.x() + kFieldLineMarginX, top,
+                     contents.width() - 2 * kFieldLineMarginX, lineHeight);
     return line.translated(m_edit->pos());
 }
 

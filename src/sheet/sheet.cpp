@@ -2,10 +2,10 @@
 
 #include "core/error.h"
 #include "document/fieldcatalogue.h"
+#include "document/printablefont.h"
 #include "document/sheetdocument.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
-#include "sheet/printablefont.h"
 #include "sheet/sheetedit.h"
 #include "sheet/stamplabel.h"
 #include "sheet/uniformlist.h"

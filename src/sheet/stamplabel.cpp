@@ -1,25 +1,10 @@
 #include "sheet/stamplabel.h"
 
+#include "document/pagerenderer.h"
+
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtMath>
-
-namespace {
-
-// The font as drawn at 96 window pixels per inch, on the screen and on a printer alike.
-QFont windowPixelFont(QFont font)
-{
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96.0 / 72.0)));
-    return font;
-}
-
-constexpr int kFrameWidth = 1;
-constexpr int kTextFlags = Qt::AlignCenter | Qt::TextDontClip;
-
-} // namespace
 
 StampLabel::StampLabel(QWidget *parent) : QWidget(parent)
 {
@@ -144,31 +129,9 @@ void StampLabel::setAutoSize(bool on)
     fitToText();
 }
 
-int StampLabel::margin() const
-{
-    return kFrameWidth + m_spacing;
-}
-
-QSizeF StampLabel::textSize(const QFont &font) const
-{
-    const QFontMetricsF metrics(windowPixelFont(font));
-    if (m_text.isEmpty())
-        return QSizeF(0, metrics.height());
-    return metrics.boundingRect(QRectF(), kTextFlags, m_text).size();
-}
-
 QSize StampLabel::stampSize() const
 {
-    // The bounding box of the turned text, then the room for the frame and the shadow.
-    const QSizeF text = textSize(font());
-    const qreal radians = qDegreesToRadians(qreal(m_angle));
-    const qreal c = qAbs(qCos(radians));
-    const qreal s = qAbs(qSin(radians));
-    const qreal width = text.width() * c + text.height() * s;
-    const qreal height = text.width() * s + text.height() * c;
-    const int extra = 2 * margin() + m_shadowSize;
-    // Rounding noise of sin and cos must not add a pixel.
-    return QSize(qCeil(width - 1e-6) + extra, qCeil(height - 1e-6) + extra);
+    return PageRenderer::stampSize(pageStamp(true));
 }
 
 QSize StampLabel::sizeHint() const
@@ -183,48 +146,34 @@ void StampLabel::fitToText()
     update();
 }
 
-void StampLabel::paintStamp(QPainter &painter, bool forPrinting) const
+PageStamp StampLabel::pageStamp(bool forPrinting) const
 {
     const bool hot = m_hot && m_hotTrack && !forPrinting;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    QColor fill;
+    PageStamp stamp;
+    stamp.field = objectName();
+    stamp.text = m_text;
+    stamp.angle = m_angle;
+    stamp.font = hot ? hotFont() : font();
+    stamp.textColor = hot ? m_hotTextColor : m_textColor;
     if (hot)
-        fill = m_hotColor;
+        stamp.fill = m_hotColor;
     else if (!m_transparent)
-        fill = m_color;
-    QColor frame = m_frameColor;
-    if (hot && m_hotFrame && !frame.isValid())
-        frame = Qt::black;
-    const QRectF box = QRectF(0, 0, width(), height()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (fill.isValid() || frame.isValid()) {
-        painter.setPen(frame.isValid() ? QPen(frame, kFrameWidth) : QPen(Qt::NoPen));
-        painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
-        painter.drawRoundedRect(box, m_frameRadius, m_frameRadius);
-    }
+        stamp.fill = m_color;
+    stamp.frameColor = m_frameColor;
+    if (hot && m_hotFrame && !stamp.frameColor.isValid())
+        stamp.frameColor = Qt::black;
+    stamp.frameRadius = m_frameRadius;
+    stamp.shadowColor = m_shadowColor;
+    stamp.shadowSize = m_shadowSize;
+    stamp.spacing = m_spacing;
+    stamp.box = rect();
+    stamp.clip = rect();
+    return stamp;
+}
 
-    const QFont font = hot ? hotFont() : this->font();
-    painter.setFont(windowPixelFont(font));
-    const QSizeF text = textSize(font);
-    const QRectF textBox(-text.width() / 2, -text.height() / 2, text.width(), text.height());
-    const QPointF centre(width() / 2.0, height() / 2.0);
-    auto drawText = [&](const QPointF &offset, const QColor &color) {
-        painter.save();
-        painter.translate(centre + offset);
-        // Qt turns clockwise on a screen whose y axis points down.
-        painter.rotate(-m_angle);
-        painter.setPen(color);
-        painter.drawText(textBox, kTextFlags, m_text);
-        painter.restore();
-    };
-    // Text and shadow share the room: the shadow up and left, the text down and right.
-    const qreal half = m_shadowSize / 2.0;
-    if (m_shadowSize > 0 && m_shadowColor.isValid())
-        drawText(QPointF(-half, -half), m_shadowColor);
-    drawText(QPointF(half, half), hot ? m_hotTextColor : m_textColor);
-    painter.restore();
+void StampLabel::paintStamp(QPainter &painter, bool forPrinting) const
+{
+    PageRenderer::paintStamp(painter, pageStamp(forPrinting));
 }
 
 void StampLabel::changeEvent(QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/pagecontent.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -73,8 +75,10 @@ public:
 
     QSize sizeHint() const override;
 
-    // Paints the label in its own coordinates, (0, 0) being its top-left corner. Printing
-    // never shows the highlight.
+    // The label as the page draws it, in its own coordinates. Printing never shows the
+    // highlight.
+    PageStamp pageStamp(bool forPrinting) const;
+    // Paints the label in its own coordinates, (0, 0) being its top-left corner.
     void paintStamp(QPainter &painter, bool forPrinting) const;
 
 Q_SIGNALS:
@@ -93,8 +97,6 @@ protected:
 private:
     void setHot(bool hot);
     void fitToText();
-    QSizeF textSize(const QFont &font) const;
-    int margin() const;
 
     QString m_text;
     int m_angle = 0;

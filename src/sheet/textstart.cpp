@@ -1,6 +1,7 @@
 #include "sheet/textstart.h"
 
-#include "sheet/designtext.h"
+#include "document/designtext.h"
+#include "document/pagecontent.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -70,8 +71,7 @@ struct OverflowMeasure
 
 bool measuredOverflow(const QString &text, const QFont &font, int width)
 {
-    // The line of text starts 2 pixels into the text area and shows through all of it.
-    constexpr qreal kLineMargin = 2;
+    // The line of text starts a margin into the text area and shows through all of it.
     constexpr int kKept = 64;
     static auto *const kept = new OverflowMeasure[kKept]; // outlives the fonts' database
     static int next = 0;
@@ -82,7 +82,7 @@ bool measuredOverflow(const QString &text, const QFont &font, int width)
     }
     OverflowMeasure &m = kept[next];
     next = (next + 1) % kKept;
-    m = {text, font, width, DesignAdvance(font, text) > width - kLineMargin};
+    m = {text, font, width, DesignAdvance(font, text) > width - kFieldLineMarginX};
     return m.overflows;
 }
 

@@ -1,6 +1,6 @@
 // The sheet's fonts on Windows: a family the system lacks, or has only as a bitmap font,
 // prints in a TrueType family the system has, and the layout keeps the practice's family.
-#include "sheet/printablefont.h"
+#include "document/printablefont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

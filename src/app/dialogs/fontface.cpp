@@ -1,6 +1,6 @@
 #include "app/dialogs/fontface.h"
 
-#include "sheet/printablefont.h"
+#include "document/printablefont.h"
 
 QFont FontWithFace(const QFont &base, const QFont &face)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/print/printercorrection.h"
+#include "document/printercorrection.h"
 
 #include <QList>
 #include <QPointF>

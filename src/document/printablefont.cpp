@@ -1,4 +1,4 @@
-#include "sheet/printablefont.h"
+#include "document/printablefont.h"
 
 #ifdef Q_OS_WIN
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "app/print/printercorrection.h"
+#include "document/printercorrection.h"
 
 #include "core/ini.h"
 

@@ -1,6 +1,6 @@
-#include "sheet/designtext.h"
+#include "document/designtext.h"
 
-#include "sheet/printablefont.h"
+#include "document/printablefont.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,0 +1,167 @@
+#include "document/pagecontent.h"
+#include "document/pagerenderer.h"
+#include "pdftools.h"
+#include "programprocess.h"
+#include "testhome.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+#include <QtMath>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QFont font(const char *family, int points)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPointSize(points);
+    f.setBold(true);
+    return f;
+}
+
+QString wordText(const PdfWord &w)
+{
+    return QStringLiteral("%1 %2,%3-%4,%5")
+        .arg(w.text)
+        .arg(w.box.left(), 0, 'f', 2)
+        .arg(w.box.top(), 0, 'f', 2)
+        .arg(w.box.right(), 0, 'f', 2)
+        .arg(w.box.bottom(), 0, 'f', 2);
+}
+
+} // namespace
+
+// The page drawn from plain values, by a program that has no widget, is the page the
+// program prints from its window.
+class TestDocumentPageRenderer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void pageWithoutWidgetsIsTheWindowsPage();
+};
+
+void TestDocumentPageRenderer::initTestCase()
+{
+    QVERIFY(!QCoreApplication::instance()->inherits("QApplication"));
+    QVERIFY2(QFile::exists(SorelaneExecutable()), qPrintable(SorelaneExecutable()));
+}
+
+void TestDocumentPageRenderer::pageWithoutWidgetsIsTheWindowsPage()
+{
+    TestHome home;
+    home.write(s("sorelane.INI"),
+               "[IDENTITE]\r\nNOM=DUPONT\r\nMATRICULE=1850275123456\r\nADRESSE=RIVOLI\r\n");
+    const QString today = QDate::currentDate().toString(s("dd/MM/yyyy"));
+    const QString printed = home.file(s("window.pdf"));
+    const ProgramRun run = RunSorelane(home.path(), {s("--pdf"), printed});
+    QCOMPARE(run.exitCode, 0);
+    if (QDate::currentDate().toString(s("dd/MM/yyyy")) != today)
+        QSKIP("the day changed during the run");
+
+    // The first start's sheet, from the field catalogue: the image panel lies 10 pixels
+    // above the client area, each field at its place on it, in the sheet's font (the dates
+    // in their own); the first layout ticks three boxes and dates the sheet today.
+    struct Field
+    {
+        PageText::Kind kind;
+        const char *name;
+        QString text;
+        QRect place; // on the image panel
+        QFont font;
+    };
+    const QFont sheetFont = font("MS Sans Serif", 12);
+    const QFont dateFont = font("Verdana", 12);
+    const QList<Field> fields = {
+        {PageText::Kind::Text, "NOM", s("DUPONT"), {184, 78, 569, 26}, sheetFont},
+        {PageText::Kind::Text, "MATRICULE", s("1850275123456"), {184, 110, 321, 26}, sheetFont},
+        {PageText::Kind::Text, "ADRESSE", s("RIVOLI"), {184, 227, 249, 26}, sheetFont},
+        {PageText::Kind::Tick, "COCHE_MALADIE", s("X"), {11, 472, 17, 26}, sheetFont},
+        {PageText::Kind::Tick, "COCHE_ALD_0", s("X"), {347, 475, 17, 26}, sheetFont},
+        {PageText::Kind::Tick, "COCHE_ACCES", s("X"), {120, 675, 17, 26}, sheetFont},
+        {PageText::Kind::Date, "DATE", today, {640, 40, 136, 24}, dateFont},
+        {PageText::Kind::Date, "DATE_ACTE", today, {0, 784, 137, 24}, dateFont},
+    };
+    const QPoint panel(0, -10);
+    PageContent content;
+    for (const Field &field : fields) {
+        PageText text;
+        text.kind = field.kind;
+        text.field = QString::fromLatin1(field.name);
+        text.text = field.text;
+        text.font = field.font;
+        text.box = field.place.translated(panel);
+        text.clip = text.box;
+        content.addText(text);
+    }
+    PageStamp stamp;
+    stamp.field = s("NOTE");
+    stamp.text = s("NOTE");
+    stamp.font = font("Verdana", 14);
+    stamp.box = QRect(QPoint(91, 328) + panel, PageRenderer::stampSize(stamp));
+    stamp.clip = stamp.box;
+    content.addStamp(stamp);
+
+    const QString drawn = home.file(s("document.pdf"));
+    {
+        QPdfWriter writer(drawn);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        PageRenderer(content).paint(painter);
+    }
+
+    // Across, where the words start and end; down, where their ink lies: two processes may
+    // describe one font with different ascents (on Windows), which moves the words' boxes.
+    const PdfText expected = ReadPdfText(drawn);
+    const PdfText page = ReadPdfText(printed);
+    QVERIFY2(expected.error.isEmpty(), qPrintable(expected.error));
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.words.size(), expected.words.size());
+    constexpr int kDpi = 288;
+    constexpr qreal kPixelsPerPoint = kDpi / 72.0;
+    const QImage expectedInk = RenderPdfPage(drawn, kDpi);
+    const QImage pageInk = RenderPdfPage(printed, kDpi);
+    QVERIFY(!expectedInk.isNull() && !pageInk.isNull());
+    for (const PdfWord &want : expected.words) {
+        const PdfWord *best = nullptr;
+        for (const PdfWord &w : page.words) {
+            if (w.text == want.text && (!best || qAbs(w.box.left() - want.box.left()) +
+                                                         qAbs(w.box.top() - want.box.top()) <
+                                                     qAbs(best->box.left() - want.box.left()) +
+                                                         qAbs(best->box.top() - want.box.top())))
+                best = &w;
+        }
+        QVERIFY2(best, qPrintable(wordText(want)));
+        const QRectF box = want.box.adjusted(-2, -4, 2, 4);
+        const QRect region(
+            QPoint(qFloor(box.left() * kPixelsPerPoint), qFloor(box.top() * kPixelsPerPoint)),
+            QPoint(qCeil(box.right() * kPixelsPerPoint), qCeil(box.bottom() * kPixelsPerPoint)));
+        const QPointF inkWanted = InkCentre(expectedInk, region) / kPixelsPerPoint;
+        const QPointF inkFound = InkCentre(pageInk, region) / kPixelsPerPoint;
+        const qreal off =
+            qMax(qMax(qAbs(best->box.left() - want.box.left()),
+                      qAbs(best->box.right() - want.box.right())),
+                 qMax(qAbs(inkFound.x() - inkWanted.x()), qAbs(inkFound.y() - inkWanted.y())));
+        QVERIFY2(off <= 0.1, qPrintable(QStringLiteral("drawn %1, ink %2,%3; printed %4, ink %5,%6")
+                                            .arg(wordText(want))
+                                            .arg(inkWanted.x(), 0, 'f', 2)
+                                            .arg(inkWanted.y(), 0, 'f', 2)
+                                            .arg(wordText(*best))
+                                            .arg(inkFound.x(), 0, 'f', 2)
+                                            .arg(inkFound.y(), 0, 'f', 2)));
+    }
+}
+
+QTEST_MAIN(TestDocumentPageRenderer)
+#include "tst_document_pagerenderer.moc"
