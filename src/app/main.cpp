@@ -184,6 +184,8 @@ int main(int argc, char *argv[])
         tell(QStringLiteral("--pdf et --print ne s'emploient pas ensemble."));
         return 1;
     }
+    if (parser.isSet(pdf) || parser.isSet(print))
+        App_LeaveFolderUnmade(); // nothing but the PDF, or the job, is written
     if (parser.isSet(pdf)) {
         // Without a window: the layout load runs as at start-up and nothing is saved.
         Program program(std::make_unique<ConsoleDialogs>(), FileWrites::None,

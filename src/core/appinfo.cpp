@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+#include <atomic>
 #include <optional>
 
 // The install rules name the desktop entry and where it lies from the installed executable.
@@ -102,11 +103,14 @@ bool installedIn(const QString &executableFolder)
 #endif
 }
 
+// A run that writes nothing leaves the application folder unmade.
+std::atomic<bool> leaveUnmade{false};
+
 // Made for the user alone: it keeps the patients' identities. An existing folder keeps
 // the permissions it has. Under %APPDATA% on Windows the folder is the user's already.
 void makePrivateFolder(const QString &folder)
 {
-    if (QFileInfo(folder).isDir())
+    if (leaveUnmade || QFileInfo(folder).isDir())
         return;
 #ifdef Q_OS_WIN
     QDir().mkpath(folder);
@@ -123,7 +127,8 @@ QString perUserFolder()
     if (!roaming.isEmpty()) {
         const QString folder = QDir::toNativeSeparators(
             QDir::cleanPath(QDir::fromNativeSeparators(roaming) + QStringLiteral("/Sorelane")));
-        QDir().mkpath(folder);
+        if (!leaveUnmade)
+            QDir().mkpath(folder);
         return folder + u'\\';
     }
 #endif
@@ -234,12 +239,18 @@ QString App_Folder()
         // fail, not come back empty to take them.
         QMutexLocker locker(&choiceMutex);
         if (home != madeHome) {
-            QDir().mkpath(home);
+            if (!leaveUnmade)
+                QDir().mkpath(home);
             madeHome = home;
         }
         return withSlash(QDir(QDir::fromNativeSeparators(home)).absolutePath());
     }
     return chosenFolder().folder;
+}
+
+void App_LeaveFolderUnmade()
+{
+    leaveUnmade = true;
 }
 
 bool App_FolderIsPrivate(const QString &path)

@@ -10,6 +10,8 @@
 // program names it; SORELANE_HOME wins when set (made at its first use in the run, not
 // again). Otherwise chosen once a run.
 QString App_Folder();
+// For a run that writes nothing: App_Folder() names the folder without making it.
+void App_LeaveFolderUnmade();
 // True when `path` lies in the per-user data folder that the program took as its application
 // folder, whose files are for the user alone. Never under SORELANE_HOME, which a user may
 // share on purpose, nor on Windows, where %APPDATA% is the user's already.

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void pdfThatCannotBeWritten();
     void printWritesNoFile_data();
     void printWritesNoFile();
+    void pageRunMakesNoFolder_data();
+    void pageRunMakesNoFolder();
     void pdfOnAFullDisk();
     void fileSizeLimit_data();
     void fileSizeLimit();
@@ -140,6 +142,61 @@ void TestCommandLine::printWritesNoFile()
         if (!firstStart)
             QCOMPARE(readAll(settings), stored);
     }
+}
+
+// Nor does a page run make the application folder it would read from: neither the one
+// SORELANE_HOME names, nor the per-user data folder of an installed program.
+void TestCommandLine::pageRunMakesNoFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<int>("exitCode");
+    const QStringList pdf{s("--pdf"), s("sheet.pdf")};
+    const QStringList print{s("--print"), s("NOSUCHPRINTER")};
+    QTest::newRow("--pdf, SORELANE_HOME") << pdf << false << 0;
+    QTest::newRow("--print, SORELANE_HOME") << print << false << 1;
+    QTest::newRow("--pdf, installed") << pdf << true << 0;
+    QTest::newRow("--print, installed") << print << true << 1;
+}
+
+void TestCommandLine::pageRunMakesNoFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, installed);
+    QFETCH(int, exitCode);
+#ifndef Q_OS_LINUX
+    if (installed)
+        QSKIP("the per-user data folder of an installation is checked on Linux");
+#endif
+    QTemporaryDir root;
+    const QString data = root.filePath(s("data"));
+    QProcessEnvironment env;
+    if (!installed) {
+        env.insert(s("SORELANE_HOME"), data);
+        const ProgramRun run = RunSorelane(root.path(), arguments, env);
+        QCOMPARE(run.exitCode, exitCode);
+    } else {
+        // A copy of the program lying where an installation puts it, beside its mark.
+        const QString bin = root.filePath(s("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QFile::copy(SorelaneExecutable(), bin + s("/sorelane")));
+        const QString mark = QDir::cleanPath(bin + u'/' + Installed_Mark());
+        QVERIFY(QDir().mkpath(QFileInfo(mark).absolutePath()));
+        WriteBytes(mark, QByteArray());
+        QProcess process;
+        QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"SORELANE_HOME", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            system.remove(s(name));
+        system.insert(s("HOME"), root.path());
+        system.insert(s("XDG_DATA_HOME"), data);
+        process.setProcessEnvironment(system);
+        process.setWorkingDirectory(root.path());
+        process.start(bin + s("/sorelane"), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), exitCode);
+    }
+    QVERIFY2(!QFileInfo::exists(data), qPrintable(data));
+    QCOMPARE(QFileInfo::exists(root.filePath(s("sheet.pdf"))), exitCode == 0);
 }
 
 void TestCommandLine::pdfThatCannotBeWritten()
