@@ -30,6 +30,15 @@ bool within(double ratio, double low, double high)
     return ratio >= low && ratio <= high;
 }
 
+// Where a field's middle lines, across and down, go: as long as the sides of its box there.
+QSizeF carriedSize(const QRectF &rect, const QTransform &map)
+{
+    const QPointF c = rect.center();
+    const QPointF across(rect.width() / 2, 0), down(0, rect.height() / 2);
+    return QSizeF(QLineF(map.map(c - across), map.map(c + across)).length(),
+                  QLineF(map.map(c - down), map.map(c + down)).length());
+}
+
 // Whether a box agrees with a field carried to `centre` with `length` along one direction,
 // and how far off it lies for its size.
 bool agreesAlong(double centre, double length, bool sized, double boxCentre, double boxLength,
@@ -165,6 +174,110 @@ QTransform fitted(const QList<LayoutField> &layout, const QList<QRectF> &insides
     return plausible(best) ? best : fallback;
 }
 
+double residual(const QList<LayoutField> &layout, const QList<QRectF> &insides, const Pairs &pairs,
+                const QTransform &map)
+{
+    double sum = 0;
+    for (int k = 0; k < pairs.fields.size(); ++k) {
+        const QPointF off = map.map(layout.at(pairs.fields.at(k)).rect.center()) -
+                            insides.at(pairs.boxes.at(k)).center();
+        sum += off.x() * off.x() + off.y() * off.y();
+    }
+    return pairs.fields.isEmpty() ? 0 : std::sqrt(sum / pairs.fields.size());
+}
+
+// Solves the n x n system a x = b in place, by elimination with the largest pivot.
+bool solve(std::vector<std::vector<double>> &a, std::vector<double> &b)
+{
+    const std::size_t n = b.size();
+    for (std::size_t col = 0; col < n; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t row = col + 1; row < n; ++row) {
+            if (std::abs(a[row][col]) > std::abs(a[pivot][col]))
+                pivot = row;
+        }
+        if (std::abs(a[pivot][col]) < 1e-12)
+            return false;
+        std::swap(a[col], a[pivot]);
+        std::swap(b[col], b[pivot]);
+        for (std::size_t row = 0; row < n; ++row) {
+            if (row == col)
+                continue;
+            const double f = a[row][col] / a[col][col];
+            for (std::size_t k = col; k < n; ++k)
+                a[row][k] -= f * a[col][k];
+            b[row] -= f * b[col];
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] /= a[i][i];
+    return true;
+}
+
+// Centred on the points' mean and scaled to a spread of about 1, for a well-conditioned system.
+QTransform normalising(const QList<QPointF> &points)
+{
+    QPointF mean;
+    for (const QPointF &p : points)
+        mean += p;
+    mean /= double(points.size());
+    double spread = 0;
+    for (const QPointF &p : points)
+        spread += QLineF(p, mean).length();
+    spread = std::max(1e-9, spread / points.size());
+    return QTransform::fromTranslate(-mean.x(), -mean.y()) *
+           QTransform::fromScale(1 / spread, 1 / spread);
+}
+
+// The least-squares projective transform of the fields' centres onto their boxes': a page
+// photographed a little askew, or lying unevenly on the glass. Kept over `affine` only where
+// it pays: where it takes the centres nearer their boxes by a third and by a third of a pixel,
+// and bends the page by no more than 5 % from head to foot.
+QTransform keystoned(const QList<LayoutField> &layout, const QList<QRectF> &insides,
+                     const Pairs &pairs, const QTransform &affine)
+{
+    const int n = int(pairs.fields.size());
+    if (n < 8)
+        return affine;
+    QList<QPointF> from, to;
+    for (int k = 0; k < n; ++k) {
+        from.append(layout.at(pairs.fields.at(k)).rect.center());
+        to.append(insides.at(pairs.boxes.at(k)).center());
+    }
+    const QTransform np = normalising(from), nq = normalising(to);
+    std::vector<std::vector<double>> a(8, std::vector<double>(8, 0));
+    std::vector<double> b(8, 0);
+    for (int k = 0; k < n; ++k) {
+        const QPointF p = np.map(from.at(k)), q = nq.map(to.at(k));
+        const double rows[2][9] = {
+            {p.x(), p.y(), 1, 0, 0, 0, -q.x() * p.x(), -q.x() * p.y(), q.x()},
+            {0, 0, 0, p.x(), p.y(), 1, -q.y() * p.x(), -q.y() * p.y(), q.y()}};
+        for (const auto &row : rows) {
+            for (int i = 0; i < 8; ++i) {
+                for (int j = 0; j < 8; ++j)
+                    a[i][j] += row[i] * row[j];
+                b[i] += row[i] * row[8];
+            }
+        }
+    }
+    if (!solve(a, b))
+        return affine;
+    const QTransform unit(b[0], b[3], b[6], b[1], b[4], b[7], b[2], b[5], 1);
+    const QTransform projective = np * unit * nq.inverted();
+    QRectF extent;
+    for (const QPointF &p : from)
+        extent |= QRectF(p, QSizeF(1, 1));
+    // How much the scale changes across the fields, from one corner of theirs to the other.
+    const double bend = std::max(std::abs(projective.m13()) * extent.width(),
+                                 std::abs(projective.m23()) * extent.height()) /
+                        std::max(1e-9, std::abs(projective.m33()));
+    const double before = residual(layout, insides, pairs, affine);
+    const double after = residual(layout, insides, pairs, projective);
+    if (bend > 0.05 || after > before * 2 / 3 || before - after < 1.0 / 3)
+        return affine;
+    return projective;
+}
+
 // From a hypothesis, the fields that agree and the transform they give, until they no longer
 // change; then once more with the tight tolerance.
 QTransform refined(const QList<LayoutField> &layout, const QList<QRectF> &insides, QTransform map)
@@ -179,6 +292,10 @@ QTransform refined(const QList<LayoutField> &layout, const QList<QRectF> &inside
     }
     for (int round = 0; round < 3; ++round)
         map = fitted(layout, insides, pairsUnder(layout, map, insides, kFinalTolerance), map);
+    for (int round = 0; round < 2; ++round) {
+        const Pairs pairs = pairsUnder(layout, map, insides, kFinalTolerance);
+        map = keystoned(layout, insides, pairs, fitted(layout, insides, pairs, map));
+    }
     return map;
 }
 
@@ -217,9 +334,9 @@ QList<Seed> seedsOf(const QList<LayoutField> &layout, const QList<QRectF> &insid
 
 QRectF carried(const LayoutField &field, const QTransform &map)
 {
-    const QSizeF size(
-        field.sized & Qt::Horizontal ? field.rect.width() * scaleX(map) : field.rect.width(),
-        field.sized & Qt::Vertical ? field.rect.height() * scaleY(map) : field.rect.height());
+    const QSizeF along = carriedSize(field.rect, map);
+    const QSizeF size(field.sized & Qt::Horizontal ? along.width() : field.rect.width(),
+                      field.sized & Qt::Vertical ? along.height() : field.rect.height());
     QRectF to(QPointF(), size);
     to.moveCenter(map.map(field.rect.center()));
     return to;

@@ -20,7 +20,8 @@ struct FormRegistration
 {
     bool found = false;
     // From where the layout lies now to where it lies on the new picture: scale, rotation
-    // and shift, with the little shear and unequal scales that a stretched picture gives.
+    // and shift, with the little shear and unequal scales that a stretched picture gives,
+    // and a small keystone where it takes the fields nearer their boxes.
     QTransform map;
     // The fields whose box agrees with the transform, by index in the list given.
     QList<int> agreeing;
@@ -29,9 +30,9 @@ struct FormRegistration
 // The one transform that carries most fields of `layout` onto boxes of `insides` (the boxes'
 // insides, in the same coordinates): hypotheses from two fields far apart and two boxes of
 // their shape, the one most fields agree with kept, then refined by least squares on the
-// fields that agree. Boxes missing or added, and fields that lie on no box, change nothing
-// as long as most fields find theirs. Found only when at least four fields, and a third of
-// them, agree. Rotations up to 6°, scales from 0.4 to 2.5.
+// fields that agree (affine, then projective where it pays). Boxes missing or added, and fields
+// that lie on no box, change nothing as long as most fields find theirs. Found only when at least
+// four fields, and a third of them, agree. Rotations up to 6°, scales from 0.4 to 2.5.
 FormRegistration registerLayout(const QList<LayoutField> &layout, const QList<QRectF> &insides);
 
 // Where `field` lies once the layout has followed `map`: its centre carried, and its size

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineF>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -56,14 +57,17 @@ Fitted builtInLayout(const QList<QRect> &insides)
     return fitted;
 }
 
-// A box carried as the box search measures it on a turned copy: straight about its centre.
+// A box carried as the box search measures it on a turned copy: straight about its centre,
+// each side as long as its middle line.
 QRectF carriedBox(const QRect &inside, const QTransform &map)
 {
     const QRectF r(QPointF(inside.left(), inside.top()),
                    QPointF(inside.right() + 1, inside.bottom() + 1));
-    QRectF to(0, 0, r.width() * std::hypot(map.m11(), map.m12()),
-              r.height() * std::hypot(map.m21(), map.m22()));
-    to.moveCenter(map.map(r.center()));
+    const QPointF c = r.center();
+    const QPointF across = QPointF(r.width() / 2, 0), down = QPointF(0, r.height() / 2);
+    QRectF to(0, 0, QLineF(map.map(c - across), map.map(c + across)).length(),
+              QLineF(map.map(c - down), map.map(c + down)).length());
+    to.moveCenter(map.map(c));
     return to;
 }
 
@@ -109,6 +113,9 @@ void TestFormRegistration::carriesTheLayout_data()
     QTest::newRow("enlarged 1.5") << 2.0 << 1.5 << 1.5 << QPointF(100, 200) << 0 << 0;
     QTest::newRow("enlarged 2") << -0.5 << 2.0 << 2.0 << QPointF(300, 500) << 0 << 0;
     QTest::newRow("stretched unequally") << 1.0 << 0.87 << 0.91 << QPointF(-20, 15) << 0 << 0;
+    // A photograph of the page, its foot a little further from the lens: 2 % smaller there
+    // than at its head.
+    QTest::newRow("keystoned") << 1.0 << 1.0 << 1.0 << QPointF(15, -10) << 0 << 0;
     QTest::newRow("boxes missing and false ones")
         << 2.5 << 1.0 << 1.0 << QPointF(70, -40) << 6 << 8;
     QTest::newRow("reduced, boxes missing and false ones")
@@ -131,7 +138,9 @@ void TestFormRegistration::carriesTheLayout()
     QCOMPARE(fitted.layout.size(), 31);
     QVERIFY(!fitted.home.contains(-1));
 
-    const QTransform truth = about(QPointF(386, 555), degrees, sx, sy, shift);
+    QTransform truth = about(QPointF(386, 555), degrees, sx, sy, shift);
+    if (QByteArray(QTest::currentDataTag()) == "keystoned")
+        truth = QTransform(1, 0, 0, 0, 1, 2e-5, 0, 0, 1) * truth;
     QList<QRectF> boxes;
     for (const QRect &inside : insides)
         boxes.append(carriedBox(inside, truth));

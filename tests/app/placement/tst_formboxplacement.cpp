@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -133,7 +134,7 @@ struct Scan
 };
 
 Scan newScan(const QImage &original, double degrees, double resolution, double margin,
-             const QPointF &shift, double reduced)
+             const QPointF &shift, double reduced, double keystone)
 {
     const double perMm = resolution * original.width() / 210.0; // the picture is an A4 page
     const QSizeF page = QSizeF(original.size()) * resolution + QSizeF(2, 2) * margin * perMm;
@@ -144,6 +145,7 @@ Scan newScan(const QImage &original, double degrees, double resolution, double m
     map.rotate(degrees);
     map.scale(resolution * reduced, resolution * reduced);
     map.translate(-original.width() / 2.0, -original.height() / 2.0);
+    map = QTransform(1, 0, 0, 0, 1, keystone / original.height(), 0, 0, 1) * map;
     // Sampled first at the scan's resolution, each pixel the mean of what it covers, as a
     // scanner's optics take the paper.
     const QImage sampled = original.scaled((QSizeF(original.size()) * resolution).toSize(),
@@ -399,24 +401,29 @@ void TestFormBoxPlacement::layoutFollowsANewScan_data()
     QTest::addColumn<double>("margin");      // millimetres of scanner bed around the page
     QTest::addColumn<QPointF>("shift");      // millimetres
     QTest::addColumn<double>("reduced");     // by the copier
+    QTest::addColumn<double>("keystone");    // the page's foot smaller than its head by this share
     QTest::addColumn<QStringList>("erased"); // the boxes of these fields
     QTest::addColumn<int>("added");          // false boxes
 
     const QStringList none;
-    QTest::newRow("turned 1.5°") << 1.5 << 1.0 << 0.0 << QPointF() << 1.0 << none << 0;
+    QTest::newRow("turned 1.5°") << 1.5 << 1.0 << 0.0 << QPointF() << 1.0 << 0.0 << none << 0;
     QTest::newRow("turned -3°, 150 dpi")
-        << -3.0 << 150.0 / 96 << 0.0 << QPointF(3, -2) << 1.0 << none << 0;
-    QTest::newRow("turned 3°, at 0.75") << 3.0 << 0.75 << 0.0 << QPointF(-2, 3) << 1.0 << none << 0;
-    QTest::newRow("at 0.5") << 0.6 << 0.5 << 0.0 << QPointF(3, -2) << 1.0 << none << 0;
-    QTest::newRow("at 2, turned -2°") << -2.0 << 2.0 << 0.0 << QPointF(-3, 1) << 1.0 << none << 0;
+        << -3.0 << 150.0 / 96 << 0.0 << QPointF(3, -2) << 1.0 << 0.0 << none << 0;
+    QTest::newRow("turned 3°, at 0.75")
+        << 3.0 << 0.75 << 0.0 << QPointF(-2, 3) << 1.0 << 0.0 << none << 0;
+    QTest::newRow("at 0.5") << 0.6 << 0.5 << 0.0 << QPointF(3, -2) << 1.0 << 0.0 << none << 0;
+    QTest::newRow("at 2, turned -2°")
+        << -2.0 << 2.0 << 0.0 << QPointF(-3, 1) << 1.0 << 0.0 << none << 0;
     QTest::newRow("shifted 30 mm on a larger bed")
-        << -1.0 << 1.0 << 40.0 << QPointF(30, -25) << 1.0 << none << 0;
+        << -1.0 << 1.0 << 40.0 << QPointF(30, -25) << 1.0 << 0.0 << none << 0;
     QTest::newRow("reduced to 90 % by the copier")
-        << 1.2 << 1.0 << 0.0 << QPointF(4, 6) << 0.9 << none << 0;
+        << 1.2 << 1.0 << 0.0 << QPointF(4, 6) << 0.9 << 0.0 << none << 0;
+    QTest::newRow("photographed, its foot further away")
+        << 0.8 << 1.0 << 0.0 << QPointF(2, 3) << 1.0 << 0.02 << none << 0;
     QTest::newRow("boxes erased, false boxes")
-        << 2.0 << 1.0 << 0.0 << QPointF(5, 4) << 1.0
+        << 2.0 << 1.0 << 0.0 << QPointF(5, 4) << 1.0 << 0.0
         << QStringList{s("ASSURE"), s("TARIF_2"), s("COCHE_ALD_1")} << 4;
-    QTest::newRow("all at once") << -2.5 << 1.5 << 30.0 << QPointF(-30, 20) << 0.95
+    QTest::newRow("all at once") << -2.5 << 1.5 << 30.0 << QPointF(-30, 20) << 0.95 << 0.0
                                  << QStringList{s("CCAM_1")} << 3;
 }
 
@@ -430,6 +437,7 @@ void TestFormBoxPlacement::layoutFollowsANewScan()
     QFETCH(double, margin);
     QFETCH(QPointF, shift);
     QFETCH(double, reduced);
+    QFETCH(double, keystone);
     QFETCH(QStringList, erased);
     QFETCH(int, added);
     ProgramFixture f;
@@ -449,12 +457,12 @@ void TestFormBoxPlacement::layoutFollowsANewScan()
     // The layout as a placement leaves it: each field on its box.
     f.command("Placerleschampssurlescadres1")->trigger();
     QHash<QString, int> home;
-    QHash<QString, QSize> size;
+    QHash<QString, QRect> size;
     for (QWidget *field : fields) {
         const BoxFit fit = fitIntoBox(field->geometry(), insides, ResizableDirections(field));
         if (field != free && fit.box >= 0 && !fit.tooSmall && fit.rect == field->geometry()) {
             home.insert(field->objectName(), fit.box);
-            size.insert(field->objectName(), field->size());
+            size.insert(field->objectName(), field->geometry());
         }
     }
     QVERIFY2(home.size() >= 30, qPrintable(QString::number(home.size())));
@@ -490,7 +498,7 @@ void TestFormBoxPlacement::layoutFollowsANewScan()
         }
         QCOMPARE(made, added);
     }
-    const Scan scan = newScan(original, degrees, resolution, margin, shift, reduced);
+    const Scan scan = newScan(original, degrees, resolution, margin, shift, reduced, keystone);
     const QString path = f.home.path() + s("/scan.jpg");
     QVERIFY(scan.picture.save(path, "JPG", 90));
     const QHash<QString, QRect> before = [&] {
@@ -506,8 +514,12 @@ void TestFormBoxPlacement::layoutFollowsANewScan()
     // Where a point of the panel over the built-in picture lies on the panel over the scan.
     const QTransform truth =
         toPanel.inverted() * scan.map * pictureToPanel(image, scan.picture.size());
-    const double sx = std::hypot(truth.m11(), truth.m12());
-    const double sy = std::hypot(truth.m21(), truth.m22());
+    // How long the middle lines of a rectangle of the panel are once carried there.
+    const auto carriedSize = [&truth](const QRectF &r) {
+        const QPointF c = r.center(), across(r.width() / 2, 0), down(0, r.height() / 2);
+        return QSizeF(QLineF(truth.map(c - across), truth.map(c + across)).length(),
+                      QLineF(truth.map(c - down), truth.map(c + down)).length());
+    };
     f.dialogs->clear();
 
     f.command("Placerleschampssurlescadres1")->trigger();
@@ -524,7 +536,7 @@ void TestFormBoxPlacement::layoutFollowsANewScan()
         QWidget *field = f.sheet()->field(name);
         // Its box, carried as the box search measures it: straight about its centre.
         const QRectF was = toPanel.mapRect(continuous(pictureBoxes.at(at.value()).inside()));
-        QRectF exact(0, 0, was.width() * sx, was.height() * sy);
+        QRectF exact(QPointF(), carriedSize(was));
         exact.moveCenter(truth.map(was.center()));
         // The pixels wholly within its lines, as the panel shows them.
         const QRectF box(QPointF(std::ceil(exact.left()), std::ceil(exact.top())),
@@ -547,8 +559,9 @@ void TestFormBoxPlacement::layoutFollowsANewScan()
             // Only when the search did not find its box on the scan, or found it smaller than
             // the field carried by far.
             const Qt::Orientations sized = ResizableDirections(field);
-            const QSizeF carried(sized & Qt::Horizontal ? size.value(name).width() * sx : 0,
-                                 sized & Qt::Vertical ? size.value(name).height() * sy : 0);
+            const QSizeF along = carriedSize(continuous(size.value(name)));
+            const QSizeF carried(sized & Qt::Horizontal ? along.width() : 0,
+                                 sized & Qt::Vertical ? along.height() : 0);
             for (const PanelBox &candidate : found) {
                 const QRectF inside = continuous(candidate.inside);
                 const bool squeezes = inside.width() < 0.92 * carried.width() ||
