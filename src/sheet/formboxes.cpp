@@ -1110,6 +1110,27 @@ FormBoxSearch searchOnce(const QImage &image, Budget &budget, double *skew)
     return result;
 }
 
+// The boxes found on a copy of the picture (turned, enlarged), each moved back by `back`: those
+// that lie within the picture with an inside, their cells two pixels wide at least, each once.
+template <typename Back>
+QList<FormBox> carriedBack(const QList<FormBox> &found, const QRect &picture, Back back)
+{
+    QList<FormBox> boxes;
+    for (FormBox box : found) {
+        back(box);
+        if (!picture.contains(box.rect) || box.inside().isEmpty())
+            continue;
+        box.dividers = dividersWithin(box.rect, box.dividers);
+        const bool twice = std::any_of(boxes.cbegin(), boxes.cend(), [&box](const FormBox &other) {
+            return sameBox(box, other, 2);
+        });
+        if (!twice)
+            boxes.append(box);
+    }
+    sortBoxes(boxes);
+    return boxes;
+}
+
 // The search, and once more on the picture turned straight when it lies turned.
 FormBoxSearch straightenedSearch(const QImage &image, Budget &budget)
 {
@@ -1130,7 +1151,7 @@ FormBoxSearch straightenedSearch(const QImage &image, Budget &budget)
     if (search.boxes.size() <= asItLies.boxes.size())
         return asItLies;
     // Each box back where it lies on the picture, straight about its centre as measured there.
-    for (FormBox &box : search.boxes) {
+    search.boxes = carriedBack(search.boxes, image.rect(), [&back](FormBox &box) {
         const QRectF r(box.rect);
         const QPointF centre = back.map(QPointF(r.x() + r.width() / 2, r.y() + r.height() / 2));
         const QPoint by = QPoint(int(std::lround(centre.x() - r.width() / 2)),
@@ -1139,15 +1160,15 @@ FormBoxSearch straightenedSearch(const QImage &image, Budget &budget)
         box.rect.translate(by);
         for (int &divider : box.dividers)
             divider += by.x();
-    }
-    sortBoxes(search.boxes);
+    });
     return search;
 }
 
 // A picture smaller than this share of an A4 page at 96 dots per inch may be a page scanned
 // at a low resolution, its lines thinner than a pixel and its tick squares smaller than a
-// box: it is searched enlarged to that size too.
+// box: it is searched enlarged to that size too. One much smaller is no page.
 constexpr double kEnlargeBelow = 0.8;
+constexpr double kNoPageBelow = 0.4;
 
 int shrunk(double edge, double factor)
 {
@@ -1164,7 +1185,7 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
     const double share = std::max(double(std::min(image.width(), image.height())) / 794,
                                   double(std::max(image.width(), image.height())) / 1123);
     FormBoxSearch asItIs = straightenedSearch(image, budget);
-    if (share >= kEnlargeBelow || asItIs.end != FormBoxSearchEnd::Complete)
+    if (share >= kEnlargeBelow || share < kNoPageBelow || asItIs.end != FormBoxSearchEnd::Complete)
         return asItIs;
     const double factor = 1 / share;
     FormBoxSearch search =
@@ -1177,7 +1198,7 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
     // A small drawing is no page scanned at a low resolution: enlarged, it gives no more.
     if (search.boxes.size() <= asItIs.boxes.size())
         return asItIs;
-    for (FormBox &box : search.boxes) {
+    search.boxes = carriedBack(search.boxes, image.rect(), [factor](FormBox &box) {
         const QRect r = box.rect;
         box.rect =
             QRect(QPoint(shrunk(r.left(), factor), shrunk(r.top(), factor)),
@@ -1185,7 +1206,7 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
         box.lineWidth = std::max(1, shrunk(box.lineWidth, factor));
         for (int &divider : box.dividers)
             divider = shrunk(divider + 0.5, factor);
-    }
+    });
     return search;
 }
 
