@@ -365,7 +365,7 @@ void LayoutStore::save()
 
     // The plain lists, each replaced whole.
     if (HistoryWindow *history = w.tools->history()) {
-        ListBox_WriteFile(history->list(), App_Folder() + s("HISTORIQUE.TXT"));
+        history->saveList();
         ++m_lastSaveFileCount;
     }
     ListBox_WriteFile(sheet->list(s("LISTE_VILLES")), App_Folder() + s("VILLES.TXT"));

@@ -2,9 +2,8 @@
 
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
-#include "app/lists/listbox.h"
+#include "app/lists/entrylist.h"
 #include "app/partcontext.h"
-#include "app/toolwindows/historywindow.h"
 #include "core/asciicase.h"
 #include "core/bounds.h"
 #include "core/formpaths.h"
@@ -16,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 
 namespace {
 
@@ -59,7 +57,8 @@ const QString kKeyRule =
 
 } // namespace
 
-ActModels::ActModels(const PartContext &context) : QObject(context.window), m_context(context)
+ActModels::ActModels(const PartContext &context)
+    : QObject(context.window), m_context(context), m_shortcuts(new EntryList(this))
 {
     setObjectName(QStringLiteral("ActModels"));
     Commands *commands = context.commands;
@@ -142,8 +141,10 @@ void ActModels::OPEN_ModeleExecute()
             kKeyRule);
         return;
     }
-    if (HistoryWindow *history = m_context.tools->history())
-        ListBox_AddIfAbsent(history->list(), act, m_context.dialogs);
+    // The shortcuts are read from their file when their window is made, and a page run has
+    // none: the window is asked for first, so that the act joins the list as read.
+    if (m_context.tools->history())
+        m_shortcuts->addIfAbsent(act, m_context.dialogs);
     // A file named only ".TXT" has no act name to record.
     if (!act.isEmpty())
         Ini_WriteString(s("ACTES"), act,

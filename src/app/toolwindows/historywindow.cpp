@@ -4,7 +4,8 @@
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
 #include "app/formpos.h"
-#include "app/lists/listbox.h"
+#include "app/lists/entrylist.h"
+#include "app/lists/entrylistview.h"
 #include "app/partcontext.h"
 #include "core/appinfo.h"
 #include "core/asciicase.h"
@@ -38,7 +39,7 @@ HistoryWindow::HistoryWindow(const PartContext &context, ActModels *models)
     font.setBold(true);
     m_list->setFont(font);
     m_list->setStyleSheet(QStringLiteral("QListView::item { height: 13px; }"));
-    m_list->setSortingEnabled(false); // the order is kept by ListBox_*, without case
+    ShowEntries(m_list, models->shortcuts());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
@@ -64,9 +65,28 @@ HistoryWindow::HistoryWindow(const PartContext &context, ActModels *models)
     });
 }
 
+namespace {
+
+QString listFile()
+{
+    return App_Folder() + QStringLiteral("HISTORIQUE.TXT");
+}
+
+} // namespace
+
+const EntryList *HistoryWindow::shortcuts() const
+{
+    return m_models->shortcuts();
+}
+
 void HistoryWindow::loadList()
 {
-    ListBox_ReadFile(m_list, App_Folder() + QStringLiteral("HISTORIQUE.TXT"));
+    m_models->shortcuts()->readFile(listFile());
+}
+
+void HistoryWindow::saveList() const
+{
+    shortcuts()->writeFile(listFile());
 }
 
 void HistoryWindow::Acte_OuvreExecute()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class ActModels;
+class EntryList;
 class QAction;
 class QListWidget;
 
@@ -20,11 +21,14 @@ public:
     // is restored here.
     HistoryWindow(const PartContext &context, ActModels *models);
 
+    // The view of the shortcuts, which are the act models' own.
     QListWidget *list() const { return m_list; }
+    const EntryList *shortcuts() const;
 
-    // Replaces the list by the lines of "HISTORIQUE.TXT" of the application folder, when
-    // that file exists.
+    // Replaces the shortcuts by the lines of "HISTORIQUE.TXT" of the application folder,
+    // when that file exists; the save writes them there (throws Error).
     void loadList();
+    void saveList() const;
 
     // Reopens the selected act; nothing happens without a selection.
     void Acte_OuvreExecute();

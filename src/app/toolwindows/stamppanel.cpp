@@ -2,7 +2,8 @@
 
 #include "app/commands.h"
 #include "app/decorations/stampcommands.h"
-#include "app/lists/listbox.h"
+#include "app/lists/entrylist.h"
+#include "app/lists/entrylistview.h"
 #include "app/partcontext.h"
 #include "app/toolwindows/optionscontrols.h"
 #include "core/appinfo.h"
@@ -30,7 +31,8 @@ QString stampListFile()
 } // namespace
 
 StampPanel::StampPanel(const PartContext &context, StampCommands *stamp, QWidget *parent)
-    : CaptionPanel(QStringLiteral("N"), parent), m_context(context), m_stamp(stamp)
+    : CaptionPanel(QStringLiteral("N"), parent), m_context(context), m_stamp(stamp),
+      m_texts(new EntryList(this))
 {
     setObjectName(QStringLiteral("panel_note"));
 
@@ -86,7 +88,7 @@ void StampPanel::addList(QWidget *window)
     SetOptionsColours(m_list, OptionsLightYellow(), Qt::black);
     m_list->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_list->setFixedHeight(97);
-    m_list->setSortingEnabled(false); // kept in order, without case, by ListBox_*
+    ShowEntries(m_list, m_texts);
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
     m_watchedListView = m_list->viewport();
@@ -104,13 +106,13 @@ void StampPanel::showStampText()
 
 void StampPanel::readList()
 {
-    if (ListBox_ReadFile(m_list, stampListFile()))
+    if (m_texts->readFile(stampListFile()))
         m_listChanged = false;
 }
 
 void StampPanel::writeList()
 {
-    ListBox_WriteFile(m_list, stampListFile());
+    m_texts->writeFile(stampListFile());
     m_listChanged = false;
 }
 
@@ -160,7 +162,7 @@ void StampPanel::EditNoteEnter()
 
 void StampPanel::EditNoteExit()
 {
-    if (ListBox_AddIfAbsent(m_list, m_stampText->text(), m_context.dialogs))
+    if (m_texts->addIfAbsent(m_stampText->text(), m_context.dialogs))
         m_listChanged = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class EntryList;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -28,6 +29,7 @@ public:
     // over them and comes after them in the focus chain.
     void addList(QWidget *window);
     QListWidget *list() const { return m_list; }
+    const EntryList *texts() const { return m_texts; }
 
     // The box shows the stamp's text as it is, without setting it anew.
     void showStampText();
@@ -58,6 +60,7 @@ private:
     QLineEdit *m_stampText = nullptr;
     QSpinBox *m_stampAngle = nullptr;
     QCheckBox *m_showStamp = nullptr;
+    EntryList *m_texts; // what the list shows
     QListWidget *m_list = nullptr;
     // Known by address only: its events come on while it is being destroyed, when no call
     // on it is safe any more.
