@@ -1,6 +1,7 @@
 #include "practicedb/practiceconnection.h"
 
 #include "core/ini.h"
+#include "practicedb/jetodbcsource.h"
 #include "practicedb/mdbpracticesource.h"
 #include "practicedb/odbcdrivers.h"
 #include "practicedb/practiceerror.h"
@@ -43,6 +44,13 @@ std::unique_ptr<PracticeSource> openSource(const QString &path)
         driver = Korvane_OdbcDriver();
         if (driver.isEmpty())
             throw PracticeError(Odbc_NoDriverText(), QString());
+#ifdef Q_OS_WIN
+        // Microsoft's driver reads and writes the file in the Jet reading program, under its
+        // limits, as libmdb does elsewhere.
+        auto source = std::make_unique<JetOdbcSource>(path, driver);
+        source->open();
+        return source;
+#endif
     }
     return SqlModule_OpenSource(kind, path, driver);
 }

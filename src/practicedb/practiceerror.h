@@ -13,6 +13,11 @@ public:
         : PracticeError(what, reason, Practice_ShownReason(reason))
     {
     }
+    // A failure told already as the user reads it (the Jet reading program's reply).
+    static PracticeError told(const QString &what, const QString &shownReason)
+    {
+        return PracticeError(what, QString(), shownReason);
+    }
     const QString &whatFailed() const { return m_what; }
     // As the user reads it.
     const QString &reason() const { return m_reason; }

@@ -2,6 +2,7 @@
 // number, on real SQLite files and on a real Jet 4 file read through the MDBTools library.
 #include "core/ini.h"
 #include "damagedjet.h"
+#include "practicedb/jetprocess.h"
 #include "practicedb/mdbpracticesource.h"
 #include "practicedb/odbcconnectionstring.h"
 #include "practicedb/odbcdrivers.h"
@@ -13,6 +14,7 @@
 #include "testfiles.h"
 #include "testhome.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QScopeGuard>
@@ -269,6 +271,8 @@ private Q_SLOTS:
     void damagedJetFile_data();
     void damagedJetFile();
     void jetReadingProgramMissing();
+    void guardEndsAStrayReader_data();
+    void guardEndsAStrayReader();
     void storesTheNumberOfOneRowOnly();
     void storeFailures_data();
     void storeFailures();
@@ -656,6 +660,47 @@ void TestPracticeDbConnection::jetReadingProgramMissing()
     QVERIFY2(message.startsWith(kCannotConnect + s("programme sorelane_jet introuvable.\nRaison : "
                                                    "cherché dans ")),
              qPrintable(message));
+}
+
+// The reading program's own stand-ins for a reader that a damaged file sends astray: each
+// ends under the limits, with the French cause, and this process goes on. They run where no
+// reader can be given such a file (Windows without Access's driver: Wine).
+void TestPracticeDbConnection::guardEndsAStrayReader_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a loop") << s("test-hang") << s("le fichier ne répond pas")
+                            << s("le lecteur n'en a pas fini la lecture en ");
+    QTest::newRow("a crash") << s("test-crash") << s("le fichier est endommagé")
+                             << s("le lecteur s'est arrêté en le lisant (");
+    QTest::newRow("all the memory")
+        << s("test-memory") << s("le fichier est endommagé")
+        << s("sa lecture par le lecteur demandait plus de 1024 Mo de mémoire");
+}
+
+void TestPracticeDbConnection::guardEndsAStrayReader()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+#ifdef Q_OS_WIN
+    const QString program = s(SORELANE_JET_PROGRAM_DIR "/sorelane_jet.exe");
+#else
+    const QString program = s(SORELANE_JET_PROGRAM_DIR "/sorelane_jet");
+#endif
+    if (!QFile::exists(program))
+        QSKIP("no Jet reading program in this build (built without libmdb)");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        JetProcess_Run({request}, {s("le lecteur"), s("s'est arrêté")});
+        QFAIL("the reader's failure is not told");
+    } catch (const PracticeError &error) {
+        QCOMPARE(error.whatFailed(), cause);
+        QVERIFY2(error.reason().startsWith(reason), qPrintable(error.reason()));
+    }
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestPracticeDbConnection::jetFileReadAfreshEachTime()
