@@ -51,6 +51,9 @@ int runCase(const QString &which)
     const QString big(10'000'000, u'N');
     if (which == QLatin1String("name"))
         setIniValue(Ini_FileName(), QStringLiteral("IDENTITE"), QStringLiteral("NOM"), big);
+    else if (which == QLatin1String("name1m"))
+        setIniValue(Ini_FileName(), QStringLiteral("IDENTITE"), QStringLiteral("NOM"),
+                    QString(1 << 20, u'N'));
     else if (which == QLatin1String("act"))
         setIniValue(
             QDir(home.path())
@@ -110,11 +113,14 @@ int main(int argc, char **argv)
         return runCase(QString::fromLocal8Bit(argv[1]));
     const int rounds = 5;
     const Figures plain = measure(QStringLiteral("plain"), rounds);
+    const Figures name1m = measure(QStringLiteral("name1m"), rounds);
     const Figures name = measure(QStringLiteral("name"), rounds);
     const Figures act = measure(QStringLiteral("act"), rounds);
     std::printf("start to the window painted, median of %d fresh processes:\n", rounds);
     std::printf("  plain sheet                      %7.0f ms, peak %6.1f MiB\n", plain.ms,
                 plain.peakMiB);
+    std::printf("  NOM of 1 MiB in the settings     %7.0f ms, peak %6.1f MiB (+%.1f MiB)\n",
+                name1m.ms, name1m.peakMiB, name1m.peakMiB - plain.peakMiB);
     std::printf("  NOM of 10 MB in the settings     %7.0f ms, peak %6.1f MiB (+%.1f MiB)\n",
                 name.ms, name.peakMiB, name.peakMiB - plain.peakMiB);
     std::printf("  ACTE_1 of 10 MB in the layout    %7.0f ms, peak %6.1f MiB (+%.1f MiB)\n", act.ms,

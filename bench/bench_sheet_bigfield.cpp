@@ -1,16 +1,21 @@
 // What a huge value in the focused field costs: a paint of the field (each blink of the
-// caret repaints it) and a typed key until it shows. Both must stay far below a frame
-// (16 ms) whatever the length of the text. Each figure is the median of its rounds.
+// caret repaints it) and a typed key until it shows, each the median of its rounds; and the
+// share of a core the idle program takes while the caret blinks in it. The paint and the
+// key must stay far below a frame (16 ms) whatever the length of the text, the idle share
+// under 1 %.
 // Run: build/bench/bench_sheet_bigfield
 #include "sheet/sheetedit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -25,6 +30,7 @@ struct Figures
 {
     double paint = 0;
     double key = 0;
+    double idlePercent = 0;
 };
 
 Figures measure(qsizetype size, int rounds)
@@ -56,7 +62,17 @@ Figures measure(qsizetype size, int rounds)
         edit->render(&picture);
         keys.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return {median(paints), median(keys)};
+    // Left alone with the caret blinking in the field, as the user reads the sheet.
+    edit->setCursorPosition(int(edit->text().size()) / 2);
+    QApplication::processEvents();
+    const std::clock_t cpu = std::clock();
+    timer.start();
+    QEventLoop idle;
+    QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+    idle.exec();
+    const double idlePercent =
+        100.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC / (timer.nsecsElapsed() / 1e9);
+    return {median(paints), median(keys), idlePercent};
 }
 
 } // namespace
@@ -68,8 +84,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     for (qsizetype size : {qsizetype(100), qsizetype(1) << 20}) {
         const Figures f = measure(size, 21);
-        std::printf("%8lld characters in the focused field: paint %7.2f ms, key shown %7.2f ms\n",
-                    qlonglong(size), f.paint, f.key);
+        std::printf("%8lld characters in the focused field: paint %7.2f ms, key shown %7.2f ms, "
+                    "idle %5.2f %% of a core\n",
+                    qlonglong(size), f.paint, f.key, f.idlePercent);
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet/valuewindow.h"
+
 #include <QLineEdit>
 
 class TextStart;
@@ -13,6 +15,26 @@ class SheetEdit : public QLineEdit
 
 public:
     explicit SheetEdit(QWidget *parent);
+
+    // The whole value. A line edit lays out and paints all it holds at every key and every
+    // blink of the caret: of a huge value it is handed only the part that can show, around
+    // the caret, while editing, selection, copy, undo and the outline see the whole.
+    QString value() const { return m_long ? m_window.value() : QLineEdit::text(); }
+    void setValue(const QString &value);
+
+    // QLineEdit's own, here the whole value's. Through a QLineEdit, only the part of a huge
+    // value that the field holds is seen.
+    QString text() const { return value(); }
+    void setText(const QString &text) { setValue(text); }
+    QString displayText() const { return value(); }
+    void clear();
+    int cursorPosition() const { return int(selection().caret); }
+    void setCursorPosition(int position);
+    bool hasSelectedText() const;
+    QString selectedText() const;
+    void selectAll();
+    void undo();
+    void redo();
 
     // A tick field holds "X" when its box is ticked.
     bool isTickField() const { return m_tickField; }
@@ -37,8 +59,35 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Selection
+    {
+        qsizetype anchor;
+        qsizetype caret;
+    };
+    // In the whole value.
+    Selection selection() const;
+    // The window placed around `caret` again, the selection shown as far as it reaches;
+    // with `keepView`, the text showing where it showed.
+    void place(qsizetype anchor, qsizetype caret, bool keepView = false);
+    // After anything that moves the caret or selects: the window follows.
+    void settle();
+    void shownChanged(const QString &now);
+    bool longValueKey(QKeyEvent *event);
+    void copyWhole();
+    void cutWhole();
+    void replaceSelection(const QString &with);
+    void announce();
+    // Characters that can show on either side of the caret.
+    qsizetype reach() const;
+
     void updateMargins();
     // The text area without the frame's margins.
     QRect contentsArea() const;
@@ -49,4 +98,18 @@ private:
     bool m_threeD = false;
     // A field the user is not in shows its text from the start, as it prints.
     TextStart *m_start;
+
+    // Whether the field keeps its value itself, the line edit holding a window of it: from a
+    // huge value on, until the program sets one of normal length.
+    bool m_long = false;
+    ValueWindow m_window;
+    // The line edit's text as last carried into the value.
+    QString m_shown;
+    // Where the selection starts when it runs on past the window (else -1), and what of the
+    // window it covers.
+    qsizetype m_anchor = -1;
+    int m_clipStart = 0;
+    int m_clipEnd = 0;
+    bool m_placing = false;
+    bool m_settleQueued = false;
 };

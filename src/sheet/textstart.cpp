@@ -2,18 +2,20 @@
 
 #include "document/designtext.h"
 #include "document/pagecontent.h"
+#include "sheet/sheetedit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 
-TextStart::TextStart(QLineEdit *edit) : QObject(edit), m_edit(edit)
+TextStart::TextStart(QLineEdit *edit)
+    : QObject(edit), m_edit(edit), m_sheetEdit(qobject_cast<SheetEdit *>(edit))
 {
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, &TextStart::keep);
     // A selection made by the program is left for what it is made for (a paste over it).
     connect(edit, &QLineEdit::cursorPositionChanged, this, [this] {
-        if (!m_edit->hasSelectedText())
+        if (!(m_sheetEdit ? m_sheetEdit->hasSelectedText() : m_edit->hasSelectedText()))
             keep();
     });
 }
@@ -26,10 +28,23 @@ bool TextStart::userIsIn() const
     return m_edit->hasFocus() || window->focusWidget() == m_edit;
 }
 
+int TextStart::caret() const
+{
+    return m_sheetEdit ? m_sheetEdit->cursorPosition() : m_edit->cursorPosition();
+}
+
+void TextStart::toStart()
+{
+    if (m_sheetEdit)
+        m_sheetEdit->setCursorPosition(0);
+    else
+        m_edit->setCursorPosition(0);
+}
+
 void TextStart::keep()
 {
-    if (!m_typing && !userIsIn() && m_edit->cursorPosition() != 0)
-        m_edit->setCursorPosition(0);
+    if (!m_typing && !userIsIn() && caret() != 0)
+        toStart();
 }
 
 bool TextStart::eventFilter(QObject *watched, QEvent *event)
@@ -44,7 +59,7 @@ bool TextStart::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
             reason != Qt::ActiveWindowFocusReason && qobject_cast<QLineEdit *>(watched))
-            m_edit->setCursorPosition(0);
+            toStart();
         break;
     }
     case QEvent::WindowActivate:
@@ -90,9 +105,13 @@ bool measuredOverflow(const QString &text, const QFont &font, int width)
 
 bool TextOverflows(const QLineEdit *edit, const QRect &area)
 {
-    const QString shown = edit->displayText();
-    if (shown.isEmpty())
+    return TextOverflows(edit->displayText(), edit->font(), area);
+}
+
+bool TextOverflows(const QString &text, const QFont &font, const QRect &area)
+{
+    if (text.isEmpty())
         return false;
     // Past what the box can show, the rest of the text changes nothing.
-    return measuredOverflow(DesignFittingPart(shown, area.width()), edit->font(), area.width());
+    return measuredOverflow(DesignFittingPart(text, area.width()), font, area.width());
 }

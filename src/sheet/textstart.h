@@ -2,8 +2,10 @@
 
 #include <QObject>
 
+class QFont;
 class QLineEdit;
 class QRect;
+class SheetEdit;
 
 // Keeps a line edit of the sheet showing its text from the start while the user is not in
 // it, as the page prints it. Whatever moves its cursor meanwhile is undone: a text set again
@@ -18,18 +20,24 @@ public:
 
     // Keys sent to the field without the focus are the user's too.
     void setTyping(bool typing) { m_typing = typing; }
+    bool userIsIn() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool userIsIn() const;
     void keep();
+    // In the whole value of a sheet field, which may hold more than its line edit.
+    int caret() const;
+    void toStart();
 
     QLineEdit *m_edit;
+    SheetEdit *m_sheetEdit;
     bool m_typing = false;
 };
 
 // The text shown in `edit` is wider than the line that `area`, its text area, leaves it, as
 // the page measures it: only its start shows and prints.
 bool TextOverflows(const QLineEdit *edit, const QRect &area);
+// The same of a text in `font`.
+bool TextOverflows(const QString &text, const QFont &font, const QRect &area);

@@ -59,6 +59,7 @@ CASES=(
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
     "open_with_picture            1600x1200  a photo given at start: Cancel keeps the form, OK makes it the form"
     "lock_folder_moved_aside      1600x1200  a folder of notes in the lock's place: told once, moved aside whole, no question"
+    "huge_name_typed              1600x1200  NOM of 1 MiB: typed at its end, then over all of it, then undone: each saved whole"
     "edit_image_no_program        1600x1200  Ctrl+E when the desktop has no program for pictures: a message, nothing opened"
     "fields_named_for_readers     1600x1200  through AT-SPI every field that shows reads its French label"
     "menu_keys                    1600x1200  F10 opens Fichier; Alt+C, Alt+O and Alt+? open their own menus"
@@ -968,6 +969,29 @@ case_locked_click_keeps_typing()
     wait_ini "$(SETTINGS)" OPTIONS VERROU 1
     expect_eq "[IDENTITE] MATRICULE" "1852" "$(ini_value "$(SETTINGS)" IDENTITE MATRICULE)"
     expect_eq "[IDENTITE] NOM" "TARTAMPION HUGUETTE" "$(ini_value "$(SETTINGS)" IDENTITE NOM)"
+}
+
+# NOM of 1 MiB in the settings, the field holding only what shows of it: real keys at its
+# end, over all of it (Ctrl+A), and the undo of that; each state saved whole by Ctrl+W.
+case_huge_name_typed()
+{
+    local big
+    big="$(seq -f 'NOM%06g' 0 120000 | tr '\n' ' ' | head -c 1048575)Z"
+    printf '[IDENTITE]\r\nNOM=%s\r\n' "$big" >"$(SETTINGS)"
+    start_program
+    click_field $NOM_AT
+    keys End
+    type_text " FIN"
+    keys ctrl+w
+    poll "$TIMEOUT" ini_is "$(SETTINGS)" IDENTITE NOM "$big FIN" ||
+        fail "[IDENTITE] NOM not saved whole with its new end: $(ini_value "$(SETTINGS)" IDENTITE NOM | wc -c) bytes"
+    keys ctrl+a
+    type_text "DURAND"
+    keys ctrl+w
+    wait_ini "$(SETTINGS)" IDENTITE NOM "DURAND"
+    keys ctrl+z ctrl+w
+    poll "$TIMEOUT" ini_is "$(SETTINGS)" IDENTITE NOM "$big FIN" ||
+        fail "[IDENTITE] NOM not back whole after Ctrl+Z: $(ini_value "$(SETTINGS)" IDENTITE NOM | wc -c) bytes"
 }
 
 # What a screen reader reads, through AT-SPI on a session bus of the case's own.

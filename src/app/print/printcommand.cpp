@@ -203,14 +203,18 @@ SheetPage PrintCommand::pageAfterLeavingField(bool proof) const
 {
     QWidget *field = m_context.window->focusWidget();
     auto *edit = qobject_cast<QLineEdit *>(field);
-    const int caret = edit ? edit->cursorPosition() : 0;
+    // A sheet field tells its caret in its whole value, of which its line edit may hold a part.
+    auto *sheetEdit = qobject_cast<SheetEdit *>(field);
+    const int caret = sheetEdit ? sheetEdit->cursorPosition() : edit ? edit->cursorPosition() : 0;
     leaveField(m_context.window, m_context.panel);
     SheetPage page = pageNow(proof);
     // Only a look at the page: the user goes on typing where they were, as after any other
     // window (which is no move within the window: no pop-up list opens).
     if (field && field != m_context.panel) {
         field->setFocus(Qt::ActiveWindowFocusReason);
-        if (edit)
+        if (sheetEdit)
+            sheetEdit->setCursorPosition(caret);
+        else if (edit)
             edit->setCursorPosition(caret);
     }
     return page;
