@@ -2,6 +2,7 @@
 // number, on real SQLite files and on a real Jet 4 file read through the MDBTools library.
 #include "core/ini.h"
 #include "damagedjet.h"
+#include "practicedb/jetodbcsource.h"
 #include "practicedb/jetprocess.h"
 #include "practicedb/mdbpracticesource.h"
 #include "practicedb/odbcconnectionstring.h"
@@ -273,6 +274,7 @@ private Q_SLOTS:
     void jetReadingProgramMissing();
     void guardEndsAStrayReader_data();
     void guardEndsAStrayReader();
+    void windowsWriteBackGoesThroughTheReadingProgram();
     void storesTheNumberOfOneRowOnly();
     void storeFailures_data();
     void storeFailures();
@@ -701,6 +703,26 @@ void TestPracticeDbConnection::guardEndsAStrayReader()
         QVERIFY2(error.reason().startsWith(reason), qPrintable(error.reason()));
     }
     QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// On Windows the number goes back through the reading program as well: the driver is asked
+// for there, whatever the number holds, and its absence told as at the connection.
+void TestPracticeDbConnection::windowsWriteBackGoesThroughTheReadingProgram()
+{
+#ifndef Q_OS_WIN
+    QSKIP("off Windows no reader writes a Jet file back (MDBTools cannot)");
+#else
+    Practice practice;
+    practice.jet();
+    JetOdbcSource source(practice.database(), s("Pilote absent {de test}"));
+    try {
+        source.storeNumber(5, s("--odbc \"Autre\" ; 1850275123456"));
+        QFAIL("stored without a driver");
+    } catch (const PracticeError &error) {
+        QCOMPARE(error.whatFailed(), s("pilote ODBC \"Pilote absent {de test}\" absent"));
+        QVERIFY2(!error.reason().isEmpty(), qPrintable(error.text()));
+    }
+#endif
 }
 
 void TestPracticeDbConnection::jetFileReadAfreshEachTime()
