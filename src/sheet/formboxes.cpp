@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QTransform>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -1136,7 +1137,7 @@ FormBoxSearch straightenedSearch(const QImage &image, Budget &budget)
 {
     double skew = 0;
     FormBoxSearch asItLies = searchOnce(image, budget, &skew);
-    const double degrees = std::atan(skew) * 180 / M_PI;
+    const double degrees = qRadiansToDegrees(std::atan(skew));
     if (asItLies.end != FormBoxSearchEnd::Complete || std::abs(degrees) <= kStraightenAbove)
         return asItLies;
     QTransform turn;

@@ -1,6 +1,7 @@
 #include "sheet/formregistration.h"
 
 #include <QLineF>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +125,7 @@ bool plausible(const QTransform &t)
     if (!within(sx, kMinScale, kMaxScale) || !within(sy, kMinScale, kMaxScale) ||
         !within(sx / sy, 0.8, 1.25))
         return false;
-    const double degrees = std::atan2(t.m12(), t.m11()) * 180.0 / M_PI;
+    const double degrees = qRadiansToDegrees(std::atan2(t.m12(), t.m11()));
     return std::abs(degrees) <= kMaxDegrees;
 }
 

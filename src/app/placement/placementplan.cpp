@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QWidget>
+#include <QtMath>
 
 #include <cmath>
 
@@ -69,7 +70,7 @@ QStringList described(const QTransform &map, const QPointF &centre)
     if (!shifts.isEmpty())
         parts.append(QStringLiteral("décalé de ") + shifts.join(QStringLiteral(" et de ")));
     // Down the screen, a positive angle turns clockwise.
-    const double degrees = std::atan2(map.m12(), map.m11()) * 180 / M_PI;
+    const double degrees = qRadiansToDegrees(std::atan2(map.m12(), map.m11()));
     if (std::abs(degrees) >= 0.05)
         parts.append(
             QStringLiteral("tourné de %1° dans le sens %2")
