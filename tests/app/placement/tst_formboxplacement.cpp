@@ -11,6 +11,7 @@
 #include "app/placement/formboxplacement.h"
 #include "app/placement/placeablefields.h"
 #include "app/placement/placement.h"
+#include "app/placement/placementplan.h"
 #include "app/placement/placementundo.h"
 #include "app/print/pdfexport.h"
 #include "busypicture.h"
@@ -191,6 +192,8 @@ private Q_SLOTS:
     void secondRunMovesNothing();
     void layoutFollowsANewScan_data();
     void layoutFollowsANewScan();
+    void realignedSentence_data();
+    void realignedSentence();
     void drawnBoxes();
     void busyPictureKeepsTheWindowAnswering();
     void snapping_data();
@@ -603,6 +606,59 @@ void TestFormBoxPlacement::layoutFollowsANewScan()
     QVERIFY2(f.dialogs->messages().constFirst().startsWith(s("Aucun champ n'a été déplacé")),
              qPrintable(f.dialogs->messages().constFirst()));
     QCOMPARE(stack->count(), 1);
+}
+
+void TestFormBoxPlacement::realignedSentence_data()
+{
+    QTest::addColumn<QTransform>("map");
+    QTest::addColumn<int>("placed");
+    QTest::addColumn<QStringList>("withoutBox");
+    QTest::addColumn<QStringList>("tooSmall");
+    QTest::addColumn<QString>("said");
+
+    const QPointF middle(386, 555);
+    const auto turned = [&middle](double degrees, double sx, double sy) {
+        return QTransform::fromTranslate(-middle.x(), -middle.y()) *
+               QTransform().rotate(degrees).scale(sx, sy) *
+               QTransform::fromTranslate(middle.x(), middle.y());
+    };
+    // 113 pixels are 30 mm at 96 pixels an inch.
+    QTest::newRow("shifted") << QTransform::fromTranslate(113, -38) << 31 << QStringList()
+                             << QStringList()
+                             << s("Le formulaire a été recalé sur l'image (décalé de 30 mm vers "
+                                  "la droite et de 10 mm vers le haut) : 31 champs placés sur "
+                                  "leur cadre.");
+    QTest::newRow("turned, one without a box")
+        << turned(-1.5, 1, 1) << 30 << QStringList{s("NOUVEAU_1")} << QStringList()
+        << s("Le formulaire a été recalé sur l'image (tourné de 1,5° dans le sens antihoraire) "
+             ": 30 champs placés sur leur cadre ; sans cadre, déplacé avec le formulaire : "
+             "NOUVEAU_1.");
+    QTest::newRow("reduced, shifted left and down")
+        << turned(0, 0.75, 0.75) * QTransform::fromTranslate(-19, 19) << 1
+        << QStringList{s("NOM"), s("CPAM")} << QStringList{s("VILLE")}
+        << s("Le formulaire a été recalé sur l'image (décalé de 5 mm vers la gauche et de 5 mm "
+             "vers le bas, à 75 %) : 1 champ placé sur son cadre ; sans cadre, déplacés avec le "
+             "formulaire : NOM, CPAM ; cadre trop petit, déplacé avec le formulaire : VILLE.");
+    QTest::newRow("stretched unequally")
+        << turned(2, 0.87, 0.91) << 29 << QStringList() << QStringList{s("CPAM"), s("MEDECIN")}
+        << s("Le formulaire a été recalé sur l'image (tourné de 2,0° dans le sens horaire, à "
+             "87 % en largeur et 91 % en hauteur) : 29 champs placés sur leur cadre ; cadres "
+             "trop petits, déplacés avec le formulaire : CPAM, MEDECIN.");
+}
+
+// What the realignment did, in one sentence: its negligible parts left out.
+void TestFormBoxPlacement::realignedSentence()
+{
+    QFETCH(QTransform, map);
+    QFETCH(int, placed);
+    QFETCH(QStringList, withoutBox);
+    QFETCH(QStringList, tooSmall);
+    QFETCH(QString, said);
+    PlacementPlan plan;
+    plan.placed = placed;
+    plan.withoutBox = withoutBox;
+    plan.tooSmall = tooSmall;
+    QCOMPARE(realignedSummary(plan, map, QPointF(386, 555)), said);
 }
 
 // Boxes drawn on a blank form: VILLE lies over two boxes of one line sharing their middle
