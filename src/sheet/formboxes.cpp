@@ -1176,12 +1176,9 @@ int shrunk(double edge, double factor)
     return int(std::lround(edge / factor));
 }
 
-} // namespace
-
-FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
+// The search as it lies and, for a small picture, enlarged.
+FormBoxSearch searchAtScales(const QImage &image, const FormBoxLimits &limits)
 {
-    if (image.isNull() || image.width() < 8 || image.height() < 8)
-        return {};
     Budget budget(limits);
     const double share = std::max(double(std::min(image.width(), image.height())) / 794,
                                   double(std::max(image.width(), image.height())) / 1123);
@@ -1208,6 +1205,24 @@ FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
         for (int &divider : box.dividers)
             divider = shrunk(divider + 0.5, factor);
     });
+    return search;
+}
+
+} // namespace
+
+FormBoxSearch searchFormBoxes(const QImage &image, const FormBoxLimits &limits)
+{
+    if (image.isNull() || image.width() < 8 || image.height() < 8)
+        return {};
+    FormBoxSearch search = searchAtScales(image, limits);
+    // Turned back or shrunk back from where it was found, a box may reach past the picture,
+    // or be too small for an inside or for its cells.
+    for (FormBox &box : search.boxes) {
+        box.rect &= image.rect();
+        box.dividers = dividersWithin(box.rect, box.dividers);
+    }
+    search.boxes.removeIf([](const FormBox &box) { return box.inside().isEmpty(); });
+    sortBoxes(search.boxes);
     return search;
 }
 

@@ -836,33 +836,42 @@ void TestFormBoxes::thickFramesAreFound()
 
 void TestFormBoxes::boxesLieWithinThePicture_data()
 {
-    QTest::addColumn<int>("turn"); // degrees
-    for (int turn : {0, 90, 180, 270})
-        QTest::newRow(qPrintable(QStringLiteral("edge turned %1").arg(turn))) << turn;
-}
-
-// A frame of 2-pixel lines whose fourth side is a thin grey line along the picture's edge:
-// the box stops at the edge, however thick its other lines.
-void TestFormBoxes::boxesLieWithinThePicture()
-{
-    QFETCH(int, turn);
-    QImage picture(64, 64, QImage::Format_Grayscale8);
-    picture.fill(255);
-    QPainter p(&picture);
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("minimum"); // boxes found
+    // A frame of 2-pixel lines whose fourth side is a thin grey line along the picture's edge.
+    QImage edge(64, 64, QImage::Format_Grayscale8);
+    edge.fill(255);
+    QPainter p(&edge);
     p.fillRect(QRect(20, 30, 37, 2), Qt::black);
     p.fillRect(QRect(20, 30, 2, 34), Qt::black);
     p.fillRect(QRect(55, 30, 2, 34), Qt::black);
     p.fillRect(QRect(0, 63, 64, 1), QColor(100, 100, 100));
     p.end();
-    picture = picture.transformed(QTransform().rotate(turn));
+    for (int turn : {0, 90, 180, 270})
+        QTest::newRow(qPrintable(QStringLiteral("edge turned %1").arg(turn)))
+            << edge.transformed(QTransform().rotate(turn)) << 1;
+    // The smallest picture searched, enlarged as a page scanned at a low resolution.
+    QImage dot(8, 8, QImage::Format_Grayscale8);
+    dot.fill(255);
+    dot.scanLine(0)[0] = 15;
+    QTest::newRow("dot in the corner of 8 x 8 pixels") << dot << 0;
+}
+
+// Every box ends at the picture's edge, however thick its other lines, and has an inside.
+void TestFormBoxes::boxesLieWithinThePicture()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, minimum);
     const QList<FormBox> found = findFormBoxes(picture);
-    QVERIFY(!found.isEmpty());
+    QVERIFY(found.size() >= minimum);
     for (const FormBox &box : found) {
-        QVERIFY2(picture.rect().contains(box.rect), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                   .arg(box.rect.x())
-                                                                   .arg(box.rect.y())
-                                                                   .arg(box.rect.width())
-                                                                   .arg(box.rect.height())));
+        const QString where = QStringLiteral("%1,%2 %3x%4")
+                                  .arg(box.rect.x())
+                                  .arg(box.rect.y())
+                                  .arg(box.rect.width())
+                                  .arg(box.rect.height());
+        QVERIFY2(picture.rect().contains(box.rect), qPrintable(where));
+        QVERIFY2(!box.inside().isEmpty(), qPrintable(where));
     }
 }
 
