@@ -1,8 +1,10 @@
 // What a value of 10 MB on one line costs the start: the patient's name in the settings or
 // an act in the form layout file. Each case runs in a fresh process of its own: the
 // program's objects made, layout load included, then the main window shown and painted
-// once; and the process's peak memory, against the same start without the value.
+// once; and the process's peak memory, against the same start without the value. Then an
+// act model opened on the started sheet, with NOM of 1 MiB and without.
 // Run: build/bench/bench_bigvalues
+#include "app/acts/actmodels.h"
 #include "app/dialogs/consoledialogs.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
@@ -51,7 +53,7 @@ int runCase(const QString &which)
     const QString big(10'000'000, u'N');
     if (which == QLatin1String("name"))
         setIniValue(Ini_FileName(), QStringLiteral("IDENTITE"), QStringLiteral("NOM"), big);
-    else if (which == QLatin1String("name1m"))
+    else if (which == QLatin1String("name1m") || which == QLatin1String("model1m"))
         setIniValue(Ini_FileName(), QStringLiteral("IDENTITE"), QStringLiteral("NOM"),
                     QString(1 << 20, u'N'));
     else if (which == QLatin1String("act"))
@@ -66,7 +68,17 @@ int runCase(const QString &which)
     window->show();
     QPixmap picture(window->size());
     window->render(&picture);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    double ms = timer.nsecsElapsed() / 1e6;
+    if (which.startsWith(QLatin1String("model"))) {
+        // An act model opened on the started sheet, until the window is painted again.
+        const QString model =
+            QDir(home.path()).filePath(QStringLiteral("feuille_de_soin_medecin/CS.TXT"));
+        setIniValue(model, QStringLiteral("ACTES"), QStringLiteral("ACTE_1"), QStringLiteral("CS"));
+        timer.start();
+        window->actModels()->readModel(model);
+        window->render(&picture);
+        ms = timer.nsecsElapsed() / 1e6;
+    }
     std::printf("%.1f %ld\n", ms, peakKiB());
     return 0;
 }
@@ -116,6 +128,8 @@ int main(int argc, char **argv)
     const Figures name1m = measure(QStringLiteral("name1m"), rounds);
     const Figures name = measure(QStringLiteral("name"), rounds);
     const Figures act = measure(QStringLiteral("act"), rounds);
+    const Figures model = measure(QStringLiteral("model"), 2 * rounds + 1);
+    const Figures model1m = measure(QStringLiteral("model1m"), 2 * rounds + 1);
     std::printf("start to the window painted, median of %d fresh processes:\n", rounds);
     std::printf("  plain sheet                      %7.0f ms, peak %6.1f MiB\n", plain.ms,
                 plain.peakMiB);
@@ -125,5 +139,11 @@ int main(int argc, char **argv)
                 name.ms, name.peakMiB, name.peakMiB - plain.peakMiB);
     std::printf("  ACTE_1 of 10 MB in the layout    %7.0f ms, peak %6.1f MiB (+%.1f MiB)\n", act.ms,
                 act.peakMiB, act.peakMiB - plain.peakMiB);
+    std::printf("an act model opened on the started sheet, until the window is painted, median of "
+                "%d:\n",
+                2 * rounds + 1);
+    std::printf("  plain sheet                      %7.1f ms\n", model.ms);
+    std::printf("  NOM of 1 MiB                     %7.1f ms (%.2fx)\n", model1m.ms,
+                model1m.ms / model.ms);
     return 0;
 }
