@@ -6,7 +6,6 @@
 #include "app/placement/freetextfield.h"
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
-#include "app/viewoptionsbinding.h"
 #include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/ini.h"
@@ -31,8 +30,6 @@ LayoutStore::LayoutStore(const PartContext &context)
     : QObject(context.window), m_context(context), m_chores(context)
 {
     setObjectName(QStringLiteral("LayoutStore"));
-    // The file keeps the view options; the menus show them.
-    BindViewOptions(*context.commands, *context.sheet->document());
 }
 
 void LayoutStore::load()

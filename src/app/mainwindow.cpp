@@ -23,6 +23,7 @@
 #include "app/toolwindows/historywindow.h"
 #include "app/toolwindows/optionswindow.h"
 #include "app/toolwindows/toolwindowplace.h"
+#include "app/viewoptionsbinding.h"
 #include "app/windowstart.h"
 #include "core/appinfo.h"
 #include "core/bounds.h"
@@ -142,6 +143,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_context.writes = writes;
     m_context.use = use;
     m_context.start = m_start;
+    // Before any part that follows the ticks: the document has them first.
+    BindViewOptions(*m_commands, *m_sheet->document());
     m_context.placementUndo = addPart(new PlacementUndo(m_context));
 
     m_layout = addPart(new LayoutStore(m_context));

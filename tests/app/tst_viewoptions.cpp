@@ -39,6 +39,7 @@ class TestViewOptions : public QObject
 private Q_SLOTS:
     void oneState_data();
     void oneState();
+    void partsFollowTheLockAtOnce();
 };
 
 void TestViewOptions::oneState_data()
@@ -79,6 +80,26 @@ void TestViewOptions::oneState()
     const QString file = layoutFile ? f.window()->paths().FORM_INI : QString();
     const QString section = layoutFile ? QStringLiteral("TEXTES") : QStringLiteral("OPTIONS");
     QCOMPARE(Ini_ReadBool(section, key, before, file), !before);
+}
+
+// Made before the layout's part or after, every part that follows the lock finds the
+// document already changed.
+void TestViewOptions::partsFollowTheLockAtOnce()
+{
+    ProgramFixture f;
+    QAction *lock = f.command("mnu_VERROU");
+    f.command("mnu_Add_CompoEdit")->trigger(); // a step to undo
+    const QList<QAction *> placing{f.command("PLACER_CLAVIER"), f.command("PLACER_CADRES"),
+                                   f.command("ANNULER_PLACEMENT")};
+    for (QAction *entry : placing)
+        QVERIFY(entry && entry->isEnabled());
+    lock->trigger();
+    QVERIFY(f.sheet()->document()->viewOptions().locked);
+    for (QAction *entry : placing)
+        QVERIFY2(!entry->isEnabled(), qPrintable(entry->objectName()));
+    lock->trigger();
+    for (QAction *entry : placing)
+        QVERIFY2(entry->isEnabled(), qPrintable(entry->objectName()));
 }
 
 QTEST_MAIN(TestViewOptions)

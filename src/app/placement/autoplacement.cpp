@@ -6,6 +6,7 @@
 #include "app/placement/placeablefields.h"
 #include "app/placement/placement.h"
 #include "app/placement/placementundo.h"
+#include "document/sheetdocument.h"
 #include "sheet/autosizelabel.h"
 #include "sheet/formregistration.h"
 #include "sheet/mrcontrol.h"
@@ -43,7 +44,7 @@ AutoPlacement::~AutoPlacement()
 void AutoPlacement::updateEntry()
 {
     m_context.commands->get(kCommand)->setEnabled(
-        !m_context.commands->isChecked(Command::mnu_VERROU));
+        !m_context.sheet->document()->viewOptions().locked);
 }
 
 QString AutoPlacement::summary(const PlacementPlan &tally)

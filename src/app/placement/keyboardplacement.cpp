@@ -5,6 +5,7 @@
 #include "app/placement/placeablefields.h"
 #include "app/placement/placement.h"
 #include "app/placement/placementundo.h"
+#include "document/sheetdocument.h"
 #include "sheet/imagepanel.h"
 #include "sheet/mrgeometry.h"
 #include "sheet/sheet.h"
@@ -76,7 +77,7 @@ QString KeyboardPlacement::captionWord()
 
 void KeyboardPlacement::updateEntry()
 {
-    const bool locked = m_context.commands->isChecked(Command::mnu_VERROU);
+    const bool locked = m_context.sheet->document()->viewOptions().locked;
     if (locked)
         stop();
     m_context.commands->get(kAction)->setEnabled(!locked);
@@ -96,7 +97,7 @@ void KeyboardPlacement::entryChosen()
 
 void KeyboardPlacement::start()
 {
-    if (m_active || m_context.commands->isChecked(Command::mnu_VERROU))
+    if (m_active || m_context.sheet->document()->viewOptions().locked)
         return;
     m_active = true;
     m_context.commands->setChecked(kEntry, true);

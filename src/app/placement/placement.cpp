@@ -7,6 +7,7 @@
 #include "app/placement/freetextfield.h"
 #include "app/placement/placementundo.h"
 #include "core/ini.h"
+#include "document/sheetdocument.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/mrcontrol.h"
@@ -88,7 +89,7 @@ void Placement::attachFreeField(SheetEdit *field)
 void Placement::mnu_VERROUClick()
 {
     m_lock->unlockAll();
-    if (!m_context.commands->isChecked(Command::mnu_VERROU))
+    if (!m_context.sheet->document()->viewOptions().locked)
         return;
     for (SheetEdit *edit : m_context.sheet->edits())
         m_lock->lock(edit);

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
 #include "app/placement/freefieldcommand.h"
+#include "document/sheetdocument.h"
 #include "sheet/imagepanel.h"
 #include "sheet/mrcontrol.h"
 #include "sheet/sheet.h"
@@ -37,7 +38,7 @@ PlacementUndo::PlacementUndo(const PartContext &context)
 
 bool PlacementUndo::isLocked() const
 {
-    return m_context.commands->isChecked(Command::mnu_VERROU);
+    return m_context.sheet->document()->viewOptions().locked;
 }
 
 void PlacementUndo::updateEntries()
