@@ -106,10 +106,11 @@ void TestCommandLine::printWritesNoFile_data()
     // A queue that refuses the job once it is made: the whole print run, and no page left
     // in the PDF printers' folder for the print tests running beside this one.
     QTest::newRow("a queue that refuses it")
-        << s("SorelaneRefus") << 1 << s("n'accepte pas de travaux") << qint64(-1);
+        << s("SorelaneRefus") << 1 << s("Impossible d'imprimer sur SorelaneRefus") << qint64(-1);
     // Below the built-in picture's 170 KB, which a first start once wrote.
     QTest::newRow("a queue that refuses it, under a file-size limit")
-        << s("SorelaneRefus") << 1 << s("n'accepte pas de travaux") << qint64(100 * 1024);
+        << s("SorelaneRefus") << 1 << s("Impossible d'imprimer sur SorelaneRefus")
+        << qint64(100 * 1024);
 }
 
 void TestCommandLine::printWritesNoFile()
