@@ -33,5 +33,5 @@ public:
 
 private:
     void *m_job = nullptr;
-    int m_cpuSeconds = 0;
+    [[maybe_unused]] int m_cpuSeconds = 0; // read on Windows only
 };
