@@ -14,22 +14,28 @@ void PrintJob_CheckFits(QPrinter &printer, const std::function<void(QPainter &)>
     const qint64 limit = File_SizeLimit();
     if (limit < 0)
         return;
-    // A name without ".pdf" leaves the printer's output format as it is: a queue writes
-    // that file in place of its spool file, and sends nothing.
+    // A printer of its own for the trial, so that the job's own stays as the dialog set it:
+    // the same engine makes a queue's spool file and a PDF file, from the same settings.
     QTemporaryDir folder;
-    const QString trial = folder.filePath(QStringLiteral("travail.prn"));
-    const QString target = printer.outputFileName();
-    printer.setOutputFileName(trial);
+    const QString trialFile = folder.filePath(QStringLiteral("travail.pdf"));
+    QPrinter trial(QPrinter::HighResolution);
+    trial.setOutputFormat(QPrinter::PdfFormat);
+    trial.setOutputFileName(trialFile);
+    trial.setResolution(printer.resolution());
+    trial.setPageLayout(printer.pageLayout());
+    trial.setFullPage(printer.fullPage());
+    trial.setColorMode(printer.colorMode());
+    trial.setDocName(printer.docName());
+    trial.setCreator(printer.creator());
     qint64 size = -1;
     {
         QPainter painter;
-        if (folder.isValid() && painter.begin(&printer)) {
+        if (folder.isValid() && painter.begin(&trial)) {
             paint(painter);
             if (painter.end())
-                size = QFileInfo(trial).size();
+                size = QFileInfo(trialFile).size();
         }
     }
-    printer.setOutputFileName(target);
     // A trial that could not be made proves nothing: the job itself will tell its failure.
     if (size < 0 || size < limit)
         return;

@@ -752,8 +752,8 @@ void TestCups::jobOverTheFileSizeLimitIsNotSent()
     QFile::remove(queued);
 }
 
-// The window's "&Imprimer" under such a limit, onto a queue and into a PDF file: told, and
-// neither job nor file written; lifted, the same prints.
+// The window's "&Imprimer" under such a limit, onto a queue and into a PDF file, and its
+// calibration page: told, and neither job nor file written; lifted, the same prints.
 void TestCups::windowPrintOverTheFileSizeLimitIsTold()
 {
 #ifdef Q_OS_WIN
@@ -781,14 +781,22 @@ void TestCups::windowPrintOverTheFileSizeLimitIsTold()
         printer.setOutputFileName(file);
     };
     m_program->mainWindow()->commands()->get(s("btn_IMPRIMER"))->trigger();
+    // The calibration page too.
+    m_dialogs->printAnswers = {true};
+    m_dialogs->setUpPrinter = [&](QPrinter &printer) {
+        printer.setOutputFileName(QString());
+        printer.setPrinterName(kPlain);
+    };
+    m_program->mainWindow()->commands()->get(s("btn_CALIBRAGE"))->trigger();
     const QString reason = s(" : fichier trop grand pour la taille permise (le travail "
                              "d'impression atteint la limite de 4 Ko que le système met à la "
                              "taille des fichiers). ");
-    QCOMPARE(
-        errors(m_dialogs),
-        (QStringList{s("Impossible d'imprimer sur ") + kPlain + reason + s("Rien n'a été imprimé."),
-                     s("Impossible d'écrire dans ") + QDir::toNativeSeparators(file) + reason +
-                         s("Rien n'a été écrit dans ce fichier.")}));
+    QCOMPARE(errors(m_dialogs),
+             (QStringList{
+                 s("Impossible d'imprimer sur ") + kPlain + reason + s("Rien n'a été imprimé."),
+                 s("Impossible d'écrire dans ") + QDir::toNativeSeparators(file) + reason +
+                     s("Rien n'a été écrit dans ce fichier."),
+                 s("Impossible d'imprimer sur ") + kPlain + reason + s("Rien n'a été imprimé.")}));
     QCOMPARE(ReadBytes(file), QByteArray("%PDF-1.4 the old one"));
 
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -796,7 +804,7 @@ void TestCups::windowPrintOverTheFileSizeLimitIsTold()
     // As the print dialog does when a queue is chosen after a file.
     m_program->mainWindow()->printCommand()->printer()->setOutputFileName(QString());
     const QString whole = printTo(kPlain);
-    QVERIFY(errors(m_dialogs).isEmpty());
+    QVERIFY2(errors(m_dialogs).isEmpty(), qPrintable(errors(m_dialogs).join(QLatin1Char('\n'))));
     // The queue takes its jobs in order: once the second has come, the first would be there.
     const QString queued = waitForJob(whole, start);
     QVERIFY(!queued.isEmpty());
