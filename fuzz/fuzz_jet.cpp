@@ -34,17 +34,19 @@ QString memoryFolder()
 
 struct Run
 {
-    QTemporaryDir home{memoryFolder()};
+    QString home;
     QString database;
     QByteArray good;
 };
 
-// libFuzzer ends with exit(), so the run is never destroyed.
 Run &run()
 {
+    // Removed at the exit libFuzzer ends with; the rest is never destroyed.
+    static QTemporaryDir home(memoryFolder());
     static Run *r = [] {
         auto *r = new Run;
-        qputenv("SORELANE_HOME", QFile::encodeName(r->home.path()));
+        r->home = home.path();
+        qputenv("SORELANE_HOME", QFile::encodeName(r->home));
         static int argc = 1;
         static char name[] = "fuzz_jet";
         static char *argv[] = {name, nullptr};
@@ -57,7 +59,7 @@ Run &run()
         r->good = good.readAll();
         FUZZ_CHECK(!r->good.isEmpty(), "the Jet file of the tests");
         // The practice program's settings in a Windows folder of the run.
-        const QString windows = r->home.filePath(QStringLiteral("windows"));
+        const QString windows = QDir(r->home).filePath(QStringLiteral("windows"));
         QDir().mkpath(windows);
         r->database = QDir(windows).filePath(QStringLiteral("KORVANE.MDB"));
         Ini_WriteString(QStringLiteral("KORVANE"), QStringLiteral("DOSSIER_WINDOWS"), windows);

@@ -19,7 +19,6 @@ namespace {
 
 const QString kPrinter = QStringLiteral("SorelaneFuzz");
 
-// The application folder of the run; libFuzzer ends with exit(), so it is never destroyed.
 // In memory where there is such a folder: every settings write is flushed to the disk.
 QString memoryFolder()
 {
@@ -29,15 +28,18 @@ QString memoryFolder()
 
 struct Run
 {
-    QTemporaryDir home{memoryFolder()};
+    QString home;
     QString settings;
 };
 
 const QString &settingsFile()
 {
+    // Removed at the exit libFuzzer ends with; the rest is never destroyed.
+    static QTemporaryDir home(memoryFolder());
     static Run *r = [] {
         auto *r = new Run;
-        qputenv("SORELANE_HOME", QFile::encodeName(r->home.path()));
+        r->home = home.path();
+        qputenv("SORELANE_HOME", QFile::encodeName(r->home));
         static int argc = 1;
         static char name[] = "fuzz_printercorrection";
         static char *argv[] = {name, nullptr};
