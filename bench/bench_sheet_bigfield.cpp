@@ -17,8 +17,27 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
+
+// The process's processor time, in seconds: std::clock() counts it on Linux, but the time
+// since the start on Windows.
+double cpuSeconds()
+{
+#ifdef Q_OS_WIN
+    FILETIME creation, exit, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
+    const auto seconds = [](const FILETIME &t) {
+        return double(quint64(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    return double(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
 
 double median(std::vector<double> values)
 {
@@ -65,13 +84,12 @@ Figures measure(qsizetype size, int rounds)
     // Left alone with the caret blinking in the field, as the user reads the sheet.
     edit->setCursorPosition(int(edit->text().size()) / 2);
     QApplication::processEvents();
-    const std::clock_t cpu = std::clock();
+    const double cpu = cpuSeconds();
     timer.start();
     QEventLoop idle;
     QTimer::singleShot(3000, &idle, &QEventLoop::quit);
     idle.exec();
-    const double idlePercent =
-        100.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC / (timer.nsecsElapsed() / 1e9);
+    const double idlePercent = 100.0 * (cpuSeconds() - cpu) / (timer.nsecsElapsed() / 1e9);
     return {median(paints), median(keys), idlePercent};
 }
 
