@@ -146,11 +146,21 @@ Paper paperOf(const Plane &grey, int block)
 // Ink fainter than this share of the form's is a mark on the paper, not print.
 constexpr double kFaintInk = 0.33;
 
-// 1 where the pixel is clearly darker than the paper around it, and dark enough for the
-// form's ink: a crease, a stain or a rim of light ink is darker than the paper but much
-// fainter than the printed lines. The ink's depth is the median depth of the dark pixels, so
-// that a blurred or faded scan keeps its lines.
-Plane darkOf(const Plane &grey, const Paper &paper)
+// Below which level a pixel is dark: clearly darker than the paper around it, and dark enough
+// for the form's ink: a crease, a stain or a rim of light ink is darker than the paper but
+// much fainter than the printed lines. The ink's depth is the median depth of the dark pixels,
+// so that a blurred or faded scan keeps its lines. One row of levels per row of blocks.
+struct DarkLimits
+{
+    int block = 1;
+    Bytes limit;
+    const std::uint8_t *row(int y, int width) const
+    {
+        return &limit[std::size_t(y / block) * width];
+    }
+};
+
+DarkLimits darkLimitsOf(const Plane &grey, const Paper &paper)
 {
     const int w = grey.width, h = grey.height;
     const int rows = (h + paper.block - 1) / paper.block;
@@ -181,11 +191,17 @@ Plane darkOf(const Plane &grey, const Paper &paper)
     const int least = std::max(1, int(ink * kFaintInk));
     for (std::size_t i = 0; i < limit.size(); ++i)
         limit[i] = std::uint8_t(std::max(0, std::min<int>(limit[i], level[i] - least + 1)));
+    return {paper.block, std::move(limit)};
+}
 
+// 1 where the pixel is dark, 0 elsewhere.
+Plane darkOf(const Plane &grey, const DarkLimits &limits)
+{
+    const int w = grey.width, h = grey.height;
     Plane dark{w, h, Bytes(grey.pixels.size())};
     for (int y = 0; y < h; ++y) {
         const std::uint8_t *in = grey.row(y);
-        const std::uint8_t *cut = &limit[std::size_t(y / paper.block) * w];
+        const std::uint8_t *cut = limits.row(y, w);
         std::uint8_t *out = dark.row(y);
         for (int x = 0; x < w; ++x)
             out[x] = in[x] < cut[x];
@@ -193,17 +209,21 @@ Plane darkOf(const Plane &grey, const Paper &paper)
     return dark;
 }
 
-Plane transposed(const Plane &in)
+// The same, its columns as rows: the vertical lines are searched there as the horizontal
+// ones, with no plane of the picture's own orientation beside it.
+Plane transposedDarkOf(const Plane &grey, const DarkLimits &limits)
 {
-    Plane out{in.height, in.width, Bytes(in.pixels.size())};
+    const int w = grey.width, h = grey.height;
+    Plane out{h, w, Bytes(grey.pixels.size())};
     constexpr int tile = 32;
-    for (int y0 = 0; y0 < in.height; y0 += tile) {
-        for (int x0 = 0; x0 < in.width; x0 += tile) {
-            const int y1 = std::min(in.height, y0 + tile), x1 = std::min(in.width, x0 + tile);
+    for (int y0 = 0; y0 < h; y0 += tile) {
+        for (int x0 = 0; x0 < w; x0 += tile) {
+            const int y1 = std::min(h, y0 + tile), x1 = std::min(w, x0 + tile);
             for (int y = y0; y < y1; ++y) {
-                const std::uint8_t *row = in.row(y);
+                const std::uint8_t *in = grey.row(y);
+                const std::uint8_t *cut = limits.row(y, w);
                 for (int x = x0; x < x1; ++x)
-                    out.pixels[std::size_t(x) * out.width + y] = row[x];
+                    out.pixels[std::size_t(x) * h + y] = in[x] < cut[x];
             }
         }
     }
@@ -276,31 +296,63 @@ int findRoot(std::vector<int> &parent, int i)
     return i;
 }
 
+// The bit a dark pixel has in its plane while its lines are searched, when the dark run
+// across it is thin.
+constexpr std::uint8_t kThin = 2;
+
+// Marks the dark pixels whose dark run down their column is no longer than `most`, and clears
+// the marks again when it goes.
+class ThinMarks
+{
+public:
+    ThinMarks(Plane &dark, int most) : m_dark(dark)
+    {
+        const int w = dark.width, h = dark.height;
+        std::vector<int> start(w, -1);
+        auto close = [&](int x, int end) {
+            if (end - start[x] <= most) {
+                for (int y = start[x]; y < end; ++y)
+                    dark.row(y)[x] |= kThin;
+            }
+            start[x] = -1;
+        };
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t *d = dark.row(y);
+            for (int x = 0; x < w; ++x) {
+                if (d[x]) {
+                    if (start[x] < 0)
+                        start[x] = y;
+                } else if (start[x] >= 0) {
+                    close(x, y);
+                }
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            if (start[x] >= 0)
+                close(x, h);
+        }
+    }
+    ~ThinMarks()
+    {
+        for (std::uint8_t &pixel : m_dark.pixels)
+            pixel &= std::uint8_t(~kThin);
+    }
+    ThinMarks(const ThinMarks &) = delete;
+    ThinMarks &operator=(const ThinMarks &) = delete;
+
+private:
+    Plane &m_dark;
+};
+
 // The lines that run along the rows of a dark-pixel plane. A pixel may belong to one when the
 // dark run across it is thin; thin pixels make runs along each row, bridging short breaks, and
 // runs that overlap from one row to the next make one line, which may thus drift a little
-// across the rows (a rotated scan).
-std::vector<Line> findLines(const Plane &dark, const Scale &scale, Budget &budget)
+// across the rows (a rotated scan). The thin pixels are marked in the plane itself for the
+// search, which saves a plane the size of the picture.
+std::vector<Line> findLines(Plane &dark, const Scale &scale, Budget &budget)
 {
     const int w = dark.width, h = dark.height;
-    // Dark run length across each pixel: counted downwards, then upwards.
-    Bytes thin(dark.pixels.size());
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t *d = dark.row(y);
-        std::uint8_t *t = &thin[std::size_t(y) * w];
-        const std::uint8_t *above = y > 0 ? t - w : nullptr;
-        for (int x = 0; x < w; ++x)
-            t[x] = d[x] ? std::uint8_t(std::min(255, (above ? above[x] : 0) + 1)) : 0;
-    }
-    Bytes below(w, 0);
-    for (int y = h - 1; y >= 0; --y) {
-        std::uint8_t *t = &thin[std::size_t(y) * w];
-        for (int x = 0; x < w; ++x) {
-            const int down = t[x] ? std::min(255, below[x] + 1) : 0;
-            below[x] = std::uint8_t(down);
-            t[x] = t[x] && t[x] + down - 1 <= scale.maxThick;
-        }
-    }
+    const ThinMarks thin(dark, scale.maxThick);
 
     std::vector<Piece> pieces;
     std::vector<int> rowStart(h + 1, 0);
@@ -308,11 +360,10 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale, Budget &budge
         if (y % 64 == 0 && budget.over())
             return {};
         rowStart[y] = int(pieces.size());
-        const std::uint8_t *t = &thin[std::size_t(y) * w];
         const std::uint8_t *d = dark.row(y);
         int x = 0;
         while (x < w) {
-            if (!t[x]) {
+            if (!(d[x] & kThin)) {
                 ++x;
                 continue;
             }
@@ -323,7 +374,7 @@ std::vector<Line> findLines(const Plane &dark, const Scale &scale, Budget &budge
             for (++x; x < w && x - lastDark <= scale.gap + 1 &&
                       x - last <= scale.maxThick + scale.gap + 1;
                  ++x) {
-                if (t[x]) {
+                if (d[x] & kThin) {
                     last = x;
                     ++count;
                 }
@@ -1034,11 +1085,17 @@ FormBoxSearch searchOnce(const QImage &image, Budget &budget, double *skew)
     const Paper paper = paperOf(grey, scale.block);
     if (budget.over())
         return {{}, budget.end()};
-    const Plane dark = darkOf(grey, paper);
-    std::vector<Line> hs = findLines(dark, scale, budget);
+    // One plane of dark pixels at a time, beside the grey levels.
+    const DarkLimits limits = darkLimitsOf(grey, paper);
     std::vector<Line> vs;
+    {
+        Plane across = transposedDarkOf(grey, limits);
+        vs = findLines(across, scale, budget);
+    }
+    std::vector<Line> hs;
+    Plane dark = darkOf(grey, limits);
     if (!budget.over())
-        vs = findLines(transposed(dark), scale, budget);
+        hs = findLines(dark, scale, budget);
     *skew = straighten(hs, vs, scale);
     const std::vector<Face> faces =
         budget.over() ? std::vector<Face>() : findFaces(dark, grey, paper, hs, vs, scale, budget);
