@@ -18,6 +18,7 @@
 #include "app/placement/placement.h"
 #include "app/placement/placementundo.h"
 #include "app/practice/practiceimport.h"
+#include "app/print/combsetting.h"
 #include "app/print/printcommand.h"
 #include "app/rules/tickrules.h"
 #include "app/toolwindows/historywindow.h"
@@ -158,8 +159,10 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     m_placement = addPart(new Placement(m_context));
     // Placing on the form's boxes is the user's alone: a page run does not search the form
     // for them.
-    if (use == ProgramUse::Window)
-        addPart(new FormBoxPlacement(m_context, m_placement));
+    if (use == ProgramUse::Window) {
+        auto *boxPlacement = addPart(new FormBoxPlacement(m_context, m_placement));
+        addPart(new CombSetting(m_context, boxPlacement->boxes()));
+    }
     // The stamp's commands are its menus' and the presentation window's: a page run has
     // neither.
     if (use == ProgramUse::Window)

@@ -374,6 +374,27 @@ void orienteKeys(std::vector<LayoutKey> &keys)
          QVariant(), nullptr});
 }
 
+// The comb cells a field prints into, a key the Windows program does not know. Written once
+// a field has cells, and from then on, so that cells taken away stay away; a file that never
+// had any keeps its bytes.
+void addCombCells(std::vector<LayoutKey> &keys, const QString &name)
+{
+    const QString key = s("CASES");
+    auto cellsOf = [name](const LayoutState &st) { return st.document->field(name)->combCells; };
+    keys.push_back({LayoutFile::Layout, name, key, LayoutValue::Text,
+                    [cellsOf](const LayoutState &st) { return FormatCombCells(cellsOf(st)); },
+                    [name](LayoutState &st, const QVariant &v) {
+                        st.document->setCombCells(name, ParseCombCells(v.toString()));
+                    },
+                    QString(),
+                    [cellsOf, name, key](const LayoutState &st) {
+                        if (!cellsOf(st).isEmpty())
+                            return true;
+                        const QString unset(QChar(1));
+                        return Ini_ReadString(name, key, unset, st.paths->FORM_INI) != unset;
+                    }});
+}
+
 // The free text fields that hold text are recorded by number in the order met; numbers
 // above and the sections of fields gone stay in the file unread.
 void editKeys(std::vector<LayoutKey> &keys, const LayoutState &state)
@@ -391,6 +412,7 @@ void editKeys(std::vector<LayoutKey> &keys, const LayoutState &state)
                             nullptr, QVariant(), nullptr});
         }
         addPlace(keys, name, Height::Stored);
+        addCombCells(keys, name);
     }
 }
 
@@ -466,6 +488,8 @@ void LoadFreeFields(LayoutState &state)
         const int h =
             Bounded_Size(Ini_ReadInteger(recorded, s("H"), existing->rect.height(), file));
         doc.setRect(name, QRect(x, y, z, h));
+        doc.setCombCells(name,
+                         ParseCombCells(Ini_ReadString(recorded, s("CASES"), QString(), file)));
     }
 }
 

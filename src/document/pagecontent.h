@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/combcells.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -40,6 +42,9 @@ struct PageText
     QRect box; // the text box: a field's place inside its frame, a label's contents
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // left and right as drawn
     QRect clip; // the part of the page through which it shows
+    // A comb field's cells, their left sides from the page's origin: one character a cell,
+    // each centred in its cell, on the field's line.
+    CombCells cells;
 
     bool isLine() const { return kind != Kind::Label; }
 };

@@ -82,7 +82,8 @@ PageRenderer::Line PageRenderer::layOut(const PageText &t, const QPaintDevice *d
                 x = line.x() - (used - line.width()) / 2;
         }
         // Cut when the glyphs run past the text box, through which the field shows.
-        laid.cut = x + advance > box.x() + box.width();
+        laid.cut = t.cells.isEmpty() ? x + advance > box.x() + box.width()
+                                     : CombOverflows(t.text, t.cells);
         laid.baseline = QPointF(x, top + ascent);
         return laid;
     }
@@ -103,6 +104,18 @@ PageRenderer::Line PageRenderer::layOut(const PageText &t, const QPaintDevice *d
     laid.cut = advance > box.width();
     laid.baseline = QPointF(x, top + laid.ascent);
     return laid;
+}
+
+QList<PageRenderer::Glyph> PageRenderer::combGlyphs(const PageText &t, const Line &laid)
+{
+    QList<Glyph> glyphs;
+    const QStringList characters = CombCharacters(t.text, t.cells);
+    for (qsizetype i = 0; i < characters.size() && i < t.cells.size(); ++i) {
+        const qreal width = DesignAdvance(t.font, characters[i]);
+        const qreal x = t.cells[i].centre2() / 2.0 - width / 2;
+        glyphs.append({characters[i], QPointF(x, laid.baseline.y()), width});
+    }
+    return glyphs;
 }
 
 QSizeF PageRenderer::stampTextSize(const QFont &font, const QString &text)
@@ -189,7 +202,12 @@ void PageRenderer::paint(QPainter &painter, const PagePlacement &placement) cons
         painter.save();
         painter.scale(kx, ky);
         painter.setPen(t.color);
-        DrawDesignText(painter, laid.baseline, t.font, t.text);
+        if (t.cells.isEmpty()) {
+            DrawDesignText(painter, laid.baseline, t.font, t.text);
+        } else {
+            for (const Glyph &glyph : combGlyphs(t, laid))
+                DrawDesignText(painter, glyph.baseline, t.font, glyph.character);
+        }
         painter.restore();
     }
     painter.setClipping(false);
@@ -212,10 +230,15 @@ QList<PlacedText> PageRenderer::placedTexts(const QPaintDevice *device,
     QList<PlacedText> placed;
     for (const PageText &t : m_content.texts) {
         const Line laid = layOut(t, device);
-        const QRectF ink = toDevice(QRectF(laid.baseline.x(), laid.baseline.y() - laid.ascent,
-                                           laid.width, laid.ascent + laid.descent),
-                                    kx, ky) &
-                           toDevice(t.clip, kx, ky);
+        QRectF line(laid.baseline.x(), laid.baseline.y() - laid.ascent, laid.width,
+                    laid.ascent + laid.descent);
+        if (!t.cells.isEmpty()) {
+            line = QRectF();
+            for (const Glyph &glyph : combGlyphs(t, laid))
+                line |= QRectF(glyph.baseline.x(), glyph.baseline.y() - laid.ascent, glyph.width,
+                               laid.ascent + laid.descent);
+        }
+        const QRectF ink = toDevice(line, kx, ky) & toDevice(t.clip, kx, ky);
         placed.append({t.field, t.text, laid.cut, correction.mapRect(ink)});
     }
     for (const PageStamp &stamp : m_content.stamps)

@@ -55,6 +55,15 @@ public:
     };
     static Line layOut(const PageText &text, const QPaintDevice *device = nullptr);
 
+    // A comb field's characters that print, each where it starts, in sheet pixels.
+    struct Glyph
+    {
+        QString character;
+        QPointF baseline;
+        qreal width = 0;
+    };
+    static QList<Glyph> combGlyphs(const PageText &text, const Line &laid);
+
     // The stamp drawn in its box, the painter in sheet pixels: the window's stamp is drawn
     // by this too.
     static void paintStamp(QPainter &painter, const PageStamp &stamp);

@@ -46,6 +46,7 @@ void SheetDocument::applyDesign()
         if (spec.kind == FieldKind::Text || spec.kind == FieldKind::Tick) {
             setFrame(spec.name, true, false);
             setText(spec.name, spec.firstValue);
+            setCombCells(spec.name, {});
         } else if (spec.kind == FieldKind::Label) {
             setText(spec.name, spec.firstValue);
         }
@@ -154,6 +155,15 @@ void SheetDocument::setHidden(const QString &name, bool hidden)
         return;
     state->hidden = hidden;
     Q_EMIT fieldChanged(name, FieldAspect::Hiding);
+}
+
+void SheetDocument::setCombCells(const QString &name, const CombCells &cells)
+{
+    FieldState *state = find(name);
+    if (!state || state->combCells == cells)
+        return;
+    state->combCells = cells;
+    Q_EMIT fieldChanged(name, FieldAspect::Print);
 }
 
 QString SheetDocument::addFreeField(int number, const QString &prefix, const QString &text,

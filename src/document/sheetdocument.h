@@ -37,6 +37,7 @@ public:
     void setColour(const QString &name, const QColor &colour);
     void setFrame(const QString &name, bool border, bool threeD);
     void setHidden(const QString &name, bool hidden);
+    void setCombCells(const QString &name, const CombCells &cells);
 
     // Adds the free text field prefix_n with NOM's font of the moment. A name already taken
     // throws Error and adds nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/combcells.h"
 #include "document/fieldcatalogue.h"
 
 #include <QColor>
@@ -20,6 +21,8 @@ struct FieldState
     bool border = true; // text and tick fields
     bool threeD = false;
     bool hidden = false;
+    // Printed one character a cell; none: as one line.
+    CombCells combCells;
 
     // A tick field is ticked by an exact "X", nothing else.
     bool ticked() const { return kind == FieldKind::Tick && text == QLatin1String("X"); }
@@ -33,6 +36,7 @@ enum class FieldAspect
     Colour = 0x8,
     Frame = 0x10, // border and 3D look
     Hiding = 0x20,
+    Print = 0x40, // how its text is laid out on the page
 };
 Q_DECLARE_FLAGS(FieldAspects, FieldAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(FieldAspects)

@@ -157,6 +157,8 @@ void Sheet::applyField(const QString &name, FieldAspects what)
     if (what & FieldAspect::Hiding)
         widget->setVisible(!state->hidden);
     auto *edit = qobject_cast<SheetEdit *>(widget);
+    if (what & FieldAspect::Print && edit)
+        edit->setCombCells(state->combCells);
     if (what & FieldAspect::Frame && edit) {
         edit->setBorder(state->border);
         edit->setThreeD(state->threeD);

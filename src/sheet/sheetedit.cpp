@@ -369,7 +369,17 @@ void SheetEdit::cutWhole()
 bool SheetEdit::textOverflows() const
 {
     // Measured in the box as it prints, without the frame that the page leaves off.
+    if (!m_combCells.isEmpty())
+        return CombOverflows(value(), m_combCells);
     return TextOverflows(value(), font(), contentsArea());
+}
+
+void SheetEdit::setCombCells(const CombCells &cells)
+{
+    if (cells == m_combCells)
+        return;
+    m_combCells = cells;
+    update();
 }
 
 void SheetEdit::keyPressEvent(QKeyEvent *event)
@@ -416,7 +426,12 @@ void SheetEdit::resizeEvent(QResizeEvent *event)
 void SheetEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!m_long) {
-        QLineEdit::contextMenuEvent(event);
+        // QLineEdit's own menu, open to others' entries.
+        if (QMenu *menu = createStandardContextMenu()) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            Q_EMIT menuAboutToShow(menu);
+            menu->popup(event->globalPos());
+        }
         return;
     }
     // The line edit's own menu, in its words, acting on the whole value.
@@ -449,6 +464,7 @@ void SheetEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->addSeparator();
     add("Select All", QKeySequence::SelectAll, std::abs(s.caret - s.anchor) < m_window.size(),
         &SheetEdit::selectAll);
+    Q_EMIT menuAboutToShow(menu);
     menu->popup(event->globalPos());
 }
 

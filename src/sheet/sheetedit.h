@@ -1,9 +1,11 @@
 #pragma once
 
+#include "document/combcells.h"
 #include "sheet/valuewindow.h"
 
 #include <QLineEdit>
 
+class QMenu;
 class TextStart;
 
 // A single-line field of the sheet: the text fields, the tick fields and the free text
@@ -56,6 +58,14 @@ public:
     // field is then outlined in red, on screen only.
     bool textOverflows() const;
 
+    // Printed one character a cell: more characters than cells overflow.
+    const CombCells &combCells() const { return m_combCells; }
+    void setCombCells(const CombCells &cells);
+
+Q_SIGNALS:
+    // The field's pop-up menu is about to show: others may add their entries.
+    void menuAboutToShow(QMenu *menu);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -96,6 +106,7 @@ private:
     bool m_upperCase = false;
     bool m_border = true;
     bool m_threeD = false;
+    CombCells m_combCells;
     // A field the user is not in shows its text from the start, as it prints.
     TextStart *m_start;
 

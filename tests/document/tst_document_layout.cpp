@@ -97,6 +97,7 @@ class TestDocumentLayout : public QObject
 private Q_SLOTS:
     void noWidgetLibrary();
     void loadEditSaveLoad();
+    void combCellsKeptWithTheField();
 };
 
 void TestDocumentLayout::noWidgetLibrary()
@@ -175,6 +176,47 @@ void TestDocumentLayout::loadEditSaveLoad()
     expected.removeIf([](const QString &l) { return l.startsWith(QLatin1String("NOUVEAU_")); });
     actual.removeIf([](const QString &l) { return l.startsWith(QLatin1String("NOUVEAU_")); });
     QCOMPARE(actual, expected);
+}
+
+void TestDocumentLayout::combCellsKeptWithTheField()
+{
+    TestHome home;
+    const QString layout = home.file(QStringLiteral("forme@secretariat.INI"));
+    home.write(QStringLiteral("forme@secretariat.INI"),
+               "[MATRICULE]\r\nX=186\r\nCASES=3+18 21+18 abc\r\n"
+               "[ASSURE_MATRICULE]\r\nCASES=2+18 30+18\r\n"
+               "[NOUVEAUX]\r\nN=1\r\n1=NOUVEAU_4\r\n"
+               "[NOUVEAU_4]\r\nX=300\r\nY=400\r\nZ=90\r\nCASES=0+20 20+20\r\n");
+    Loaded first;
+    load(first, home);
+    SheetDocument &doc = first.document;
+    // A value not understood is no cells at all, not the start of one.
+    QVERIFY(doc.field(FieldId::MATRICULE).combCells.isEmpty());
+    QCOMPARE(doc.field(FieldId::ASSURE_MATRICULE).combCells, (CombCells{{2, 18}, {30, 18}}));
+    QCOMPARE(doc.field(QStringLiteral("NOUVEAU_1"))->combCells, (CombCells{{0, 20}, {20, 20}}));
+    QVERIFY(doc.field(FieldId::NOM).combCells.isEmpty());
+
+    doc.setCombCells(QStringLiteral("ASSURE_MATRICULE"), {});
+    doc.setCombCells(QStringLiteral("NOM"), {{1, 16}, {17, 16}, {33, 16}});
+    doc.setText(QStringLiteral("NOUVEAU_1"), QStringLiteral("AB"));
+    {
+        IniBatch batch;
+        SaveLayout(first.state);
+        batch.commit();
+    }
+    const QByteArray bytes = readAll(layout);
+    // Cells taken away are written away; a field that never had any gets no key.
+    QVERIFY(bytes.contains("[ASSURE_MATRICULE]\r\nCASES=\r\n"));
+    // NOM, MATRICULE, ASSURE_MATRICULE, NOUVEAU_1, and NOUVEAU_4's as the file had it.
+    QCOMPARE(bytes.count("CASES="), 5);
+
+    Loaded second;
+    load(second, home);
+    QVERIFY(second.document.field(FieldId::ASSURE_MATRICULE).combCells.isEmpty());
+    QCOMPARE(second.document.field(FieldId::NOM).combCells,
+             (CombCells{{1, 16}, {17, 16}, {33, 16}}));
+    QCOMPARE(second.document.field(QStringLiteral("NOUVEAU_1"))->combCells,
+             (CombCells{{0, 20}, {20, 20}}));
 }
 
 QTEST_MAIN(TestDocumentLayout)

@@ -1,3 +1,4 @@
+#include "document/designtext.h"
 #include "document/pagecontent.h"
 #include "document/pagerenderer.h"
 #include "pdftools.h"
@@ -48,6 +49,7 @@ class TestDocumentPageRenderer : public QObject
 private Q_SLOTS:
     void initTestCase();
     void pageWithoutWidgetsIsTheWindowsPage();
+    void combCharactersCentredInTheirCells();
 };
 
 void TestDocumentPageRenderer::initTestCase()
@@ -161,6 +163,97 @@ void TestDocumentPageRenderer::pageWithoutWidgetsIsTheWindowsPage()
                                             .arg(inkFound.x(), 0, 'f', 2)
                                             .arg(inkFound.y(), 0, 'f', 2)));
     }
+}
+
+void TestDocumentPageRenderer::combCharactersCentredInTheirCells()
+{
+    // The social-security number's cells as the paper form groups them (1 3 2 2 2 3 3, then
+    // the key's 2), 19 pixels a cell, the groups parted by 11; and a plain row of 4 cells.
+    QList<QRect> numberCells;
+    int left = 190;
+    for (int group : {1, 3, 2, 2, 2, 3, 3, 2}) {
+        for (int i = 0; i < group; ++i) {
+            numberCells.append(QRect(left, 110, 20, 26));
+            left += 19;
+        }
+        left += 11;
+    }
+    const QList<QRect> rowCells = {QRect(300, 300, 24, 26), QRect(323, 300, 24, 26),
+                                   QRect(346, 300, 24, 26), QRect(369, 300, 24, 26)};
+    struct Comb
+    {
+        const char *field;
+        QString text;
+        QList<QRect> cells;
+        QString printed; // the characters, in the cells' order
+    };
+    const QList<Comb> combs = {
+        {"MATRICULE", s("2 851 27 51 23 456 789 12"), numberCells, s("285127512345678912")},
+        {"NOUVEAU_1", s("A B"), rowCells, s("A_B")},
+    };
+    PageContent content;
+    for (const Comb &comb : combs) {
+        PageText text;
+        text.field = QString::fromLatin1(comb.field);
+        text.text = comb.text;
+        text.font = font("MS Sans Serif", 12);
+        text.box = QRect(comb.cells.first().topLeft(),
+                         QPoint(comb.cells.last().right(), comb.cells.first().bottom()))
+                       .adjusted(2, 2, -2, -2);
+        text.clip = text.box;
+        for (const QRect &cell : comb.cells)
+            text.cells.append({cell.x(), cell.width()});
+        content.addText(text);
+    }
+    TestHome home;
+    const QString drawn = home.file(s("comb.pdf"));
+    {
+        QPdfWriter writer(drawn);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        PageRenderer(content).paint(painter);
+    }
+    const PdfText page = ReadPdfText(drawn);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    constexpr qreal kPointsPerPixel = 72.0 / 96.0;
+    int words = 0;
+    for (const Comb &comb : combs) {
+        for (qsizetype i = 0; i < comb.printed.size(); ++i) {
+            if (comb.printed[i] == QLatin1Char('_'))
+                continue; // the space's cell stays empty
+            const QRectF cell(QRectF(comb.cells[i]).topLeft() * kPointsPerPixel,
+                              QRectF(comb.cells[i]).size() * kPointsPerPixel);
+            const QList<PdfWord> found = page.find(QString(comb.printed[i]));
+            const PdfWord *in = nullptr;
+            for (const PdfWord &w : found) {
+                if (cell.contains(w.box.center()))
+                    in = &w;
+            }
+            QVERIFY2(in, qPrintable(QStringLiteral("%1: %2 in cell %3")
+                                        .arg(QString::fromLatin1(comb.field))
+                                        .arg(comb.printed[i])
+                                        .arg(i)));
+            ++words;
+            // Centred across, to a tenth of a point; inside the cell's height.
+            QVERIFY2(qAbs(in->box.center().x() - cell.center().x()) <= 0.1,
+                     qPrintable(wordText(*in)));
+            QVERIFY(cell.contains(in->box));
+        }
+    }
+    QCOMPARE(page.words.size(), words);
+
+    // A character more than the cells: it does not print, and the page says the text is cut.
+    PageContent longer = content;
+    longer.texts[1].text = s("ABCDE");
+    const QList<PlacedText> placed = PageRenderer(longer).placedTexts(nullptr);
+    QCOMPARE(placed.size(), 2);
+    QVERIFY(!placed[0].cut);
+    QVERIFY(placed[1].cut);
+    QCOMPARE(placed[1].ink.right(),
+             qreal(rowCells.last().right()) + 1 -
+                 (rowCells.last().width() - DesignAdvance(longer.texts[1].font, s("D"))) / 2);
 }
 
 QTEST_MAIN(TestDocumentPageRenderer)

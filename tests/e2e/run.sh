@@ -57,6 +57,7 @@ CASES=(
     "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"
     "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
+    "comb_from_field_menu         1600x1200  MATRICULE on a drawn comb: its pop-up menu's entry prints each digit in its cell"
     "open_with_picture            1600x1200  a photo given at start: Cancel keeps the form, OK makes it the form"
     "lock_folder_moved_aside      1600x1200  a folder of notes in the lock's place: told once, moved aside whole, no question"
     "huge_name_typed              1600x1200  NOM of 1 MiB: typed at its end, then over all of it, then undone: each saved whole"
@@ -1232,6 +1233,53 @@ case_typical_visit()
         fail "--pdf of the restarted settings failed"
     expect_eq "the total of --pdf after the restart" "23,00" \
         "$(words_in "$CASE_DIR/restart.pdf" 402 926 97 26)"
+}
+
+# A form whose social-security number is a comb (1 3 2 2 2 3 3, then the key's 2, cells of
+# 15 pixels, groups 6 apart, the picture the panel's size): "Imprimer un caractère par case"
+# from MATRICULE's pop-up menu, the number typed in its groups; the layout keeps the cells
+# and --pdf prints each group's digits across its own cells.
+case_comb_from_field_menu()
+{
+    local draw="" left=186 group i spans=() layout="$APP_HOME/peigne@$(id -un).INI"
+    for group in 1 3 2 2 2 3 3 2; do
+        spans+=("$left $((group * 15))")
+        for ((i = 0; i < group; i++)); do
+            draw+=" rectangle $left,111 $((left + 15)),135"
+            left=$((left + 15))
+        done
+        left=$((left + 6))
+    done
+    convert -size 772x1110 xc:white -fill none -stroke black -strokewidth 2 -draw "$draw" \
+        "$APP_HOME/peigne.png" || fail "no picture made"
+    mkdir "$APP_HOME/peigne"
+    printf '[DEFAUT]\r\nIMAGE=%s\r\n' "$APP_HOME/peigne.png" >"$(SETTINGS)"
+    start_program
+    wait_title "PEIGNE@CS"
+    sleep 1 # the boxes are searched after the first paint
+    activate "$MAIN"
+    xdotool mousemove --window "$MAIN" $(panel_to_window 300 123) click 3
+    sleep 0.5
+    # The menu's last entry.
+    keys Up Return
+    expect_no_window '^Sorelane$' 1000 "a message instead of the cells"
+    click_field 300 123
+    keys ctrl+a
+    type_text "1 850 27 51 23 456 789 12"
+    keys ctrl+w
+    poll "$TIMEOUT" eval '[ -n "$(ini_value "$layout" MATRICULE CASES)" ]' ||
+        fail "[MATRICULE] CASES not saved: '$(ini_value "$layout" MATRICULE CASES)'"
+    quit_program
+    (cd "$CASE_DIR" && env SORELANE_HOME="$APP_HOME" LANG=C XDG_RUNTIME_DIR="$CASE_DIR/runtime" \
+        "$PROGRAM" --pdf="$CASE_DIR/peigne.pdf" >>"$CASE_DIR/program.log" 2>&1) ||
+        fail "--pdf failed"
+    local digits=(1 850 27 51 23 456 789 12) n=0 span
+    for span in "${spans[@]}"; do
+        set -- $span
+        expect_eq "the digits over cells $1+$2" "${digits[n]}" \
+            "$(words_in "$CASE_DIR/peigne.pdf" "$1" 95 "$2" 40)"
+        n=$((n + 1))
+    done
 }
 
 # Ctrl+Q in a folder the program cannot write: one question, answered "quit".

@@ -152,7 +152,10 @@ QList<PanelBox> DetectedBoxes::panelBoxes() const
         const QRect inside = mapped(box.inside(), m_pictureSize, shown, false);
         if (inside.isEmpty())
             continue;
-        result.append({mapped(box.rect, m_pictureSize, shown, true), inside});
+        QList<QRect> cells;
+        for (const QRect &cell : box.cells())
+            cells.append(mapped(cell, m_pictureSize, shown, true));
+        result.append({mapped(box.rect, m_pictureSize, shown, true), inside, cells});
     }
     return result;
 }

@@ -18,8 +18,9 @@ class WindowStart;
 // A box as it lies on the image panel, in the coordinates of the fields.
 struct PanelBox
 {
-    QRect outer;  // its frame lines
-    QRect inside; // within them
+    QRect outer;        // its frame lines
+    QRect inside;       // within them
+    QList<QRect> cells; // a comb box's, left to right, each with its lines
 };
 
 // Searches the picture for its boxes whenever it changes (at start-up, "Charger l'image",

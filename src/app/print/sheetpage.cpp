@@ -69,10 +69,12 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
         if (!edit->isVisibleTo(client))
             continue;
         const QRect box = edit->textArea();
+        const QPoint offset = offsetIn(edit, client);
         content.addText({kindOf(edit, freeFields), edit->objectName(), edit->displayText(),
                          edit->font(), edit->palette().color(QPalette::Active, QPalette::Text),
-                         box.translated(offsetIn(edit, client)),
-                         drawnAlignment(edit, edit->alignment()), visibleRect(edit, box, client)});
+                         box.translated(offset), drawnAlignment(edit, edit->alignment()),
+                         visibleRect(edit, box, client),
+                         ShiftedCombCells(edit->combCells(), offset.x())});
     }
     for (const DateEdit *date : sheet.dateEdits()) {
         if (!date->isVisibleTo(client))
