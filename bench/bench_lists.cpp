@@ -8,6 +8,7 @@
 // command that shows it to the end of its first paint, and a page of scrolling after it.
 // Run: build/bench/bench_lists [--rounds N]
 
+#include "app/lists/entrylist.h"
 #include "app/lists/listbox.h"
 #include "app/lists/listreadahead.h"
 #include "citynames.h"
@@ -21,7 +22,7 @@
 #include <QCollatorSortKey>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QProcess>
 #include <QScrollBar>
@@ -62,7 +63,8 @@ double elapsedMs(const QElapsedTimer &timer)
 struct Host
 {
     QWidget panel;
-    QListWidget *list = UniformListDelegate::newList(&panel);
+    QListView *list = UniformListDelegate::newList(&panel);
+    EntryList *entries = ListBox_Entries(list);
     Host()
     {
         list->hide();
@@ -105,7 +107,7 @@ void dropDownOnce(const QStringList &sorted, DropDown &figures)
 {
     Host host;
     host.list->setGeometry(584, 256, 105, 97);
-    host.list->addItems(sorted);
+    host.entries->setEntries(sorted);
     host.panel.show();
     QApplication::processEvents();
     PaintWatch watch(host.list->viewport());
@@ -158,9 +160,9 @@ int readOnce(const QString &path, bool ahead)
     timer.start();
     if (ahead)
         readAhead.start({path});
-    ListBox_ReadFile(host.list, path, ahead ? &readAhead : nullptr);
+    host.entries->readFile(path, ahead ? &readAhead : nullptr);
     const double ms = elapsedMs(timer);
-    if (host.list->count() != 100000)
+    if (host.entries->rowCount() != 100000)
         return 1;
     std::printf("%.3f\n", ms);
     return 0;
@@ -185,10 +187,10 @@ void measure(const QString &path, Figures &f, bool showToo)
     {
         auto host = std::make_unique<Host>();
         timer.start();
-        ListBox_ReadFile(host->list, path);
+        host->entries->readFile(path);
         f.load.push_back(elapsedMs(timer));
-        if (host->list->count() != 100000)
-            qFatal("the list holds %d entries", int(host->list->count()));
+        if (host->entries->rowCount() != 100000)
+            qFatal("the list holds %d entries", host->entries->rowCount());
         if (showToo) {
             host->panel.show();
             timer.start();
@@ -212,7 +214,7 @@ void measure(const QString &path, Figures &f, bool showToo)
     {
         Host host;
         timer.start();
-        host.list->addItems(sorted);
+        host.entries->setEntries(sorted);
         f.fill.push_back(elapsedMs(timer));
     }
     const QStringList asRead = ListFile_Read(path);
@@ -274,7 +276,7 @@ int main(int argc, char **argv)
         print("  of which reading and decoding", f.readDecode);
         print("  splitting the lines", f.split);
         print("  sorting (strings made in order)", f.sort);
-        print("  filling the list box", f.fill);
+        print("  into the list model (sorted anew)", f.fill);
         if (&f == &unsorted)
             print("the former sort, by the collator's own keys", f.collatorKeys);
     }

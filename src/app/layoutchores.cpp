@@ -5,6 +5,7 @@
 #include "app/formimage/formimagecommands.h"
 #include "app/formimage/picturepreload.h"
 #include "app/formpos.h"
+#include "app/lists/entrylist.h"
 #include "app/lists/listbox.h"
 #include "app/lists/listreadahead.h"
 #include "core/appinfo.h"
@@ -21,7 +22,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QListWidget>
+#include <QListView>
 #include <utility>
 
 namespace {
@@ -263,7 +264,7 @@ void LayoutChores::loadLists()
 {
     // A page shows no pick list: none is made, nor read.
     for (const auto &entry : kLists) {
-        if (QListWidget *list = m_context.sheet->list(s(entry.list)))
-            ListBox_ReadFile(list, App_Folder() + s(entry.file), m_listsAhead);
+        if (QListView *list = m_context.sheet->list(s(entry.list)))
+            ListBox_Entries(list)->readFile(App_Folder() + s(entry.file), m_listsAhead);
     }
 }

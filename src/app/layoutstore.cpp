@@ -1,6 +1,7 @@
 #include "app/layoutstore.h"
 
 #include "app/dialogs/dialogs.h"
+#include "app/lists/entrylist.h"
 #include "app/lists/listbox.h"
 #include "app/partcontext.h"
 #include "app/placement/freetextfield.h"
@@ -15,7 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 
 namespace {
 
@@ -129,7 +130,7 @@ void LayoutStore::save()
         history->saveList();
         ++m_lastSaveFileCount;
     }
-    ListBox_WriteFile(sheet->list(s("LISTE_VILLES")), App_Folder() + s("VILLES.TXT"));
-    ListBox_WriteFile(sheet->list(s("Liste_CPAMS")), App_Folder() + s("CPAMS.TXT"));
+    ListBox_Entries(sheet->list(s("LISTE_VILLES")))->writeFile(App_Folder() + s("VILLES.TXT"));
+    ListBox_Entries(sheet->list(s("Liste_CPAMS")))->writeFile(App_Folder() + s("CPAMS.TXT"));
     m_lastSaveFileCount += 2;
 }

@@ -12,7 +12,7 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QScopedValueRollback>
 #include <vector>
 
@@ -366,9 +366,9 @@ DateEdit *Sheet::dateEdit(const QString &name) const
     return qobject_cast<DateEdit *>(field(name));
 }
 
-QListWidget *Sheet::list(const QString &name) const
+QListView *Sheet::list(const QString &name) const
 {
-    return qobject_cast<QListWidget *>(field(name));
+    return qobject_cast<QListView *>(field(name));
 }
 
 SheetEdit *Sheet::createFreeField(int number, const QString &prefix, const QString &text, int left,

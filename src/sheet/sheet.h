@@ -12,7 +12,7 @@
 class DateEdit;
 class SheetDocument;
 class ImagePanel;
-class QListWidget;
+class QListView;
 class QWidget;
 class SheetEdit;
 class StampLabel;
@@ -53,7 +53,7 @@ public:
     SheetEdit *edit(const QString &name) const;
     DateEdit *dateEdit(const QString &name) const;
     // Null on a sheet made without its pick lists.
-    QListWidget *list(const QString &name) const;
+    QListView *list(const QString &name) const;
     AutoSizeLabel *oriente() const { return m_oriente; }
     StampLabel *note() const { return m_note; }
 

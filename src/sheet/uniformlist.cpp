@@ -2,7 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QListWidget>
+#include <QListView>
 #include <QStyle>
 #include <algorithm>
 #include <array>
@@ -70,24 +70,34 @@ private:
 
 } // namespace
 
-UniformListDelegate::UniformListDelegate(QListWidget *list)
-    : QStyledItemDelegate(list), m_list(list)
+UniformListDelegate::UniformListDelegate(QListView *list) : QStyledItemDelegate(list), m_list(list)
 {
-    QAbstractItemModel *model = list->model();
-    const auto changed = [this] { m_size = QSize(); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
-    connect(model, &QAbstractItemModel::dataChanged, this, changed);
-    connect(model, &QAbstractItemModel::modelReset, this, changed);
-    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
 }
 
-QListWidget *UniformListDelegate::newList(QWidget *parent)
+// The view's model may be set or replaced at any time: the size found for the one before
+// does not hold for it.
+void UniformListDelegate::follow(const QAbstractItemModel *model) const
 {
-    auto *list = new QListWidget(parent);
-    // Kept sorted without regard to case by the program: Qt's sorting minds case.
-    list->setSortingEnabled(false);
+    for (const QMetaObject::Connection &connection : std::as_const(m_followed))
+        disconnect(connection);
+    m_followed.clear();
+    m_model = model;
+    m_size = QSize();
+    const auto changed = [this] { m_size = QSize(); };
+    m_followed = {
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed),
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed),
+        connect(model, &QAbstractItemModel::rowsMoved, this, changed),
+        connect(model, &QAbstractItemModel::dataChanged, this, changed),
+        connect(model, &QAbstractItemModel::modelReset, this, changed),
+        connect(model, &QAbstractItemModel::layoutChanged, this, changed),
+        connect(model, &QObject::destroyed, this, [this] { m_model = nullptr; }),
+    };
+}
+
+QListView *UniformListDelegate::newList(QWidget *parent)
+{
+    auto *list = new QListView(parent);
     list->setFrameShape(QFrame::Box);
     list->setUniformItemSizes(true);
     list->setItemDelegate(new UniformListDelegate(list));
@@ -97,7 +107,10 @@ QListWidget *UniformListDelegate::newList(QWidget *parent)
 QSize UniformListDelegate::sizeHint(const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    if (m_list->count() == 0)
+    const QAbstractItemModel *model = m_list->model();
+    if (model != m_model)
+        follow(model);
+    if (model->rowCount() == 0)
         return QStyledItemDelegate::sizeHint(option, index);
     const QStyle *style = option.widget ? option.widget->style() : nullptr;
     if (!m_size.isValid() || option.font != m_font || style != m_style) {
@@ -113,8 +126,11 @@ QSize UniformListDelegate::sizeHint(const QStyleOptionViewItem &option,
 // rest cannot reach the widest found.
 QSize UniformListDelegate::widest(const QStyleOptionViewItem &option) const
 {
-    const int count = m_list->count();
-    QAbstractItemModel *model = m_list->model();
+    const QAbstractItemModel *model = m_list->model();
+    const int count = model->rowCount();
+    const auto text = [model](int row) {
+        return model->index(row, 0).data(Qt::DisplayRole).toString();
+    };
     const auto asked = [&](int row) {
         return QStyledItemDelegate::sizeHint(option, model->index(row, 0));
     };
@@ -130,7 +146,7 @@ QSize UniformListDelegate::widest(const QStyleOptionViewItem &option) const
     // Reading the entries from other threads is safe while this one waits for them.
     const auto sumPart = [&](int from, int to) {
         for (int row = from; row < to; ++row)
-            sums[size_t(row)] = advances.ofLatin(m_list->item(row)->text());
+            sums[size_t(row)] = advances.ofLatin(text(row));
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u,
                                         std::min(kMaxThreads, unsigned(count / kPerThread) + 1));
@@ -145,7 +161,7 @@ QSize UniformListDelegate::widest(const QStyleOptionViewItem &option) const
     for (int row = 0; row < count; ++row) {
         double &sum = sums[size_t(row)];
         if (sum < 0)
-            sum = advances.of(m_list->item(row)->text());
+            sum = advances.of(text(row));
         largest = std::max(largest, sum);
     }
     std::vector<int> near;
@@ -158,8 +174,7 @@ QSize UniformListDelegate::widest(const QStyleOptionViewItem &option) const
               [&sums](int a, int b) { return sums[size_t(a)] > sums[size_t(b)]; });
     const int margins =
         asked(near.front()).width() -
-        int(std::ceil(
-            QFontMetricsF(option.font).horizontalAdvance(m_list->item(near.front())->text())));
+        int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text(near.front()))));
     const auto beyondReach = [&](double sum) {
         return best.isValid() && sum * (1 + kShaping) + margins < best.width();
     };

@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "app/formimage/formimagecommands.h"
 #include "app/layoutstore.h"
+#include "app/lists/entrylist.h"
 #include "app/lists/listbox.h"
 #include "app/mainwindow.h"
 #include "app/print/pdfexport.h"
@@ -27,6 +28,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMap>
 #include <QMimeData>
@@ -160,9 +162,9 @@ QStringList snapshot(const ProgramFixture &f)
                  .arg(panel.width())
                  .arg(panel.height());
     for (const char *name : {"LISTE_VILLES", "Liste_CPAMS"}) {
-        const QListWidget *list = f.sheet()->list(s(name));
-        for (int i = 0; i < list->count(); ++i)
-            lines << s(name) + QLatin1Char(' ') + list->item(i)->text();
+        const QAbstractItemModel *entries = f.sheet()->list(s(name))->model();
+        for (int i = 0; i < entries->rowCount(); ++i)
+            lines << s(name) + QLatin1Char(' ') + entries->index(i, 0).data().toString();
     }
     lines << QStringLiteral("border=%1 3d=%2 lock=%3")
                  .arg(f.window()->commands()->isChecked(Command::mnu_Border))
@@ -312,8 +314,8 @@ void TestLayout::everythingSurvivesARestart()
     note->move(120, 340);
     sheet->oriente()->move(95, 640);
     sheet->oriente()->hide();
-    ListBox_SetItems(sheet->list(s("LISTE_VILLES")), {s("PARIS"), s("lyon")});
-    sheet->list(s("Liste_CPAMS"))->addItem(s("CPAM DE PARIS"));
+    ListBox_Entries(sheet->list(s("LISTE_VILLES")))->setEntries({s("PARIS"), s("lyon")});
+    ListBox_Entries(sheet->list(s("Liste_CPAMS")))->addIfAbsent(s("CPAM DE PARIS"));
     f.window()->commands()->setChecked(Command::mnu_3D, true);
     f.window()->commands()->setChecked(Command::mnu_Border, true);
     for (SheetEdit *edit : sheet->edits())

@@ -1,4 +1,6 @@
 #include "app/commands.h"
+#include "app/lists/entrylist.h"
+#include "app/lists/listbox.h"
 #include "app/mainwindow.h"
 #include "app/practice/practiceimport.h"
 #include "app/program.h"
@@ -23,6 +25,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -470,7 +473,7 @@ void TestMainWindow::clearEverythingKeepsDates()
     f.window()->Create_CompoEdit(1, s("NOUVEAU"), s("Nouveau_1"), 10, 10, 100);
     f.sheet()->dateEdit(s("DDN"))->setText(s("01/02/1990"));
     f.edit("TARIF_2")->setText(s("3,5"));
-    f.sheet()->list(s("LISTE_VILLES"))->addItem(s("PARIS"));
+    ListBox_Entries(f.sheet()->list(s("LISTE_VILLES")))->addIfAbsent(s("PARIS"));
     QVERIFY(f.showAndActivate());
     QTest::keyClick(f.window(), Qt::Key_Y, Qt::ControlModifier);
     // Emptying a tick field runs its rules: the last of each complementary pair emptied
@@ -482,7 +485,7 @@ void TestMainWindow::clearEverythingKeepsDates()
     }
     QCOMPARE(f.sheet()->dateEdit(s("DDN"))->text(), s("01/02/1990"));
     QCOMPARE(f.sheet()->dateEdit(s("DATE"))->text(), s("12/03/2026"));
-    QCOMPARE(f.sheet()->list(s("LISTE_VILLES"))->count(), 1);
+    QCOMPARE(f.sheet()->list(s("LISTE_VILLES"))->model()->rowCount(), 1);
     QVERIFY(f.dialogs->messages().isEmpty());
 }
 

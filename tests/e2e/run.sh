@@ -54,6 +54,7 @@ CASES=(
     "version_check_loads_module   1600x1200  the version check loads the HTTP module and asks the server"
     "readonly_settings_quit       1600x1200  a read-only settings file: Ctrl+Q, quit without saving, the program ends"
     "file_limit_quit              1600x1200  under ulimit -f, Ctrl+Q with a 280 KB city list: told, kept, quit, lock gone"
+    "city_list_pick               1600x1200  a click in VILLE drops its list, a click on an entry fills VILLE; the city made of it is added and told"
     "long_message_fits            1280x1024  a one-line message with a 160-character path wraps in a box that fits it"
     "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
@@ -862,6 +863,30 @@ case_readonly_settings_quit()
     PROGRAM_PID=""
     expect_eq "the program's exit status" 0 "$status"
     [ ! -e "$(SETTINGS).lock" ] || fail "the lock file stays after the end"
+}
+
+# VILLE in its design place: left 462, top 229, 225 x 25; its list drops down right under it.
+# The field's text is kept nowhere but in the list it is added to.
+case_city_list_pick()
+{
+    printf '75001 PARIS\r\n69001 LYON\r\n13001 MARSEILLE\r\n' >"$APP_HOME/VILLES.TXT"
+    start_program
+    click_field 560 241
+    sleep 0.3
+    click_field 520 262 # the first entry, in the list's order
+    sleep 0.3
+    click_field 560 241
+    keys End
+    type_text " CEDEX"
+    click_field $NOM_AT
+    local box
+    wait_window '^Sorelane$' # "13001 MARSEILLE CEDEX" ajouté à la liste
+    box=$FOUND
+    keys Return
+    wait_gone "$box"
+    quit_program
+    expect_eq "VILLES.TXT" "13001 MARSEILLE|13001 MARSEILLE CEDEX|69001 LYON|75001 PARIS" \
+        "$(tr -d '\r' <"$APP_HOME/VILLES.TXT" | paste -sd '|')"
 }
 
 # Under a file-size limit that the 280 KB city list passes: the write fails and is told

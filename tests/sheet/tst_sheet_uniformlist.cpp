@@ -2,9 +2,11 @@
 // that asks each entry its size: the same rows and the same scrolling both ways.
 #include "sheet/uniformlist.h"
 
+#include <QListView>
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 
 class TestUniformList : public QObject
@@ -38,9 +40,11 @@ struct Pair
 {
     QWidget host;
     QListWidget *plain = new QListWidget(&host);
-    QListWidget *uniform = UniformListDelegate::newList(&host);
+    QListView *uniform = UniformListDelegate::newList(&host);
+    QStringListModel *model = new QStringListModel(&host);
     Pair()
     {
+        uniform->setModel(model);
         plain->setFrameShape(QFrame::Box);
         plain->setGeometry(0, 0, 105, 97);
         uniform->setGeometry(200, 0, 105, 97);
@@ -48,7 +52,7 @@ struct Pair
     void compare() const
     {
         QApplication::processEvents();
-        QCOMPARE(uniform->count(), plain->count());
+        QCOMPARE(uniform->model()->rowCount(), plain->count());
         QCOMPARE(uniform->horizontalScrollBar()->maximum(),
                  plain->horizontalScrollBar()->maximum());
         QCOMPARE(uniform->verticalScrollBar()->maximum(), plain->verticalScrollBar()->maximum());
@@ -83,7 +87,7 @@ void TestUniformList::laidOutAsAPlainList()
     Pair pair;
     const QStringList entries = names(count);
     pair.plain->addItems(entries);
-    pair.uniform->addItems(entries);
+    pair.model->setStringList(entries);
     pair.host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pair.host));
     pair.compare();
@@ -91,14 +95,22 @@ void TestUniformList::laidOutAsAPlainList()
     // The widest taken away, then a wider one put in the middle.
     const int widest = pair.widestRow();
     delete pair.plain->takeItem(widest);
-    delete pair.uniform->takeItem(widest);
+    pair.model->removeRows(widest, 1);
     pair.compare();
     const QString wider = entries.join(QString()).left(200);
     pair.plain->insertItem(count / 2, wider);
-    pair.uniform->insertItem(count / 2, wider);
+    pair.model->insertRows(count / 2, 1);
+    pair.model->setData(pair.model->index(count / 2), wider);
     pair.compare();
     pair.plain->item(3)->setText(wider + wider);
-    pair.uniform->item(3)->setText(wider + wider);
+    pair.model->setData(pair.model->index(3), wider + wider);
+    pair.compare();
+
+    // Another model put behind the list: its own entries decide.
+    const QStringList others = names(count / 2).mid(1);
+    pair.plain->clear();
+    pair.plain->addItems(others);
+    pair.uniform->setModel(new QStringListModel(others, &pair.host));
     pair.compare();
 }
 

@@ -1,6 +1,7 @@
 #include "app/lists/entrylist.h"
 
 #include "app/dialogs/dialogs.h"
+#include "app/lists/listreadahead.h"
 #include "core/asciicase.h"
 #include "core/frenchorder.h"
 #include "core/listfile.h"
@@ -43,14 +44,33 @@ bool EntryList::addIfAbsent(const QString &text, Dialogs *announce)
     return true;
 }
 
-bool EntryList::readFile(const QString &path)
+void EntryList::removeAt(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_entries.removeAt(row);
+    endRemoveRows();
+}
+
+bool EntryList::readFile(const QString &path, ListReadAhead *readAhead)
 {
     if (!QFileInfo::exists(path))
         return false;
-    QString text;
-    ListFile_ReadText(path, &text);
     beginResetModel();
-    m_entries = FrenchOrder_Sorted(ListFile_Lines(text));
+    // Read ahead, the sorted lines come a part at a time, each added as it comes.
+    const bool taken =
+        readAhead && readAhead->take(path, [this](const QStringList &part, bool fresh) {
+            if (fresh)
+                m_entries.clear();
+            m_entries.append(part);
+        });
+    if (!taken) {
+        // Sorted as views into the file's text, so that each entry's string is made once.
+        QString text;
+        ListFile_ReadText(path, &text);
+        m_entries = FrenchOrder_Sorted(ListFile_Lines(text));
+    }
     endResetModel();
     return true;
 }

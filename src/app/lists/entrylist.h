@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Dialogs;
+class ListReadAhead;
 
 // The entries of one of the program's sorted lists, kept in French alphabetical order
 // without regard to case, whatever the process locale; entries that compare equal keep the
@@ -24,10 +25,12 @@ public:
     // When `announce` is given it tells the user "\"<text>\" ajouté à la liste". Returns
     // whether the text was added.
     bool addIfAbsent(const QString &text, Dialogs *announce = nullptr);
+    void removeAt(int row);
 
     // The list's plain list file: read when it exists (a missing file leaves the entries as
-    // they are; returns whether it was read), and written whole (throws Error).
-    bool readFile(const QString &path);
+    // they are; returns whether it was read), and written whole (throws Error). Lines of
+    // the file that `readAhead` holds serve instead of a read while the file holds them.
+    bool readFile(const QString &path, ListReadAhead *readAhead = nullptr);
     void writeFile(const QString &path) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

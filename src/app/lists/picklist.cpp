@@ -1,5 +1,6 @@
 #include "app/lists/picklist.h"
 
+#include "app/lists/entrylist.h"
 #include "app/lists/listbox.h"
 #include "app/partcontext.h"
 #include "sheet/mrcontrol.h"
@@ -7,8 +8,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -24,10 +26,11 @@ bool movesWithinWindow(const QEvent *event)
 
 } // namespace
 
-PickList::PickList(const PartContext &context, MRControl *mr, SheetEdit *field, QListWidget *list,
+PickList::PickList(const PartContext &context, MRControl *mr, SheetEdit *field, QListView *list,
                    const Names &names, bool menuOnField, bool clickToggles)
     : QObject(context.window), m_context(context), m_field(field), m_list(list),
-      m_viewport(list->viewport()), m_mr(mr), m_clickToggles(clickToggles)
+      m_entries(ListBox_Entries(list)), m_viewport(list->viewport()), m_mr(mr),
+      m_clickToggles(clickToggles)
 {
     setObjectName(list->objectName() + QStringLiteral("Pick"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,7 +80,7 @@ void PickList::learn()
 
 void PickList::learnText(const QString &text)
 {
-    ListBox_AddIfAbsent(m_list, text, m_context.dialogs);
+    m_entries->addIfAbsent(text, m_context.dialogs);
 }
 
 void PickList::learnPending()
@@ -88,12 +91,18 @@ void PickList::learnPending()
     learnText(m_pending);
 }
 
+int PickList::selectedRow() const
+{
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
 void PickList::pick()
 {
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
-    if (selected.isEmpty())
+    const int row = selectedRow();
+    if (row < 0)
         return;
-    m_field->setText(selected.first()->text());
+    m_field->setText(m_entries->entries().at(row));
     hide();
 }
 
@@ -104,14 +113,14 @@ void PickList::hide()
 
 void PickList::deleteSelected()
 {
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
-    if (selected.isEmpty())
+    const int row = selectedRow();
+    if (row < 0)
         return;
-    delete m_list->takeItem(m_list->row(selected.first()));
+    m_entries->removeAt(row);
     // As after deleting from a list box: no entry is selected, so a second deletion does
     // not take the neighbour.
     m_list->clearSelection();
-    m_list->setCurrentItem(nullptr);
+    m_list->setCurrentIndex(QModelIndex());
     m_list->update();
 }
 
@@ -126,9 +135,9 @@ bool PickList::eventFilter(QObject *watched, QEvent *event)
     // dialogs may be gone already: what it still sends (its focus leaving) is not ours.
     if (watched == m_field && qobject_cast<SheetEdit *>(watched))
         return fieldEvent(event);
-    if (watched == m_list && qobject_cast<QListWidget *>(watched))
+    if (watched == m_list && qobject_cast<QListView *>(watched))
         return listKey(event);
-    if (watched == m_viewport && qobject_cast<QListWidget *>(m_list)) {
+    if (watched == m_viewport && qobject_cast<QListView *>(m_list)) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -196,9 +205,9 @@ bool PickList::listKey(QEvent *event)
         return false;
     // Handled here, so that an entry the key selects is picked like a clicked one. The
     // event keeps its accepted state, so a key the list does not use goes on to its parent.
-    const QList<QListWidgetItem *> before = m_list->selectedItems();
+    const QModelIndexList before = m_list->selectionModel()->selectedIndexes();
     static_cast<QObject *>(m_list)->event(event);
-    if (m_list->selectedItems() != before)
+    if (m_list->selectionModel()->selectedIndexes() != before)
         pick();
     return true;
 }

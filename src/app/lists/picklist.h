@@ -5,8 +5,9 @@
 #include <QObject>
 #include <QString>
 
+class EntryList;
 class MRControl;
-class QListWidget;
+class QListView;
 class QMenu;
 class QWidget;
 class SheetEdit;
@@ -33,11 +34,12 @@ public:
 
     // `menuOnField` puts the pop-up menu on the field instead of the list; `clickToggles`
     // runs the showing on every click in the field as well as on entering it.
-    PickList(const PartContext &context, MRControl *mr, SheetEdit *field, QListWidget *list,
+    PickList(const PartContext &context, MRControl *mr, SheetEdit *field, QListView *list,
              const Names &names, bool menuOnField, bool clickToggles);
 
     SheetEdit *field() const { return m_field; }
-    QListWidget *list() const { return m_list; }
+    QListView *list() const { return m_list; }
+    EntryList *entries() const { return m_entries; }
     QMenu *menu() const { return m_menu; }
 
     // Shows a hidden list or hides a shown one, and puts it under the field, as wide as it.
@@ -59,10 +61,12 @@ private:
     void learnText(const QString &text);
     void learnPending();
     bool gestureUnderWay() const;
+    int selectedRow() const; // -1 without one
 
     const PartContext &m_context;
     SheetEdit *m_field;
-    QListWidget *m_list;
+    QListView *m_list;
+    EntryList *m_entries;
     QWidget *m_viewport;
     QMenu *m_menu = nullptr;
     MRControl *m_mr = nullptr;

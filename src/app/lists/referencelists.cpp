@@ -5,18 +5,18 @@
 #include "app/rules/identityaids.h"
 #include "sheet/sheet.h"
 
-#include <QListWidget>
+#include <QListView>
 
 ReferenceLists::ReferenceLists(const PartContext &context, MRControl *mr) : QObject(context.window)
 {
     setObjectName(QStringLiteral("ReferenceLists"));
     Sheet *sheet = context.sheet;
     // A sheet made for its page alone has no pick lists.
-    if (QListWidget *cities = sheet->list(QStringLiteral("LISTE_VILLES")))
+    if (QListView *cities = sheet->list(QStringLiteral("LISTE_VILLES")))
         m_cities = new PickList(context, mr, sheet->edit(QStringLiteral("VILLE")), cities,
                                 {"PopupMenu_VILLES", "mnu_VilleDelete", "Fermer1"},
                                 /*menuOnField=*/false, /*clickToggles=*/false);
-    if (QListWidget *funds = sheet->list(QStringLiteral("Liste_CPAMS")))
+    if (QListView *funds = sheet->list(QStringLiteral("Liste_CPAMS")))
         m_funds = new PickList(context, mr, sheet->edit(QStringLiteral("CPAM")), funds,
                                {"PopupMenu_CPAM", "Supprimer1", "Fermer2"},
                                /*menuOnField=*/true, /*clickToggles=*/true);

@@ -4,12 +4,12 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetedit.h"
 
-#include <QListWidget>
+#include <QListView>
 
 void PrintLook::apply()
 {
     for (const char *name : {"Liste_CPAMS", "LISTE_VILLES"}) {
-        if (QListWidget *list = m_sheet->list(QString::fromLatin1(name))) {
+        if (QListView *list = m_sheet->list(QString::fromLatin1(name))) {
             if (!list->isHidden())
                 m_hiddenLists.append(list);
             list->hide();

@@ -1,3 +1,4 @@
+#include "app/lists/entrylist.h"
 #include "app/lists/listbox.h"
 #include "app/lists/listreadahead.h"
 #include "app/mainwindow.h"
@@ -13,7 +14,7 @@
 #include <QCollatorSortKey>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -30,12 +31,18 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-QStringList entries(const QListWidget *list)
+QStringList entries(const QListView *list)
 {
     QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->item(i)->text());
+    const QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        result.append(model->index(i, 0).data().toString());
     return result;
+}
+
+QRect entryRect(const QListView *list, int row)
+{
+    return list->visualRect(list->model()->index(row, 0));
 }
 
 void click(QWidget *widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -119,7 +126,7 @@ struct ListProgram
 {
     ProgramFixture f;
     SheetEdit *field = nullptr;
-    QListWidget *list = nullptr;
+    QListView *list = nullptr;
 
     ListProgram(const QString &fieldName, const QStringList &lines)
     {
@@ -138,7 +145,7 @@ struct ListProgram
     void clickEntry(int row)
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(row)).center());
+                          entryRect(list, row).center());
     }
 };
 
@@ -336,13 +343,13 @@ void TestReferenceLists::picking()
             p.clickEntry(row);
         } else if (step == QLatin1String("dclick")) {
             QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               p.list->visualItemRect(p.list->item(row)).center());
+                               entryRect(p.list, row).center());
         } else if (step == QLatin1String("right")) {
             QTest::mouseClick(p.list->viewport(), Qt::RightButton, Qt::NoModifier,
-                              p.list->visualItemRect(p.list->item(row)).center());
-            QVERIFY(p.list->selectedItems().isEmpty());
+                              entryRect(p.list, row).center());
+            QVERIFY(p.list->selectionModel()->selectedIndexes().isEmpty());
         } else if (step == QLatin1String("select")) {
-            p.list->setCurrentRow(row);
+            p.list->setCurrentIndex(p.list->model()->index(row, 0));
         } else if (step == QLatin1String("below")) {
             QTest::mouseClick(p.list->viewport(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(5, p.list->viewport()->height() - 3));
@@ -530,14 +537,14 @@ void TestReferenceLists::readAheadServesOneRead()
     else if (loaded != ahead)
         home.write(s("VILLES.TXT"), loaded);
 
-    QListWidget list;
-    list.addItem(s("before"));
-    QCOMPARE(ListBox_ReadFile(&list, file, &readAhead), !loaded.isNull());
-    QCOMPARE(entries(&list), expected);
+    EntryList list;
+    list.setEntries({s("before")});
+    QCOMPARE(list.readFile(file, &readAhead), !loaded.isNull());
+    QCOMPARE(list.entries(), expected);
     // Used up: the next read is the file's own.
     home.write(s("VILLES.TXT"), "Nice\r\n");
-    QVERIFY(ListBox_ReadFile(&list, file, &readAhead));
-    QCOMPARE(entries(&list), QStringList{s("Nice")});
+    QVERIFY(list.readFile(file, &readAhead));
+    QCOMPARE(list.entries(), QStringList{s("Nice")});
 }
 
 // The start reads the lists ahead; a later layout load (another form image) reads them
@@ -547,7 +554,7 @@ void TestReferenceLists::laterLoadReadsTheFileAgain()
     ProgramFixture f;
     f.home.write(s("VILLES.TXT"), crlf(longCityList()));
     f.start();
-    QListWidget *list = f.sheet()->list(s("LISTE_VILLES"));
+    QListView *list = f.sheet()->list(s("LISTE_VILLES"));
     QCOMPARE(entries(list), collatorSorted(longCityList()));
     f.home.write(s("VILLES.TXT"), "Nice\r\nAgen\r\n");
     f.window()->INI_GETExecute();
