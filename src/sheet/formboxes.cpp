@@ -154,9 +154,14 @@ struct DarkLimits
 {
     int block = 1;
     Bytes limit;
+    Bytes deep; // below which a dark pixel has half the ink's depth at least
     const std::uint8_t *row(int y, int width) const
     {
         return &limit[std::size_t(y / block) * width];
+    }
+    const std::uint8_t *deepRow(int y, int width) const
+    {
+        return &deep[std::size_t(y / block) * width];
     }
 };
 
@@ -189,12 +194,18 @@ DarkLimits darkLimitsOf(const Plane &grey, const Paper &paper)
     for (std::int64_t seen = 0; ink < 255 && seen + depths[ink + 1] <= count / 2; ++ink)
         seen += depths[ink + 1];
     const int least = std::max(1, int(ink * kFaintInk));
-    for (std::size_t i = 0; i < limit.size(); ++i)
+    Bytes deep(limit.size());
+    for (std::size_t i = 0; i < limit.size(); ++i) {
         limit[i] = std::uint8_t(std::max(0, std::min<int>(limit[i], level[i] - least + 1)));
-    return {paper.block, std::move(limit)};
+        deep[i] = std::uint8_t(std::max(0, std::min<int>(limit[i], level[i] - ink / 2 + 1)));
+    }
+    return {paper.block, std::move(limit), std::move(deep)};
 }
 
-// 1 where the pixel is dark, 0 elsewhere.
+// While the lines are searched, a dark pixel of half the ink's depth has this bit too.
+constexpr std::uint8_t kDeep = 4;
+
+// 1 where the pixel is dark, 0 elsewhere, kDeep added where it is deep.
 Plane darkOf(const Plane &grey, const DarkLimits &limits)
 {
     const int w = grey.width, h = grey.height;
@@ -202,9 +213,10 @@ Plane darkOf(const Plane &grey, const DarkLimits &limits)
     for (int y = 0; y < h; ++y) {
         const std::uint8_t *in = grey.row(y);
         const std::uint8_t *cut = limits.row(y, w);
+        const std::uint8_t *deepCut = limits.deepRow(y, w);
         std::uint8_t *out = dark.row(y);
         for (int x = 0; x < w; ++x)
-            out[x] = in[x] < cut[x];
+            out[x] = (in[x] < cut[x]) | (in[x] < deepCut[x] ? kDeep : 0);
     }
     return dark;
 }
@@ -222,8 +234,10 @@ Plane transposedDarkOf(const Plane &grey, const DarkLimits &limits)
             for (int y = y0; y < y1; ++y) {
                 const std::uint8_t *in = grey.row(y);
                 const std::uint8_t *cut = limits.row(y, w);
+                const std::uint8_t *deepCut = limits.deepRow(y, w);
                 for (int x = x0; x < x1; ++x)
-                    out.pixels[std::size_t(x) * h + y] = in[x] < cut[x];
+                    out.pixels[std::size_t(x) * h + y] =
+                        (in[x] < cut[x]) | (in[x] < deepCut[x] ? kDeep : 0);
             }
         }
     }
@@ -300,21 +314,22 @@ int findRoot(std::vector<int> &parent, int i)
 // across it is thin.
 constexpr std::uint8_t kThin = 2;
 
-// Marks the dark pixels whose dark run down their column is no longer than `most`, and clears
-// the marks again when it goes.
+// Marks the dark pixels whose dark run down their column is no longer than `most`, and the
+// deep ones whose deep run is: a line across a faint wide mark (the rim of a stain) is thin
+// within it. Clears the marks, and the deep bits, again when it goes.
 class ThinMarks
 {
 public:
     ThinMarks(Plane &dark, int most) : m_dark(dark)
     {
         const int w = dark.width, h = dark.height;
-        std::vector<int> start(w, -1);
-        auto close = [&](int x, int end) {
-            if (end - start[x] <= most) {
-                for (int y = start[x]; y < end; ++y)
+        std::vector<int> start(w, -1), deepStart(w, -1);
+        auto close = [&](std::vector<int> &from, int x, int end) {
+            if (end - from[x] <= most) {
+                for (int y = from[x]; y < end; ++y)
                     dark.row(y)[x] |= kThin;
             }
-            start[x] = -1;
+            from[x] = -1;
         };
         for (int y = 0; y < h; ++y) {
             const std::uint8_t *d = dark.row(y);
@@ -323,19 +338,27 @@ public:
                     if (start[x] < 0)
                         start[x] = y;
                 } else if (start[x] >= 0) {
-                    close(x, y);
+                    close(start, x, y);
+                }
+                if (d[x] & kDeep) {
+                    if (deepStart[x] < 0)
+                        deepStart[x] = y;
+                } else if (deepStart[x] >= 0) {
+                    close(deepStart, x, y);
                 }
             }
         }
         for (int x = 0; x < w; ++x) {
             if (start[x] >= 0)
-                close(x, h);
+                close(start, x, h);
+            if (deepStart[x] >= 0)
+                close(deepStart, x, h);
         }
     }
     ~ThinMarks()
     {
         for (std::uint8_t &pixel : m_dark.pixels)
-            pixel &= std::uint8_t(~kThin);
+            pixel &= std::uint8_t(~(kThin | kDeep));
     }
     ThinMarks(const ThinMarks &) = delete;
     ThinMarks &operator=(const ThinMarks &) = delete;

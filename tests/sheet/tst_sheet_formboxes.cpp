@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -88,16 +89,16 @@ double edgeError(const QRectF &a, const QRectF &b)
                      std::abs(a.top() - b.top()), std::abs(a.bottom() - b.bottom())});
 }
 
-bool matches(const TruthBox &truth, const FormBox &found)
+bool matches(const TruthBox &truth, const FormBox &found, double tolerance = kTolerance)
 {
-    if (edgeError(truth.rect, edgesOf(found)) > kTolerance)
+    if (edgeError(truth.rect, edgesOf(found)) > tolerance)
         return false;
     if (truth.dividers.size() != found.dividers.size())
         return false;
     if (truth.lineWidth > 0 && truth.lineWidth != found.lineWidth)
         return false;
     for (int i = 0; i < truth.dividers.size(); ++i) {
-        if (std::abs(truth.dividers.at(i) - (found.dividers.at(i) + 0.5)) > kTolerance)
+        if (std::abs(truth.dividers.at(i) - (found.dividers.at(i) + 0.5)) > tolerance)
             return false;
     }
     return true;
@@ -125,7 +126,8 @@ QString describe(const QRectF &r)
         .arg(r.bottom(), 0, 'f', 1);
 }
 
-Score score(const QList<TruthBox> &truth, const QList<FormBox> &found)
+Score score(const QList<TruthBox> &truth, const QList<FormBox> &found,
+            double tolerance = kTolerance)
 {
     Score s;
     s.truth = int(truth.size());
@@ -134,7 +136,7 @@ Score score(const QList<TruthBox> &truth, const QList<FormBox> &found)
     for (const TruthBox &t : truth) {
         int match = -1;
         for (int i = 0; i < found.size() && match < 0; ++i) {
-            if (!used.at(i) && matches(t, found.at(i)))
+            if (!used.at(i) && matches(t, found.at(i), tolerance))
                 match = i;
         }
         if (match < 0) {
@@ -508,6 +510,221 @@ Drawing thickFrames(int dpi)
     return d;
 }
 
+// --- Copies of a form through its life --------------------------------------------------
+
+constexpr double kCopyTolerance = 1.5; // pixels of the copy, for every edge
+constexpr double kCopyFoundTarget = 0.98;
+
+// An A4 page at 96 dots per inch of number combs, a comb of ticks and entries, with their
+// captions.
+Drawing combForm()
+{
+    Drawing d{QImage(794, 1123, QImage::Format_RGB32), {}};
+    d.image.fill(Qt::white);
+    QPainter p(&d.image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    p.setFont(font);
+    p.setPen(kFixtureInk);
+    p.drawText(QPoint(60, 94), QStringLiteral("Numéro d'immatriculation"));
+    d.boxes.append(numberComb(p, 60, 100, 13, QStringLiteral("number")));
+    d.boxes.append(numberComb(p, 60 + 13 * 18 + 20, 100, 2, QStringLiteral("key")));
+    p.drawText(QPoint(60, 174), QStringLiteral("Date de naissance"));
+    d.boxes.append(numberComb(p, 60, 180, 8, QStringLiteral("date")));
+    d.boxes.append(numberComb(p, 400, 180, 5, QStringLiteral("code")));
+    const QRect ticked(60, 260, 161, 27);
+    frame(p, ticked, 1);
+    QList<int> ticks;
+    for (int k = 1; k <= 7; ++k) {
+        ticks.append(ticked.left() + 20 * k);
+        p.fillRect(QRect(ticks.last(), ticked.bottom() - 10, 1, 10), kFixtureInk);
+    }
+    d.boxes.append(truthOf(ticked, QStringLiteral("ticks"), 1, ticks));
+    for (const QRect &entry :
+         {QRect(60, 340, 300, 26), QRect(400, 340, 330, 26), QRect(60, 1000, 680, 60)}) {
+        frame(p, entry, 1);
+        d.boxes.append(truthOf(entry, QStringLiteral("entry %1,%2").arg(entry.x()).arg(entry.y())));
+    }
+    p.drawText(QPoint(60, 794), QStringLiteral("Numéro de l'assuré"));
+    d.boxes.append(numberComb(p, 60, 800, 13, QStringLiteral("number below")));
+    d.boxes.append(numberComb(p, 500, 800, 8, QStringLiteral("date below")));
+    return d;
+}
+
+// An A4 page at 96 dots per inch of two tables sharing their lines, entries of 1 and 1.5 mm
+// lines, a frame of 1 mm around two boxes and tick squares of 0.8 mm.
+Drawing tableForm()
+{
+    Drawing d{QImage(794, 1123, QImage::Format_RGB32), {}};
+    d.image.fill(Qt::white);
+    QPainter p(&d.image);
+    auto table = [&](int left, int top, int columns, int rows, int width, int height) {
+        for (int r = 0; r <= rows; ++r)
+            p.fillRect(QRect(left, top + r * height, columns * width + 1, 1), kFixtureInk);
+        for (int c = 0; c <= columns; ++c)
+            p.fillRect(QRect(left + c * width, top, 1, rows * height + 1), kFixtureInk);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                d.boxes.append(
+                    truthOf(QRect(left + c * width, top + r * height, width + 1, height + 1),
+                            QStringLiteral("cell %1,%2,%3").arg(top).arg(r).arg(c)));
+        }
+    };
+    table(60, 80, 4, 5, 170, 30);
+    table(60, 880, 3, 4, 220, 34);
+    auto add = [&](const QRect &outer, int width, const QString &name) {
+        frame(p, outer, width);
+        d.boxes.append(truthOf(outer, name, width));
+    };
+    add(QRect(60, 300, 300, 34), 4, QStringLiteral("entry 1 mm"));
+    add(QRect(420, 300, 260, 45), 6, QStringLiteral("entry 1.5 mm"));
+    add(QRect(60, 420, 620, 150), 4, QStringLiteral("frame 1 mm"));
+    add(QRect(90, 470, 250, 30), 1, QStringLiteral("left in frame"));
+    add(QRect(390, 470, 250, 30), 1, QStringLiteral("right in frame"));
+    for (int k = 0; k < 4; ++k)
+        add(QRect(90 + 80 * k, 650, 14, 14), 3, QStringLiteral("tick %1").arg(k));
+    return d;
+}
+
+// The page moved on the scanner's glass by a fraction of a pixel too, the glass larger than
+// the page.
+Copy shifted(const Copy &in, const QPointF &by)
+{
+    QImage out(in.image.size() + QSize(int(std::ceil(by.x())), int(std::ceil(by.y()))),
+               QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(by);
+    p.drawImage(0, 0, in.image);
+    p.end();
+    return {out, in.map * QTransform::fromTranslate(by.x(), by.y())};
+}
+
+// Photographed a little from below: the top of the page narrower than its foot.
+Copy keystoned(const Copy &in, double narrower)
+{
+    const QRectF page(in.image.rect());
+    QPolygonF from(page), to;
+    from.removeLast();
+    const double inset = page.width() * narrower / 2;
+    to << QPointF(inset, 0) << QPointF(page.width() - inset, 0) << page.bottomRight()
+       << page.bottomLeft();
+    QTransform tilt;
+    QTransform::quadToQuad(from, to, tilt);
+    QImage out(in.image.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(tilt);
+    p.drawImage(0, 0, in.image);
+    p.end();
+    return {out, in.map * tilt};
+}
+
+// A scanner's shadow along the left edge, darkest at the edge.
+Copy shadowed(const Copy &in)
+{
+    const int reach = in.image.width() / 8;
+    return inked(in, QColor(110, 110, 110),
+                 [reach](int x, int) { return x < reach ? 0.6 * (1 - double(x) / reach) : 0.0; });
+}
+
+// Two holes of a punch, dark where the scanner's lid shows through, in the margin of the page
+// where no box lies.
+Copy punched(const Copy &in, const QList<TruthBox> &boxes)
+{
+    const double radius = 0.0075 * in.image.height();
+    auto clear = [&](const QPointF &centre) {
+        const QRectF hole(centre - QPointF(radius + 2, radius + 2),
+                          QSizeF(2 * radius + 4, 2 * radius + 4));
+        return std::none_of(boxes.cbegin(), boxes.cend(),
+                            [&hole](const TruthBox &b) { return b.rect.intersects(hole); });
+    };
+    QList<QPointF> holes;
+    for (double share : {0.3, 0.7}) {
+        for (double y = share * in.image.height(); y < in.image.height() - radius; y += radius) {
+            const QPointF centre(radius + 6, y);
+            if (clear(centre)) {
+                holes.append(centre);
+                break;
+            }
+        }
+    }
+    return inked(in, QColor(40, 40, 40), [holes, radius](int x, int y) {
+        for (const QPointF &c : holes) {
+            if (std::hypot(x + 0.5 - c.x(), y + 0.5 - c.y()) <= radius)
+                return 1.0;
+        }
+        return 0.0;
+    });
+}
+
+// Folded in four and opened: two creases and the highlight of one fold.
+Copy folded(const Copy &in)
+{
+    const int w = in.image.width(), h = in.image.height();
+    const Copy creased =
+        marked(QStringLiteral("creases across"), marked(QStringLiteral("crease down"), in));
+    return lightened(creased, QRect(w / 2 - w / 20, 0, w / 10, h), 0.55);
+}
+
+Copy throughLife(const QString &name, const Copy &form, const QList<TruthBox> &boxes)
+{
+    if (name == QStringLiteral("undamaged"))
+        return form;
+    if (name == QStringLiteral("turned -3°"))
+        return rotated(form, -3.0);
+    if (name == QStringLiteral("turned -1.5°"))
+        return rotated(form, -1.5);
+    if (name == QStringLiteral("turned 1°"))
+        return rotated(form, 1.0);
+    if (name == QStringLiteral("turned 3°"))
+        return rotated(form, 3.0);
+    if (name == QStringLiteral("scaled 0.5"))
+        return scaled(form, 0.5);
+    if (name == QStringLiteral("scaled 2"))
+        return scaled(form, 2.0);
+    if (name == QStringLiteral("shifted"))
+        return shifted(form, QPointF(37.5, 21.3));
+    if (name == QStringLiteral("keystoned"))
+        return keystoned(form, 0.01);
+    if (name == QStringLiteral("folded"))
+        return folded(form);
+    if (name == QStringLiteral("stained"))
+        return marked(QStringLiteral("coffee ring"), form);
+    if (name == QStringLiteral("shadowed"))
+        return shadowed(form);
+    if (name == QStringLiteral("punched"))
+        return punched(form, boxes);
+    if (name == QStringLiteral("JPEG 25"))
+        return jpeg(form, 25);
+    if (name == QStringLiteral("150 dpi"))
+        return scaled(form, 150.0 / 96);
+    if (name == QStringLiteral("300 dpi"))
+        return scaled(form, 300.0 / 96);
+    return scaled(form, 600.0 / 96);
+}
+
+// Where a frame lies on a copy that may not keep straight lines parallel: each side at the
+// middle of its image.
+TruthBox onAnyCopy(const TruthBox &box, const QTransform &map)
+{
+    if (map.isAffine())
+        return onCopy(box, map);
+    const QRectF r = box.rect;
+    TruthBox moved = box;
+    const double left = map.map(QPointF(r.left(), r.center().y())).x();
+    const double right = map.map(QPointF(r.right(), r.center().y())).x();
+    moved.rect = QRectF(QPointF(left, map.map(QPointF(r.center().x(), r.top())).y()),
+                        QPointF(right, map.map(QPointF(r.center().x(), r.bottom())).y()));
+    moved.dividers.clear();
+    for (double x : box.dividers)
+        moved.dividers.append(map.map(QPointF(x, r.center().y())).x());
+    return moved;
+}
+
 } // namespace
 
 class TestFormBoxes : public QObject
@@ -530,6 +747,8 @@ private Q_SLOTS:
     void thickFramesAreFound();
     void boxesLieWithinThePicture_data();
     void boxesLieWithinThePicture();
+    void copiesThroughLife_data();
+    void copiesThroughLife();
 };
 
 void TestFormBoxes::builtInForm_data()
@@ -873,6 +1092,102 @@ void TestFormBoxes::boxesLieWithinThePicture()
         QVERIFY2(picture.rect().contains(box.rect), qPrintable(where));
         QVERIFY2(!box.inside().isEmpty(), qPrintable(where));
     }
+}
+
+void TestFormBoxes::copiesThroughLife_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("copy");
+    for (const char *form : {"built-in form", "comb form", "table form"}) {
+        for (const char *copy :
+             {"undamaged", "turned -3°", "turned -1.5°", "turned 1°", "turned 3°", "scaled 0.5",
+              "scaled 2", "shifted", "keystoned", "folded", "stained", "shadowed", "punched",
+              "JPEG 25", "150 dpi", "300 dpi", "600 dpi"})
+            QTest::addRow("%s, %s", form, copy)
+                << QString::fromUtf8(form) << QString::fromUtf8(copy);
+    }
+}
+
+// A form as a practice's copies show it: nearly every box found within a pixel and a half,
+// and no box where a field lies that is not that field's box.
+void TestFormBoxes::copiesThroughLife()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, copy);
+    Drawing d;
+    if (form == QStringLiteral("built-in form")) {
+        d.image = QImage(
+            QStringLiteral(SORELANE_TEST_DATA "/../../resources/feuille_de_soin_medecin.jpg"));
+        d.boxes = builtInTruth();
+    } else {
+        d = form == QStringLiteral("comb form") ? combForm() : tableForm();
+    }
+    QVERIFY(!d.image.isNull());
+    QVERIFY(d.boxes.size() >= 10);
+    const Copy c = throughLife(copy, {d.image, QTransform()}, d.boxes);
+    QList<TruthBox> expected;
+    for (const TruthBox &box : std::as_const(d.boxes)) {
+        expected.append(onAnyCopy(box, c.map));
+        // A line width is measured to the pixel on the drawing only.
+        if (copy != QStringLiteral("undamaged"))
+            expected.last().lineWidth = 0;
+    }
+    const FormBoxSearch search = searchFormBoxes(c.image);
+    QCOMPARE(search.end, FormBoxSearchEnd::Complete);
+    const Score s = score(expected, search.boxes, kCopyTolerance);
+    // A box not of the form over a field's box would take the field.
+    QStringList overFields;
+    for (const FormBox &found : search.boxes) {
+        if (std::any_of(expected.cbegin(), expected.cend(),
+                        [&found](const TruthBox &t) { return matches(t, found, kCopyTolerance); }))
+            continue;
+        const QRectF r = edgesOf(found);
+        for (const TruthBox &t : std::as_const(expected)) {
+            const QRectF common = r & t.rect;
+            if (common.width() * common.height() >= 0.25 * r.width() * r.height()) {
+                overFields.append(describe(r) + QStringLiteral(" over ") + t.name);
+                break;
+            }
+        }
+    }
+    qInfo("%-26s %4dx%-4d found %d/%d, worst edge %.1f px, false %d (%d over a field)",
+          qPrintable(form + QStringLiteral(", ") + copy), c.image.width(), c.image.height(),
+          s.found, s.truth, s.worstEdge, s.falseBoxes, int(overFields.size()));
+    for (const QString &m : s.missed)
+        qInfo("  missed %s", qPrintable(m));
+    for (const QString &o : std::as_const(overFields))
+        qInfo("  false  %s", qPrintable(o));
+    // The copies the search does not read well yet, and why.
+    static const QHash<QString, const char *> notYet = {
+        {QStringLiteral("built-in form, turned -3°"), "a turned dashed frame loses a corner"},
+        {QStringLiteral("built-in form, turned -1.5°"), "a turned dashed frame loses a corner"},
+        {QStringLiteral("built-in form, turned 1°"), "a turned dashed frame loses a corner"},
+        {QStringLiteral("built-in form, turned 3°"),
+         "turned dashed frames lose a corner; a false box over an entry"},
+        {QStringLiteral("built-in form, scaled 0.5"),
+         "dashed frames and a small date box lost at half size"},
+        {QStringLiteral("built-in form, JPEG 25"), "a dashed frame broken by the artefacts"},
+        {QStringLiteral("built-in form, 600 dpi"), "two entries lost past 300 dpi"},
+        {QStringLiteral("comb form, turned -3°"),
+         "thin lines turned by 3° break into steps that do not join, so the turn is not seen"},
+        {QStringLiteral("comb form, turned 3°"),
+         "thin lines turned by 3° break into steps that do not join, so the turn is not seen"},
+        {QStringLiteral("comb form, scaled 0.5"), "a false box over a comb at half size"},
+        {QStringLiteral("table form, turned -3°"),
+         "thin lines turned by 3° break into steps that do not join, so the turn is not seen"},
+        {QStringLiteral("table form, turned 1°"), "a turned tick square of thick lines lost"},
+        {QStringLiteral("table form, turned 3°"),
+         "thin lines turned by 3° break into steps that do not join, so the turn is not seen"},
+        {QStringLiteral("table form, scaled 0.5"), "tick squares of thick lines lost at half size"},
+        {QStringLiteral("table form, keystoned"), "the frame of 1.5 mm lines lost"},
+        {QStringLiteral("table form, folded"), "a frame of 1 mm lines lost under a crease"},
+        {QStringLiteral("table form, 150 dpi"), "the frame of 1.5 mm lines lost"},
+    };
+    const QString row = QString::fromUtf8(QTest::currentDataTag());
+    if (notYet.contains(row))
+        QEXPECT_FAIL("", notYet.value(row), Abort);
+    QVERIFY2(s.foundShare() >= kCopyFoundTarget && overFields.isEmpty(),
+             "too few boxes found, or a false box over a field");
 }
 
 QTEST_MAIN(TestFormBoxes)
