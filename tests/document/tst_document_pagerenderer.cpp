@@ -1,11 +1,20 @@
+#include "core/appinfo.h"
+#include "core/formpaths.h"
+#include "core/ini.h"
 #include "document/designtext.h"
+#include "document/documenttickrules.h"
+#include "document/layouttable.h"
 #include "document/pagecontent.h"
+#include "document/pagecontentfromdocument.h"
 #include "document/pagerenderer.h"
+#include "document/sheetdocument.h"
 #include "pdftools.h"
 #include "programprocess.h"
 #include "testhome.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
@@ -38,6 +47,61 @@ QString wordText(const PdfWord &w)
         .arg(w.box.bottom(), 0, 'f', 2);
 }
 
+// The page drawn as the program draws its PDF: A4 without margins, 1200 dots per inch.
+void drawPage(const PageContent &content, const QString &file)
+{
+    QPdfWriter writer(file);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setResolution(1200);
+    QPainter painter(&writer);
+    PageRenderer(content).paint(painter);
+}
+
+// The program's page holds the words of the drawn one, each within 0.1 pt of it.
+void comparePages(const QString &drawn, const QString &printed)
+{
+    // Across, where the words start and end; down, where their ink lies: two processes may
+    // describe one font with different ascents (on Windows), which moves the words' boxes.
+    const PdfText expected = ReadPdfText(drawn);
+    const PdfText page = ReadPdfText(printed);
+    QVERIFY2(expected.error.isEmpty(), qPrintable(expected.error));
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.words.size(), expected.words.size());
+    constexpr int kDpi = 288;
+    constexpr qreal kPixelsPerPoint = kDpi / 72.0;
+    const QImage expectedInk = RenderPdfPage(drawn, kDpi);
+    const QImage pageInk = RenderPdfPage(printed, kDpi);
+    QVERIFY(!expectedInk.isNull() && !pageInk.isNull());
+    for (const PdfWord &want : expected.words) {
+        const PdfWord *best = nullptr;
+        for (const PdfWord &w : page.words) {
+            if (w.text == want.text && (!best || qAbs(w.box.left() - want.box.left()) +
+                                                         qAbs(w.box.top() - want.box.top()) <
+                                                     qAbs(best->box.left() - want.box.left()) +
+                                                         qAbs(best->box.top() - want.box.top())))
+                best = &w;
+        }
+        QVERIFY2(best, qPrintable(wordText(want)));
+        const QRectF box = want.box.adjusted(-2, -4, 2, 4);
+        const QRect region(
+            QPoint(qFloor(box.left() * kPixelsPerPoint), qFloor(box.top() * kPixelsPerPoint)),
+            QPoint(qCeil(box.right() * kPixelsPerPoint), qCeil(box.bottom() * kPixelsPerPoint)));
+        const QPointF inkWanted = InkCentre(expectedInk, region) / kPixelsPerPoint;
+        const QPointF inkFound = InkCentre(pageInk, region) / kPixelsPerPoint;
+        const qreal off =
+            qMax(qMax(qAbs(best->box.left() - want.box.left()),
+                      qAbs(best->box.right() - want.box.right())),
+                 qMax(qAbs(inkFound.x() - inkWanted.x()), qAbs(inkFound.y() - inkWanted.y())));
+        QVERIFY2(off <= 0.1, qPrintable(QStringLiteral("drawn %1, ink %2,%3; printed %4, ink %5,%6")
+                                            .arg(wordText(want))
+                                            .arg(inkWanted.x(), 0, 'f', 2)
+                                            .arg(inkWanted.y(), 0, 'f', 2)
+                                            .arg(wordText(*best))
+                                            .arg(inkFound.x(), 0, 'f', 2)
+                                            .arg(inkFound.y(), 0, 'f', 2)));
+    }
+}
+
 } // namespace
 
 // The page drawn from plain values, by a program that has no widget, is the page the
@@ -49,6 +113,8 @@ class TestDocumentPageRenderer : public QObject
 private Q_SLOTS:
     void initTestCase();
     void pageWithoutWidgetsIsTheWindowsPage();
+    void fullSheetFromItsDocumentIsTheProgramsPage_data();
+    void fullSheetFromItsDocumentIsTheProgramsPage();
     void combCharactersCentredInTheirCells();
 };
 
@@ -114,55 +180,100 @@ void TestDocumentPageRenderer::pageWithoutWidgetsIsTheWindowsPage()
     content.addStamp(stamp);
 
     const QString drawn = home.file(s("document.pdf"));
-    {
-        QPdfWriter writer(drawn);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        writer.setResolution(1200);
-        QPainter painter(&writer);
-        PageRenderer(content).paint(painter);
-    }
+    drawPage(content, drawn);
+    comparePages(drawn, printed);
+}
 
-    // Across, where the words start and end; down, where their ink lies: two processes may
-    // describe one font with different ascents (on Windows), which moves the words' boxes.
-    const PdfText expected = ReadPdfText(drawn);
-    const PdfText page = ReadPdfText(printed);
-    QVERIFY2(expected.error.isEmpty(), qPrintable(expected.error));
-    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
-    QCOMPARE(page.words.size(), expected.words.size());
-    constexpr int kDpi = 288;
-    constexpr qreal kPixelsPerPoint = kDpi / 72.0;
-    const QImage expectedInk = RenderPdfPage(drawn, kDpi);
-    const QImage pageInk = RenderPdfPage(printed, kDpi);
-    QVERIFY(!expectedInk.isNull() && !pageInk.isNull());
-    for (const PdfWord &want : expected.words) {
-        const PdfWord *best = nullptr;
-        for (const PdfWord &w : page.words) {
-            if (w.text == want.text && (!best || qAbs(w.box.left() - want.box.left()) +
-                                                         qAbs(w.box.top() - want.box.top()) <
-                                                     qAbs(best->box.left() - want.box.left()) +
-                                                         qAbs(best->box.top() - want.box.top())))
-                best = &w;
-        }
-        QVERIFY2(best, qPrintable(wordText(want)));
-        const QRectF box = want.box.adjusted(-2, -4, 2, 4);
-        const QRect region(
-            QPoint(qFloor(box.left() * kPixelsPerPoint), qFloor(box.top() * kPixelsPerPoint)),
-            QPoint(qCeil(box.right() * kPixelsPerPoint), qCeil(box.bottom() * kPixelsPerPoint)));
-        const QPointF inkWanted = InkCentre(expectedInk, region) / kPixelsPerPoint;
-        const QPointF inkFound = InkCentre(pageInk, region) / kPixelsPerPoint;
-        const qreal off =
-            qMax(qMax(qAbs(best->box.left() - want.box.left()),
-                      qAbs(best->box.right() - want.box.right())),
-                 qMax(qAbs(inkFound.x() - inkWanted.x()), qAbs(inkFound.y() - inkWanted.y())));
-        QVERIFY2(off <= 0.1, qPrintable(QStringLiteral("drawn %1, ink %2,%3; printed %4, ink %5,%6")
-                                            .arg(wordText(want))
-                                            .arg(inkWanted.x(), 0, 'f', 2)
-                                            .arg(inkWanted.y(), 0, 'f', 2)
-                                            .arg(wordText(*best))
-                                            .arg(inkFound.x(), 0, 'f', 2)
-                                            .arg(inkFound.y(), 0, 'f', 2)));
+void TestDocumentPageRenderer::fullSheetFromItsDocumentIsTheProgramsPage_data()
+{
+    QTest::addColumn<bool>("proof");
+    QTest::newRow("page") << false;
+    QTest::newRow("proof") << true;
+}
+
+// A whole sheet, the layout as the Windows program writes it (the stamp turned, ticks, dates,
+// "orienté", free fields, which start empty), read into a document as the program reads it at
+// start-up, and its page built from the document alone, is the page of `sorelane --pdf`.
+void TestDocumentPageRenderer::fullSheetFromItsDocumentIsTheProgramsPage()
+{
+    QFETCH(bool, proof);
+    TestHome home;
+    const QString data = QStringLiteral(SORELANE_TEST_DATA "/layouts/full/in/");
+    QVERIFY(QFile::copy(data + s("settings.INI"), home.file(s("sorelane.INI"))));
+    const QString image = home.file(s("feuille_de_soin_medecin.jpg"));
+    QImage picture(386, 555, QImage::Format_RGB32);
+    picture.fill(QColor(200, 220, 240));
+    QVERIFY(picture.save(image, "JPEG"));
+    const PathState paths = FormPaths(image, Get_UserName());
+    QVERIFY(QFile::copy(data + s("layout.INI"), paths.FORM_INI));
+    QFile::remove(home.settingsFile());
+    QVERIFY(QFile::copy(home.file(s("sorelane.INI")), home.settingsFile()));
+
+    // In the order of the program's load, the tick rules following each text; a free
+    // field's height follows from its font.
+    const auto load = [&paths](SheetDocument &document) {
+        new DocumentTickRules(&document);
+        LayoutState state;
+        state.document = &document;
+        state.paths = &paths;
+        state.createFreeField = [&document](int n, const QRect &rect) {
+            const QFontMetrics metrics(document.field(FieldId::NOM).font);
+            document.addFreeField(n, s("NOUVEAU"), QString(),
+                                  QRect(rect.topLeft(), QSize(rect.width(), metrics.height() + 6)));
+        };
+        LoadLayoutPart(LayoutPart::Options, state);
+        LoadLayoutPart(LayoutPart::Image, state);
+        LoadLayoutPart(LayoutPart::Edits, state);
+        for (const QString &name : document.editOrder())
+            document.setText(name, QString());
+        LoadLayoutPart(LayoutPart::Texts, state);
+        LoadFreeFields(state);
+        for (const LayoutPart part :
+             {LayoutPart::Dates, LayoutPart::Stamp, LayoutPart::Oriente, LayoutPart::Settings})
+            LoadLayoutPart(part, state);
+        const QString today = QDate::currentDate().toString(s("dd/MM/yyyy"));
+        document.setText(FieldId::DATE, today);
+        document.setText(FieldId::DATE_ACTE, today);
+        LoadLayoutPart(LayoutPart::ActValues, state);
+        return state;
+    };
+    {
+        // "orienté" shown and a date written loosely, as a user leaves them.
+        SheetDocument edited;
+        LayoutState state = load(edited);
+        edited.setHidden(s("oriente"), false);
+        edited.setText(FieldId::DDG, s("5/1/2026"));
+        IniBatch batch;
+        SaveLayout(state);
+        batch.commit();
     }
+    QVERIFY(QFile::remove(home.file(s("sorelane.INI"))));
+    QVERIFY(QFile::copy(home.settingsFile(), home.file(s("sorelane.INI"))));
+
+    const QString today = QDate::currentDate().toString(s("dd/MM/yyyy"));
+    const QString printed = home.file(s("program.pdf"));
+    QStringList arguments{s("--pdf"), printed};
+    if (proof)
+        arguments.append(s("--proof"));
+    const ProgramRun run = RunSorelane(home.path(), arguments);
+    QCOMPARE(run.exitCode, 0);
+    SheetDocument document;
+    load(document);
+    if (QDate::currentDate().toString(s("dd/MM/yyyy")) != today)
+        QSKIP("the day changed during the run");
+    QCOMPARE(document.stamp().angle, 15);
+    QVERIFY(document.field(FieldId::COCHE_MATERNITE).ticked());
+
+    const PageContent content = PageContentFromDocument(document, proof ? QImage(image) : QImage());
+    QStringList fields;
+    for (const PageText &text : content.texts)
+        fields.append(text.field);
+    for (const char *name : {"NOM", "COCHE_MATERNITE", "DDG", "DATE", "oriente"})
+        QVERIFY2(fields.contains(s(name)), name);
+    QCOMPARE(content.stamps.size(), 1);
+    const QString drawn = home.file(s("document.pdf"));
+    drawPage(content, drawn);
+    comparePages(drawn, printed);
 }
 
 void TestDocumentPageRenderer::combCharactersCentredInTheirCells()
