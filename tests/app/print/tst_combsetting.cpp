@@ -148,8 +148,9 @@ void TestCombSetting::fieldOnACombPrintsOneCharacterACell()
             QRectF(QRect(cells[first].topLeft(), cells[first + group.size() - 1].bottomRight())
                        .translated(origin)
                        .adjusted(0, 0, 1, 1));
+        const QList<PdfWord> found = page.find(group);
         const PdfWord *in = nullptr;
-        for (const PdfWord &w : page.find(group)) {
+        for (const PdfWord &w : found) {
             if (span.contains(w.box.center() * (96.0 / 72.0)))
                 in = &w;
         }
