@@ -46,17 +46,62 @@ FormImage::FormImage(QWidget *parent) : QWidget(parent)
 void FormImage::setPicture(const QImage &picture)
 {
     m_picture = picture;
+    m_shown = QImage();
     update();
     Q_EMIT pictureChanged();
+}
+
+namespace {
+
+// A scaled copy at most this large (a 2560 x 1600 panel at four bytes a pixel); a larger
+// panel, such as a mistyped width, is scaled while it is painted, where the paint reaches.
+constexpr qint64 kMaxShownPixels = 2560 * 1600;
+
+} // namespace
+
+const QImage &FormImage::shown(const QSize &deviceSize, qreal ratio)
+{
+    if (!m_shown.isNull() && m_shown.size() == deviceSize && m_shown.devicePixelRatio() == ratio)
+        return m_shown;
+    m_shown = QImage();
+    if (deviceSize.isEmpty() || qint64(deviceSize.width()) * deviceSize.height() > kMaxShownPixels)
+        return m_shown;
+    // Drawn as the screen would draw the picture itself, so that it shows the same pixels.
+    const bool opaque = !m_picture.hasAlphaChannel();
+    QImage scaled(deviceSize, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull())
+        return m_shown;
+    // An opaque picture covers every pixel.
+    if (!opaque)
+        scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(deviceSize)), m_picture);
+    painter.end();
+    scaled.setDevicePixelRatio(ratio);
+    m_shown = scaled;
+    return m_shown;
 }
 
 void FormImage::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
-    // Scaled while it is painted, and only where the paint reaches: a picture stretched to
-    // any size costs the memory of the picture alone.
     QPainter painter(this);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize deviceSize = (QSizeF(size()) * ratio).toSize();
+    // A picture of the shown size is copied as it is.
+    if (m_picture.size() == deviceSize) {
+        m_shown = QImage();
+        painter.drawImage(rect(), m_picture);
+        return;
+    }
+    // A scan far larger than the panel is scaled once per size, not at every caret blink.
+    const QImage &scaled = shown(deviceSize, ratio);
+    if (!scaled.isNull()) {
+        painter.drawImage(QPointF(0, 0), scaled);
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(rect()), m_picture);
 }

@@ -50,5 +50,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    const QImage &shown(const QSize &deviceSize, qreal ratio);
+
     QImage m_picture;
+    // The picture scaled once to the panel's size in device pixels, so that a repaint is a
+    // copy; null while it is not made or would cost too much.
+    QImage m_shown;
 };
