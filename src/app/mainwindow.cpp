@@ -19,6 +19,7 @@
 #include "app/placement/placementundo.h"
 #include "app/practice/practiceimport.h"
 #include "app/print/combsetting.h"
+#include "app/print/fitsetting.h"
 #include "app/print/printcommand.h"
 #include "app/rules/tickrules.h"
 #include "app/toolwindows/historywindow.h"
@@ -162,6 +163,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, FileWrites writes, Prog
     if (use == ProgramUse::Window) {
         auto *boxPlacement = addPart(new FormBoxPlacement(m_context, m_placement));
         addPart(new CombSetting(m_context, boxPlacement->boxes()));
+        addPart(new FitSetting(m_context));
     }
     // The stamp's commands are its menus' and the presentation window's: a page run has
     // neither.

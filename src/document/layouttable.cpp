@@ -395,6 +395,23 @@ void addCombCells(std::vector<LayoutKey> &keys, const QString &name)
                     }});
 }
 
+// Whether a field's text is fitted to its box, a key the Windows program does not know,
+// written as the cells are.
+void addFitted(std::vector<LayoutKey> &keys, const QString &name)
+{
+    const QString key = s("AJUSTE");
+    auto fittedOf = [name](const LayoutState &st) { return st.document->field(name)->fitted; };
+    keys.push_back(
+        {LayoutFile::Layout, name, key, LayoutValue::Bool,
+         [fittedOf](const LayoutState &st) { return fittedOf(st); },
+         [name](LayoutState &st, const QVariant &v) { st.document->setFitted(name, v.toBool()); },
+         false,
+         [fittedOf, name, key](const LayoutState &st) {
+             const QString unset(QChar(1));
+             return fittedOf(st) || Ini_ReadString(name, key, unset, st.paths->FORM_INI) != unset;
+         }});
+}
+
 // The free text fields that hold text are recorded by number in the order met; numbers
 // above and the sections of fields gone stay in the file unread.
 void editKeys(std::vector<LayoutKey> &keys, const LayoutState &state)
@@ -413,6 +430,7 @@ void editKeys(std::vector<LayoutKey> &keys, const LayoutState &state)
         }
         addPlace(keys, name, Height::Stored);
         addCombCells(keys, name);
+        addFitted(keys, name);
     }
 }
 
@@ -490,6 +508,7 @@ void LoadFreeFields(LayoutState &state)
         doc.setRect(name, QRect(x, y, z, h));
         doc.setCombCells(name,
                          ParseCombCells(Ini_ReadString(recorded, s("CASES"), QString(), file)));
+        doc.setFitted(name, Ini_ReadBool(recorded, s("AJUSTE"), false, file));
     }
 }
 

@@ -45,6 +45,10 @@ struct PageText
     // A comb field's cells, their left sides from the page's origin: one character a cell,
     // each centred in its cell, on the field's line.
     CombCells cells;
+    // Printed condensed, then smaller, rather than cut when wider than its box; `fitted`
+    // tells that it was (the font is then the one it prints in).
+    bool fit = false;
+    bool fitted = false;
 
     bool isLine() const { return kind != Kind::Label; }
 };
@@ -77,7 +81,7 @@ struct PageContent
     QRect formClip;
 
     // Adds a text that shows: an empty one or one clipped away is left out, and a long one
-    // keeps only the start that its box can show.
+    // keeps only the start that its box can show; one that may be fitted is.
     void addText(PageText text);
     void addStamp(const PageStamp &stamp);
     bool hasFormPicture() const { return !formPicture.isNull(); }

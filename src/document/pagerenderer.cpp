@@ -239,10 +239,10 @@ QList<PlacedText> PageRenderer::placedTexts(const QPaintDevice *device,
                                laid.ascent + laid.descent);
         }
         const QRectF ink = toDevice(line, kx, ky) & toDevice(t.clip, kx, ky);
-        placed.append({t.field, t.text, laid.cut, correction.mapRect(ink)});
+        placed.append({t.field, t.text, laid.cut, t.fitted, correction.mapRect(ink)});
     }
     for (const PageStamp &stamp : m_content.stamps)
-        placed.append(
-            {stamp.field, QString(), false, correction.mapRect(toDevice(stamp.clip, kx, ky))});
+        placed.append({stamp.field, QString(), false, false,
+                       correction.mapRect(toDevice(stamp.clip, kx, ky))});
     return placed;
 }

@@ -26,8 +26,9 @@ struct PlacedText
 {
     QString field;
     QString text;
-    bool cut = false; // wider than its box: only its start prints
-    QRectF ink;       // device pixels from the painter's origin, correction included
+    bool cut = false;    // wider than its box: only its start prints
+    bool fitted = false; // condensed or made smaller to fit its box
+    QRectF ink;          // device pixels from the painter's origin, correction included
 };
 
 // Draws a PageContent on any painter: the printer, a PDF file, the preview. One sheet pixel

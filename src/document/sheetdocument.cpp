@@ -47,6 +47,7 @@ void SheetDocument::applyDesign()
             setFrame(spec.name, true, false);
             setText(spec.name, spec.firstValue);
             setCombCells(spec.name, {});
+            setFitted(spec.name, false);
         } else if (spec.kind == FieldKind::Label) {
             setText(spec.name, spec.firstValue);
         }
@@ -163,6 +164,15 @@ void SheetDocument::setCombCells(const QString &name, const CombCells &cells)
     if (!state || state->combCells == cells)
         return;
     state->combCells = cells;
+    Q_EMIT fieldChanged(name, FieldAspect::Print);
+}
+
+void SheetDocument::setFitted(const QString &name, bool fitted)
+{
+    FieldState *state = find(name);
+    if (!state || state->fitted == fitted)
+        return;
+    state->fitted = fitted;
     Q_EMIT fieldChanged(name, FieldAspect::Print);
 }
 

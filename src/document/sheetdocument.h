@@ -38,6 +38,7 @@ public:
     void setFrame(const QString &name, bool border, bool threeD);
     void setHidden(const QString &name, bool hidden);
     void setCombCells(const QString &name, const CombCells &cells);
+    void setFitted(const QString &name, bool fitted);
 
     // Adds the free text field prefix_n with NOM's font of the moment. A name already taken
     // throws Error and adds nothing.

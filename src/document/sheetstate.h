@@ -23,6 +23,8 @@ struct FieldState
     bool hidden = false;
     // Printed one character a cell; none: as one line.
     CombCells combCells;
+    // Printed condensed, then smaller, rather than cut when wider than its box.
+    bool fitted = false;
 
     // A tick field is ticked by an exact "X", nothing else.
     bool ticked() const { return kind == FieldKind::Tick && text == QLatin1String("X"); }

@@ -157,8 +157,10 @@ void Sheet::applyField(const QString &name, FieldAspects what)
     if (what & FieldAspect::Hiding)
         widget->setVisible(!state->hidden);
     auto *edit = qobject_cast<SheetEdit *>(widget);
-    if (what & FieldAspect::Print && edit)
+    if (what & FieldAspect::Print && edit) {
         edit->setCombCells(state->combCells);
+        edit->setFitted(state->fitted);
+    }
     if (what & FieldAspect::Frame && edit) {
         edit->setBorder(state->border);
         edit->setThreeD(state->threeD);

@@ -1,6 +1,9 @@
 #include "sheet/sheetedit.h"
 
+#include "document/designtext.h"
 #include "document/pagecontent.h"
+#include "document/pagerenderer.h"
+#include "document/textfit.h"
 #include "sheet/textstart.h"
 
 #include <QAction>
@@ -371,7 +374,44 @@ bool SheetEdit::textOverflows() const
     // Measured in the box as it prints, without the frame that the page leaves off.
     if (!m_combCells.isEmpty())
         return CombOverflows(value(), m_combCells);
+    if (m_fitted) {
+        const int width = contentsArea().width();
+        return FitText(font(), DesignFittingPart(value(), width), width).result ==
+               TextFit::Result::StillCut;
+    }
     return TextOverflows(value(), font(), contentsArea());
+}
+
+void SheetEdit::setFitted(bool fitted)
+{
+    if (fitted == m_fitted)
+        return;
+    m_fitted = fitted;
+    update();
+}
+
+bool SheetEdit::paintFitted()
+{
+    if (!m_fitted || !m_combCells.isEmpty() || hasFocus())
+        return false;
+    // Fitted as the page fits it, in the box it prints in, and drawn as the page draws it.
+    const int width = contentsArea().width();
+    const QString shown = DesignFittingPart(value(), width);
+    const TextFit fit = FitText(font(), shown, width);
+    if (fit.result == TextFit::Result::AsIs)
+        return false;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    PageText line;
+    line.text = shown;
+    line.font = fit.font;
+    line.box = textArea();
+    line.alignment = QStyle::visualAlignment(layoutDirection(), alignment());
+    const PageRenderer::Line laid = PageRenderer::layOut(line);
+    painter.setClipRect(line.box);
+    painter.setPen(palette().color(QPalette::Text));
+    DrawDesignText(painter, laid.baseline, fit.font, shown);
+    return true;
 }
 
 void SheetEdit::setCombCells(const CombCells &cells)
@@ -514,7 +554,8 @@ QRect SheetEdit::textArea() const
 
 void SheetEdit::paintEvent(QPaintEvent *event)
 {
-    QLineEdit::paintEvent(event);
+    if (!paintFitted())
+        QLineEdit::paintEvent(event);
     QPainter painter(this);
     if (textOverflows()) {
         painter.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));

@@ -62,6 +62,12 @@ public:
     const CombCells &combCells() const { return m_combCells; }
     void setCombCells(const CombCells &cells);
 
+    // A text wider than the field shows and prints condensed, then smaller, rather than cut;
+    // it overflows only when it does not fit even so. While the user is in the field, it
+    // shows as typed.
+    bool fitted() const { return m_fitted; }
+    void setFitted(bool fitted);
+
 Q_SIGNALS:
     // The field's pop-up menu is about to show: others may add their entries.
     void menuAboutToShow(QMenu *menu);
@@ -98,6 +104,8 @@ private:
     // Characters that can show on either side of the caret.
     qsizetype reach() const;
 
+    // The text condensed or smaller as it prints; false when it shows as the line edit has it.
+    bool paintFitted();
     void updateMargins();
     // The text area without the frame's margins.
     QRect contentsArea() const;
@@ -107,6 +115,7 @@ private:
     bool m_border = true;
     bool m_threeD = false;
     CombCells m_combCells;
+    bool m_fitted = false;
     // A field the user is not in shows its text from the start, as it prints.
     TextStart *m_start;
 

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void noWidgetLibrary();
     void loadEditSaveLoad();
     void combCellsKeptWithTheField();
+    void fittingKeptWithTheField();
 };
 
 void TestDocumentLayout::noWidgetLibrary()
@@ -217,6 +218,41 @@ void TestDocumentLayout::combCellsKeptWithTheField()
              (CombCells{{1, 16}, {17, 16}, {33, 16}}));
     QCOMPARE(second.document.field(QStringLiteral("NOUVEAU_1"))->combCells,
              (CombCells{{0, 20}, {20, 20}}));
+}
+
+void TestDocumentLayout::fittingKeptWithTheField()
+{
+    TestHome home;
+    const QString layout = home.file(QStringLiteral("forme@secretariat.INI"));
+    home.write(QStringLiteral("forme@secretariat.INI"),
+               "[ADRESSE]\r\nAJUSTE=1\r\n[VILLE]\r\nAJUSTE=0\r\n"
+               "[NOUVEAUX]\r\nN=1\r\n1=NOUVEAU_4\r\n[NOUVEAU_4]\r\nX=300\r\nAJUSTE=1\r\n");
+    Loaded first;
+    load(first, home);
+    SheetDocument &doc = first.document;
+    QVERIFY(doc.field(FieldId::ADRESSE).fitted);
+    QVERIFY(!doc.field(FieldId::VILLE).fitted);
+    QVERIFY(!doc.field(FieldId::NOM).fitted);
+    QVERIFY(doc.field(QStringLiteral("NOUVEAU_1"))->fitted);
+
+    doc.setFitted(QStringLiteral("ADRESSE"), false);
+    doc.setFitted(QStringLiteral("NOM"), true);
+    doc.setText(QStringLiteral("NOUVEAU_1"), QStringLiteral("AB"));
+    {
+        IniBatch batch;
+        SaveLayout(first.state);
+        batch.commit();
+    }
+    const QByteArray bytes = readAll(layout);
+    QVERIFY(bytes.contains("[ADRESSE]\r\nAJUSTE=0\r\n"));
+    // NOM, ADRESSE, VILLE, NOUVEAU_1, and NOUVEAU_4's as the file had it.
+    QCOMPARE(bytes.count("AJUSTE="), 5);
+
+    Loaded second;
+    load(second, home);
+    QVERIFY(!second.document.field(FieldId::ADRESSE).fitted);
+    QVERIFY(second.document.field(FieldId::NOM).fitted);
+    QVERIFY(second.document.field(QStringLiteral("NOUVEAU_1"))->fitted);
 }
 
 QTEST_MAIN(TestDocumentLayout)

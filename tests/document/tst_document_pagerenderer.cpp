@@ -116,6 +116,7 @@ private Q_SLOTS:
     void fullSheetFromItsDocumentIsTheProgramsPage_data();
     void fullSheetFromItsDocumentIsTheProgramsPage();
     void combCharactersCentredInTheirCells();
+    void longTextsFittedToTheirBox();
 };
 
 void TestDocumentPageRenderer::initTestCase()
@@ -365,6 +366,85 @@ void TestDocumentPageRenderer::combCharactersCentredInTheirCells()
     QCOMPARE(placed[1].ink.right(),
              qreal(rowCells.last().right()) + 1 -
                  (rowCells.last().width() - DesignAdvance(longer.texts[1].font, s("D"))) / 2);
+}
+
+void TestDocumentPageRenderer::longTextsFittedToTheirBox()
+{
+    // Each text in a box 200 pixels wide, at 12 points bold: one that fits as it is, one
+    // that fits condensed, one that needs a smaller size too, one too long even so.
+    struct Case
+    {
+        const char *text;
+        bool fitted;
+        bool cut;
+    };
+    const QList<Case> cases = {
+        {"DUPONT JEAN", false, false},
+        {"DUPONT-MARTIN JEAN-PAUL", true, false},
+        {"DUPONT-MARTIN JEANNE-CHRISTINE", true, false},
+        {"DUPONT-MARTIN JEANNE-CHRISTINE DE LA TOUR D'AUVERGNE", false, true},
+    };
+    const QFont sheetFont = font("MS Sans Serif", 12);
+    PageContent fitted;
+    PageContent plain;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        PageText text;
+        text.field = QStringLiteral("NOUVEAU_%1").arg(i + 1);
+        text.text = s(cases[i].text);
+        text.font = sheetFont;
+        text.box = QRect(100, 100 + 40 * int(i), 200, 26);
+        text.clip = text.box;
+        plain.addText(text);
+        text.fit = true;
+        fitted.addText(text);
+    }
+    const QList<PlacedText> placed = PageRenderer(fitted).placedTexts(nullptr);
+    const QList<PlacedText> asBefore = PageRenderer(plain).placedTexts(nullptr);
+    QCOMPARE(placed.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        QCOMPARE(placed[i].fitted, cases[i].fitted || cases[i].cut);
+        QCOMPARE(placed[i].cut, cases[i].cut);
+        QVERIFY(asBefore[i].cut == (i > 0)); // without the setting, all but the first are cut
+    }
+    // Condensed first: the stretch, down to 70 %, before any smaller size.
+    QCOMPARE(fitted.texts[1].font.pixelSize(), 16);
+    QVERIFY(fitted.texts[1].font.stretch() < 100 && fitted.texts[1].font.stretch() >= 70);
+    QCOMPARE(fitted.texts[2].font.stretch(), 70);
+    QVERIFY(fitted.texts[2].font.pixelSize() < 16 && fitted.texts[2].font.pixelSize() >= 8);
+    QCOMPARE(fitted.texts[0].font, sheetFont);
+
+    TestHome home;
+    const QString drawn = home.file(s("fit.pdf"));
+    {
+        QPdfWriter writer(drawn);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        PageRenderer(fitted).paint(painter);
+    }
+    const PdfText page = ReadPdfText(drawn);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    constexpr qreal kPixels = 96.0 / 72.0;
+    for (qsizetype i = 0; i < cases.size() - 1; ++i) {
+        const QStringList words = s(cases[i].text).split(u' ');
+        const QRectF box = QRectF(fitted.texts[i].box);
+        QRectF ink;
+        for (const PdfWord &w : page.words) {
+            const QRectF r(w.box.topLeft() * kPixels, w.box.size() * kPixels);
+            if (words.contains(w.text) && box.adjusted(0, -4, 0, 4).contains(r.center()))
+                ink |= r;
+        }
+        // Every word printed, from the line's start to no further than the box.
+        QVERIFY2(!ink.isEmpty(), cases[i].text);
+        QVERIFY2(qAbs(ink.left() - (box.left() + 2)) <= 0.5, cases[i].text);
+        QVERIFY2(
+            ink.right() <= box.right() + 1 - 2 + 0.2,
+            qPrintable(QStringLiteral("%1: ends at %2").arg(s(cases[i].text)).arg(ink.right())));
+        // What is fitted fills most of its box: it was narrowed no more than needed.
+        if (cases[i].fitted)
+            QVERIFY2(ink.right() >= box.right() - 12, qPrintable(QString::number(ink.right())));
+    }
 }
 
 QTEST_MAIN(TestDocumentPageRenderer)

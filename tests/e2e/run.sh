@@ -59,6 +59,7 @@ CASES=(
     "start_shown_after_other_window 1600x1200  a long ADRESSE shows its start after Présentation and a Ctrl+click on the sheet"
     "locked_click_keeps_typing    1600x1200  fields locked: a click on NOM while typing in MATRICULE, the next keys reach MATRICULE"
     "comb_from_field_menu         1600x1200  MATRICULE on a drawn comb: its pop-up menu's entry prints each digit in its cell"
+    "fit_from_field_menu          1600x1200  a long ADRESSE fitted from its pop-up menu: --pdf prints it whole within its box"
     "open_with_picture            1600x1200  a photo given at start: Cancel keeps the form, OK makes it the form"
     "lock_folder_moved_aside      1600x1200  a folder of notes in the lock's place: told once, moved aside whole, no question"
     "huge_name_typed              1600x1200  NOM of 1 MiB: typed at its end, then over all of it, then undone: each saved whole"
@@ -1285,8 +1286,8 @@ case_comb_from_field_menu()
     activate "$MAIN"
     xdotool mousemove --window "$MAIN" $(panel_to_window 300 123) click 3
     sleep 0.5
-    # The menu's last entry.
-    keys Up Return
+    # The menu's last entry but one (the last fits a long text).
+    keys Up Up Return
     expect_no_window '^Sorelane$' 1000 "a message instead of the cells"
     click_field 300 123
     keys ctrl+a
@@ -1305,6 +1306,33 @@ case_comb_from_field_menu()
             "$(words_in "$CASE_DIR/peigne.pdf" "$1" 95 "$2" 40)"
         n=$((n + 1))
     done
+}
+
+# ADRESSE (184, 227, 249 x 26) holding more than it shows: "Resserrer le texte trop long
+# pour sa case" from its pop-up menu; the layout keeps it and --pdf prints every word within
+# the box.
+case_fit_from_field_menu()
+{
+    local text="12 AVENUE DU GENERAL DE GAULLE BAT C"
+    start_program
+    click_field 300 240
+    keys ctrl+a
+    type_text "$text"
+    xdotool mousemove --window "$MAIN" $(panel_to_window 300 240) click 3
+    sleep 0.5
+    # The menu's last entry.
+    keys Up Return
+    keys ctrl+w
+    wait_ini "$(LAYOUT)" ADRESSE AJUSTE 1
+    quit_program
+    (cd "$CASE_DIR" && env SORELANE_HOME="$APP_HOME" LANG=C XDG_RUNTIME_DIR="$CASE_DIR/runtime" \
+        "$PROGRAM" --pdf="$CASE_DIR/ajuste.pdf" >>"$CASE_DIR/program.log" 2>&1) ||
+        fail "--pdf failed"
+    expect_eq "ADRESSE's words within its box" "$text" \
+        "$(words_in "$CASE_DIR/ajuste.pdf" 184 217 249 36)"
+    local right
+    right=$(pdftotext -bbox "$CASE_DIR/ajuste.pdf" - | awk -F'"' '/>C<\/word>/ { print int($6 / 0.75) }')
+    [ -n "$right" ] && [ "$right" -le 433 ] || fail "the last word ends at '$right', past 433"
 }
 
 # Ctrl+Q in a folder the program cannot write: one question, answered "quit".

@@ -30,6 +30,10 @@ QString PrintWarnings::text(const QString &target) const
         parts << QString() << QStringLiteral("Texte plus large que sa case, coupé à l'impression :")
               << cut;
     }
+    if (!fitted.isEmpty()) {
+        parts << QString() << QStringLiteral("Texte resserré ou réduit pour tenir dans sa case :")
+              << fitted;
+    }
     if (!outside.isEmpty()) {
         parts << QString() << QStringLiteral("Hors de la zone imprimable de l'imprimante :")
               << outside;
@@ -46,6 +50,8 @@ PrintWarnings FindPrintWarnings(const SheetPage &page, const QPaintDevice *devic
     for (const SheetPage::PlacedText &placed : page.placedTexts(device, placement)) {
         if (placed.cut)
             warnings.cut << fieldLine(placed);
+        else if (placed.fitted)
+            warnings.fitted << fieldLine(placed);
         if (!placed.ink.isEmpty() && !area.contains(placed.ink))
             warnings.outside << fieldLine(placed);
     }

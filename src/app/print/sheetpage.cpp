@@ -74,7 +74,7 @@ SheetPage SheetPage::capture(const Sheet &sheet, const QWidget *client)
                          edit->font(), edit->palette().color(QPalette::Active, QPalette::Text),
                          box.translated(offset), drawnAlignment(edit, edit->alignment()),
                          visibleRect(edit, box, client),
-                         ShiftedCombCells(edit->combCells(), offset.x())});
+                         ShiftedCombCells(edit->combCells(), offset.x()), edit->fitted()});
     }
     for (const DateEdit *date : sheet.dateEdits()) {
         if (!date->isVisibleTo(client))
