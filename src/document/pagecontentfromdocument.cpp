@@ -119,9 +119,10 @@ PageContent PageContentFromDocument(const SheetDocument &document, const QImage 
         const PageText::Kind kind = field.kind == FieldKind::Tick ? PageText::Kind::Tick
                                     : freeFields.contains(name)   ? PageText::Kind::Free
                                                                   : PageText::Kind::Text;
-        content.addText({kind, name, field.text, PrintableFont(field.font), field.colour,
-                         field.rect.translated(panel.topLeft()), kAlignment,
-                         visible(field.rect, panel)});
+        const QRect box = field.rect.translated(panel.topLeft());
+        content.addText({kind, name, field.text, PrintableFont(field.font), field.colour, box,
+                         kAlignment, visible(field.rect, panel),
+                         ShiftedCombCells(field.combCells, box.x()), field.fitted});
     }
     const bool pregnancy = document.field(FieldId::COCHE_MATERNITE).ticked();
     for (const FieldSpec &spec : FieldCatalogue()) {

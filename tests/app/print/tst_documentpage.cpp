@@ -32,11 +32,13 @@ QStringList words(const PageContent &page)
 {
     QStringList result;
     for (const PageText &t : page.texts) {
-        result.append(QStringLiteral("%1 %2 \"%3\" %4 %5 box %6 clip %7 align %8")
+        result.append(QStringLiteral("%1 %2 \"%3\" %4 %5 box %6 clip %7 align %8 cells %9")
                           .arg(int(t.kind))
                           .arg(t.field, t.text, t.font.toString(), t.color.name(), rectText(t.box),
                                rectText(t.clip))
-                          .arg(int(t.alignment)));
+                          .arg(int(t.alignment))
+                          .arg(FormatCombCells(t.cells) +
+                               (t.fitted ? QStringLiteral(" fitted") : QString())));
     }
     for (const PageStamp &st : page.stamps) {
         result.append(
@@ -120,6 +122,9 @@ void TestDocumentPage::documentGivesTheWindowsPage()
     font.setItalic(true);
     document->setFont(s("MATRICULE"), font);
     document->setRect(s("NOM"), QRect(150, 60, 300, 30));
+    // A long text fitted to its box, a number one digit a cell.
+    document->setFitted(s("NOM"), true);
+    document->setCombCells(s("MATRICULE"), {{2, 16}, {17, 16}, {40, 16}, {55, 16}});
     StampState stamp = document->stamp();
     stamp.text = s("DUPLICATA");
     stamp.angle = 390;
