@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/dialogs/dialogs.h"
 #include "app/windowstart.h"
+#include "document/sheetdocument.h"
 #include "practicedb/practiceerror.h"
 #include "sheet/dateedit.h"
 #include "sheet/sheet.h"
@@ -83,7 +84,7 @@ PracticeImport::~PracticeImport() = default;
 
 void PracticeImport::KORVANE_CONNECTExecute()
 {
-    m_link.reset();
+    m_context.sheet->document()->setIdentityLink({});
     QString message;
     PracticeConnection::State state;
     {
@@ -129,14 +130,12 @@ void PracticeImport::KORVANE_MAJExecute()
     if (!m_context.dialogs->confirm(confirmationText(record)))
         return;
     // The sheet is no longer the last patient's, and is this one's only once filled whole.
-    m_link.reset();
+    SheetDocument *doc = m_context.sheet->document();
+    doc->setIdentityLink({});
     fillSheet(record);
-    if (record.found) {
-        Sheet *sheet = m_context.sheet;
-        m_link = Link{code, sheet->edit(QStringLiteral("NOM"))->text(),
-                      sheet->dateEdit(QStringLiteral("DDN"))->text(),
-                      sheet->edit(QStringLiteral("MATRICULE"))->text()};
-    }
+    if (record.found)
+        doc->setIdentityLink({QString::number(code), doc->text(FieldId::NOM),
+                              doc->text(FieldId::DDN), doc->text(FieldId::MATRICULE)});
 }
 
 void PracticeImport::fillSheet(const PatientRecord &record)
@@ -166,18 +165,13 @@ void PracticeImport::fillSheet(const PatientRecord &record)
                 .arg(record.dateNaissance));
 }
 
-bool PracticeImport::sheetShows(const Link &link) const
+QString PracticeImport::changedText(const IdentityLink &link) const
 {
     // The patient's name and birth date: emptied (Esc, "Tout effacer"), replaced by a layout
     // load or typed over for another patient, they no longer name the imported row.
-    return m_context.sheet->edit(QStringLiteral("NOM"))->text() == link.nom &&
-           m_context.sheet->dateEdit(QStringLiteral("DDN"))->text() == link.ddn;
-}
-
-QString PracticeImport::changedText(const Link &link) const
-{
-    const bool name = m_context.sheet->edit(QStringLiteral("NOM"))->text() != link.nom;
-    const bool birth = m_context.sheet->dateEdit(QStringLiteral("DDN"))->text() != link.ddn;
+    const SheetDocument *doc = m_context.sheet->document();
+    const bool name = doc->text(FieldId::NOM) != link.nom;
+    const bool birth = doc->text(FieldId::DDN) != link.ddn;
     if (name && birth)
         return QStringLiteral("son nom et sa date de naissance ont changé");
     return name ? QStringLiteral("son nom a changé")
@@ -188,17 +182,18 @@ void PracticeImport::KORVANE_SAVEExecute()
 {
     // Only the row a confirmed import filled the sheet from may change, and only while the
     // sheet shows that patient; otherwise the sheet's number belongs to no row we know.
-    if (!m_link || !isConnected())
+    SheetDocument *doc = m_context.sheet->document();
+    const IdentityLink link = doc->identityLink();
+    if (link.isEmpty() || !isConnected())
         return;
-    const Link link = *m_link;
-    const QString number = m_context.sheet->edit(QStringLiteral("MATRICULE"))->text();
-    const bool shown = sheetShows(link);
-    if (!shown && (number.isEmpty() || number == link.number)) {
-        m_link.reset();
+    const QString number = doc->text(FieldId::MATRICULE);
+    const bool shown = doc->holdsLinkedPatient();
+    if (!shown && (number.isEmpty() || number == link.matricule)) {
+        doc->setIdentityLink({});
         return;
     }
     if (!m_connection.canStoreNumber()) {
-        if (number != link.number)
+        if (number != link.matricule)
             m_context.dialogs->information(readOnlyText(number));
         return;
     }
@@ -212,14 +207,16 @@ void PracticeImport::KORVANE_SAVEExecute()
     storeNumber(link, number);
 }
 
-void PracticeImport::storeNumber(const Link &link, const QString &number)
+void PracticeImport::storeNumber(const IdentityLink &link, const QString &number)
 {
     const QStringList answers = {QStringLiteral("Réessayer"),
                                  QStringLiteral("Fermer sans enregistrer")};
     for (;;) {
         try {
-            m_connection.storeNumber(link.code, number);
-            m_link->number = number;
+            m_connection.storeNumber(link.code.toInt(), number);
+            IdentityLink stored = link;
+            stored.matricule = number;
+            m_context.sheet->document()->setIdentityLink(stored);
             return;
         } catch (const PracticeError &error) {
             const QString reason = error.reason().isEmpty() ? error.whatFailed() : error.reason();

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "app/partcontext.h"
+#include "document/sheetstate.h"
 #include "practicedb/patient.h"
 #include "practicedb/practiceconnection.h"
 
 #include <QObject>
-#include <optional>
 
 // The practice program's database as the sheet uses it (DATA_KORVANE). Created right after
 // the main window, it connects and, when the patient table opens, enables the import
 // command "mnu_KORVANE". The import fills the sheet's identity from the patient open in the
 // practice program, after confirmation (connecting first when the database was held by
 // another program at start); at close the sheet's social-security number is
-// written back into that patient's row, as long as the sheet still shows that patient.
+// written back into that patient's row, as long as the sheet still shows that patient: the
+// sheet's document holds the link a confirmed import made.
 //
 // The program connects once its window is on the screen, so that a database that answers
 // slowly, or not at all, never keeps the window away; tests may connect at once.
@@ -45,28 +46,16 @@ public:
     void KORVANE_SAVEExecute();
 
 private:
-    // What a confirmed import put on the sheet: while the sheet still shows it, the sheet is
-    // that patient's.
-    struct Link
-    {
-        int code;
-        QString nom;
-        QString ddn;
-        QString number;
-    };
-
     // Connects; a database file gone takes the command away.
     PracticeConnection::State connectDatabase(QString *message);
     void connectOnceDrawn();
     void fillSheet(const PatientRecord &record);
-    bool sheetShows(const Link &link) const;
-    QString changedText(const Link &link) const; // what no longer shows the patient
-    void storeNumber(const Link &link, const QString &number);
+    QString changedText(const IdentityLink &link) const; // what no longer shows the patient
+    void storeNumber(const IdentityLink &link, const QString &number);
 
     const PartContext &m_context;
     PracticeConnection m_connection;
     TPatient m_patient;
-    std::optional<Link> m_link;
     bool m_bound = false;
     bool m_pending = false;
     bool m_importWaiting = false;

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/ini.h"
 #include "damagedjet.h"
+#include "document/sheetdocument.h"
 #include "practicedb/mdbpracticesource.h"
 #include "practicedb/sqlmodule.h"
 #include "programfixture.h"
@@ -756,6 +757,8 @@ void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient_data()
     // The row already holds the number: nothing to store, nothing to ask.
     QTest::newRow("birth date changed, number as imported")
         << s("ddn, number kept") << QString() << -1 << false;
+    // The sheet's document holds the link: once it lets go, the row is no longer known.
+    QTest::newRow("link dropped by the document") << s("unlinked") << QString() << -1 << false;
 }
 
 void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient()
@@ -802,6 +805,8 @@ void TestPracticeImport::writeBackOnlyWhileTheSheetShowsThePatient()
     } else if (action == QLatin1String("load")) {
         f.command("INI_GET")->trigger(); // the identity saved before the import
         QCOMPARE(f.edit("NOM")->text(), s("TARTAMPION HUGUETTE"));
+    } else if (action == QLatin1String("unlinked")) {
+        f.sheet()->document()->setIdentityLink({});
     }
     if (action != QLatin1String("ddn, number kept"))
         f.edit("MATRICULE")->setText(s("1900175000007"));
