@@ -204,7 +204,8 @@ void TestDocumentPageRenderer::fullSheetFromItsDocumentIsTheProgramsPage()
     const QString image = home.file(s("feuille_de_soin_medecin.jpg"));
     QImage picture(386, 555, QImage::Format_RGB32);
     picture.fill(QColor(200, 220, 240));
-    QVERIFY(picture.save(image, "JPEG"));
+    // PNG, which Qt reads without a plugin, whatever the name says.
+    QVERIFY(picture.save(image, "PNG"));
     const PathState paths = FormPaths(image, Get_UserName());
     QVERIFY(QFile::copy(data + s("layout.INI"), paths.FORM_INI));
     QFile::remove(home.settingsFile());
