@@ -84,10 +84,27 @@ void Sheet::bindWidget(QWidget *widget)
     }
 }
 
-// Shown or hidden, a widget tells it even when its window was never on the screen.
+// Shown or hidden, a widget tells it even when its window was never on the screen; a
+// shown widget tells its moves and sizes at once, and every widget its font.
 bool Sheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+    const QEvent::Type type = event->type();
+    if (!m_taking &&
+        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FontChange)) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const QScopedValueRollback<bool> taking(m_taking, true);
+        if (widget == m_note) {
+            StampState stamp = m_document->stamp();
+            stamp.rect = widget->geometry();
+            stamp.font = widget->font();
+            m_document->setStamp(stamp);
+        } else if (type == QEvent::FontChange) {
+            m_document->setFont(widget->objectName(), widget->font());
+        } else {
+            m_document->setRect(widget->objectName(), widget->geometry());
+        }
+    }
+    if (type == QEvent::ShowToParent || type == QEvent::HideToParent) {
         auto *widget = static_cast<QWidget *>(watched);
         if (widget == m_note) {
             if (!m_taking && m_document->stamp().visible == widget->isHidden()) {
