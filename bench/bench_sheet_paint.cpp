@@ -1,8 +1,9 @@
-// What the form picture costs the window's paints, with the built-in picture (the panel's own
-// size) and with a 300 dpi A4 scan shown at the same size: the first paint of the whole panel
-// after the picture is given, a repaint of the whole panel, and the repaint of a field's spot, as
-// each blink of the caret or typed key does, the median of its rounds (offscreen). The repaint must
-// stay far below a frame (16 ms) whatever the picture. Run: build/bench/bench_sheet_paint
+// What the form picture costs the window's paints, with the built-in picture (about the
+// panel's size) and with a 300 dpi A4 scan shown at the same size: the first paint of the whole
+// panel after the picture is given, a repaint of the whole panel, and the repaint of a field's
+// spot, as each blink of the caret or typed key does, the median of its rounds (offscreen). The
+// repaint must stay far below a frame (16 ms) whatever the picture. Run:
+// build/bench/bench_sheet_paint
 #include "sheet/imagepanel.h"
 
 #include <QApplication>
@@ -20,7 +21,8 @@ namespace {
 
 constexpr double kRepaintTarget = 2.0; // ms
 constexpr int kRounds = 31;
-const QSize kShown(772, 956);
+// The program's panel.
+const QSize kShown(772, 1110);
 // Where a field lies over the form, as large as the family name's.
 const QRect kField(120, 200, 300, 24);
 
@@ -120,7 +122,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const QImage scan = a4Scan(form);
-    bool ok = report("built-in picture (772 x 956)", form);
+    // --save-scan FILE: the scan for bench/run-pair --picture FILE.
+    const QStringList args = app.arguments();
+    const int saveAt = int(args.indexOf(QStringLiteral("--save-scan")));
+    if (saveAt > 0 && saveAt + 1 < args.size())
+        return scan.save(args.at(saveAt + 1), "JPG", 90) ? 0 : 2;
+    bool ok = report("built-in picture (746 x 1096)", form);
     ok = report("300 dpi scan (2480 x 3508)", scan) && ok;
     return ok ? 0 : 1;
 }

@@ -385,6 +385,11 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     const QString home = preparedHome(root, QStringLiteral("home"), program, x);
     const QString picture = QDir(home).filePath(QStringLiteral("feuille_de_soin_medecin.jpg"));
+    // --picture FILE: that picture as the form, for both (a scan, say).
+    const int pictureAt = int(args.indexOf(QStringLiteral("--picture")));
+    if (pictureAt > 0 && pictureAt + 1 < args.size() &&
+        (!QFile::remove(picture) || !QFile::copy(args.at(pictureAt + 1), picture)))
+        qFatal("cannot take %s as the form picture", qPrintable(args.at(pictureAt + 1)));
     const QString refHome = root.filePath(QStringLiteral("reference"));
     QDir().mkpath(refHome);
     const Command programWindow{{program}, home};

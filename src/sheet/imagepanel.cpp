@@ -51,20 +51,15 @@ void FormImage::setPicture(const QImage &picture)
     Q_EMIT pictureChanged();
 }
 
-namespace {
-
-// A scaled copy at most this large (a 2560 x 1600 panel at four bytes a pixel); a larger
-// panel, such as a mistyped width, is scaled while it is painted, where the paint reaches.
-constexpr qint64 kMaxShownPixels = 2560 * 1600;
-
-} // namespace
-
 const QImage &FormImage::shown(const QSize &deviceSize, qreal ratio)
 {
     if (!m_shown.isNull() && m_shown.size() == deviceSize && m_shown.devicePixelRatio() == ratio)
         return m_shown;
     m_shown = QImage();
-    if (deviceSize.isEmpty() || qint64(deviceSize.width()) * deviceSize.height() > kMaxShownPixels)
+    // Only a copy smaller than the picture itself: a picture stretched to a larger panel
+    // (a mistyped width, say) is scaled while it is painted, where the paint reaches.
+    if (deviceSize.isEmpty() || qint64(deviceSize.width()) * deviceSize.height() >=
+                                    qint64(m_picture.width()) * m_picture.height())
         return m_shown;
     // Drawn as the screen would draw the picture itself, so that it shows the same pixels.
     const bool opaque = !m_picture.hasAlphaChannel();

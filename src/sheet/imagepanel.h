@@ -53,7 +53,7 @@ private:
     const QImage &shown(const QSize &deviceSize, qreal ratio);
 
     QImage m_picture;
-    // The picture scaled once to the panel's size in device pixels, so that a repaint is a
-    // copy; null while it is not made or would cost too much.
+    // A picture larger than the panel scaled once to its size in device pixels, so that a
+    // repaint is a copy; null while it is not made or would not be smaller.
     QImage m_shown;
 };
