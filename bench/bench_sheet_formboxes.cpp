@@ -109,10 +109,10 @@ int place(const QList<FormBox> &boxes, const QImage &image, const QSize &shown,
     return fitted;
 }
 
+#ifdef Q_OS_LINUX
 // Resident memory in kB, or -1 where it cannot be read.
 long residentKb(const char *key)
 {
-#ifdef Q_OS_LINUX
     std::ifstream status("/proc/self/status");
     std::string word;
     while (status >> word) {
@@ -122,11 +122,9 @@ long residentKb(const char *key)
             return kb;
         }
     }
-#else
-    Q_UNUSED(key);
-#endif
     return -1;
 }
+#endif
 
 // The memory the search takes at its peak, in bytes per pixel of the image; -1 where unknown.
 double peakBytesPerPixel(const QImage &image)

@@ -526,10 +526,10 @@ Drawing combForm()
     font.setPixelSize(11);
     p.setFont(font);
     p.setPen(kFixtureInk);
-    p.drawText(QPoint(60, 94), QStringLiteral("Numéro d'immatriculation"));
+    p.drawText(QPoint(60, 90), QStringLiteral("Numéro d'immatriculation"));
     d.boxes.append(numberComb(p, 60, 100, 13, QStringLiteral("number")));
     d.boxes.append(numberComb(p, 60 + 13 * 18 + 20, 100, 2, QStringLiteral("key")));
-    p.drawText(QPoint(60, 174), QStringLiteral("Date de naissance"));
+    p.drawText(QPoint(60, 170), QStringLiteral("Date de naissance"));
     d.boxes.append(numberComb(p, 60, 180, 8, QStringLiteral("date")));
     d.boxes.append(numberComb(p, 400, 180, 5, QStringLiteral("code")));
     const QRect ticked(60, 260, 161, 27);
@@ -545,7 +545,7 @@ Drawing combForm()
         frame(p, entry, 1);
         d.boxes.append(truthOf(entry, QStringLiteral("entry %1,%2").arg(entry.x()).arg(entry.y())));
     }
-    p.drawText(QPoint(60, 794), QStringLiteral("Numéro de l'assuré"));
+    p.drawText(QPoint(60, 790), QStringLiteral("Numéro de l'assuré"));
     d.boxes.append(numberComb(p, 60, 800, 13, QStringLiteral("number below")));
     d.boxes.append(numberComb(p, 500, 800, 8, QStringLiteral("date below")));
     return d;
@@ -1172,7 +1172,6 @@ void TestFormBoxes::copiesThroughLife()
          "thin lines turned by 3° break into steps that do not join, so the turn is not seen"},
         {QStringLiteral("comb form, turned 3°"),
          "thin lines turned by 3° break into steps that do not join, so the turn is not seen"},
-        {QStringLiteral("comb form, scaled 0.5"), "a false box over a comb at half size"},
         {QStringLiteral("table form, turned -3°"),
          "thin lines turned by 3° break into steps that do not join, so the turn is not seen"},
         {QStringLiteral("table form, turned 1°"), "a turned tick square of thick lines lost"},
