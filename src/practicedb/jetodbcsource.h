@@ -2,7 +2,7 @@
 
 #include "practicedb/practicesource.h"
 
-// A Jet file read and written through ODBC (Microsoft's Access driver on Windows) in the Jet
+// A Jet file read and written through ODBC (Microsoft's Access driver, or MDBTools') in the Jet
 // reading program sorelane_jet, never in this process: a damaged file may make the driver
 // loop, crash or take all the memory, which then ends that program only, under its limits.
 // Each call is one run of the program on the file.

@@ -44,13 +44,11 @@ std::unique_ptr<PracticeSource> openSource(const QString &path)
         driver = Korvane_OdbcDriver();
         if (driver.isEmpty())
             throw PracticeError(Odbc_NoDriverText(), QString());
-#ifdef Q_OS_WIN
-        // Microsoft's driver reads and writes the file in the Jet reading program, under its
-        // limits, as libmdb does elsewhere.
+        // The driver (Microsoft's, or MDBTools' which is libmdb underneath) reads and writes
+        // the file in the Jet reading program, under its limits.
         auto source = std::make_unique<JetOdbcSource>(path, driver);
         source->open();
         return source;
-#endif
     }
     return SqlModule_OpenSource(kind, path, driver);
 }

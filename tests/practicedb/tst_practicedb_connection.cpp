@@ -25,6 +25,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -598,40 +599,99 @@ void TestPracticeDbConnection::jetFileWithoutTheLibrary()
 // A file on which the library loops, crashes or takes all the memory: the connection, and a
 // patient's read on a connection made before the damage, tell the cause in French, and
 // this process goes on.
+// Through ODBC the driver reads the file in the reading program as well: a driver that loops,
+// crashes or takes all the memory on a damaged file is told the same way, and a good file
+// then opens through Debian's driver as it does.
 void TestPracticeDbConnection::damagedJetFile_data()
 {
+    QTest::addColumn<QString>("driver"); // empty: the MDBTools library
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    const auto causeOf = [](const QString &kind) {
+        return kind == QLatin1String("hang") ? s("le fichier ne répond pas")
+                                             : s("le fichier est endommagé");
+    };
+    const QList<DamagedJet> files = damagedJetFiles();
     QMap<QString, int> seen;
-    for (const DamagedJet &file : damagedJetFiles()) {
+    for (const DamagedJet &file : files) {
         const QByteArray tag = file.kind.toUtf8() + ' ' + QByteArray::number(++seen[file.kind]);
         QTest::newRow(tag.constData())
-            << file.bytes
-            << (file.kind == QLatin1String("hang") ? s("le fichier ne répond pas")
-                                                   : s("le fichier est endommagé"));
+            << QString() << file.bytes << causeOf(file.kind) << QString();
     }
     QVERIFY(seen.value(s("hang")) > 0 && seen.value(s("crash")) > 0 && seen.value(s("memory")) > 0);
+
+    const struct
+    {
+        const char *kind, *driver, *reason;
+    } stray[] = {
+        {"hang", "Sorelane boucle", "le pilote ODBC n'en a pas fini la lecture en "},
+        {"crash", "Sorelane plantage", "le pilote ODBC s'est arrêté en le lisant (signal "},
+        {"memory", "Sorelane memoire", "sa lecture par le pilote ODBC demandait plus de 1024 Mo"},
+    };
+    for (const auto &row : stray) {
+        const auto file = std::find_if(files.cbegin(), files.cend(),
+                                       [&](const DamagedJet &f) { return f.kind == s(row.kind); });
+        QTest::newRow(qPrintable(s("ODBC ") + s(row.kind)))
+            << s(row.driver) << file->bytes << causeOf(s(row.kind)) << s(row.reason);
+    }
 }
 
 void TestPracticeDbConnection::damagedJetFile()
 {
 #ifdef Q_OS_WIN
     QSKIP("on Windows the Jet file is read through the Access ODBC driver, not in Wine");
-#endif
-    if (!MdbPracticeSource::available())
-        QSKIP("built without libmdb: connectOutcomes checks the message");
+#else
+    QFETCH(QString, driver);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    if (driver.isEmpty() && !MdbPracticeSource::available())
+        QSKIP("built without libmdb: connectOutcomes checks the message");
     Practice practice;
     practice.jet();
+    QTemporaryDir odbcSettings;
+    const bool hadOdbcSettings = qEnvironmentVariableIsSet("ODBCSYSINI");
+    const QByteArray odbcSettingsBefore = qgetenv("ODBCSYSINI");
+    const auto systemDrivers = [&] {
+        if (hadOdbcSettings)
+            qputenv("ODBCSYSINI", odbcSettingsBefore);
+        else
+            qunsetenv("ODBCSYSINI");
+    };
+    const auto restore = qScopeGuard(systemDrivers);
+    if (!driver.isEmpty()) {
+        QByteArray drivers;
+        for (const char *name : {"Sorelane boucle", "Sorelane plantage", "Sorelane memoire"})
+            drivers += QByteArray("[") + name + "]\nDriver=" SORELANE_STRAY_ODBC_DRIVER "\n";
+        WriteBytes(odbcSettings.filePath(s("odbcinst.ini")), drivers);
+        qputenv("ODBCSYSINI", QFile::encodeName(odbcSettings.path()));
+        Ini_WriteString(s("KORVANE"), s("ACCES_JET"), s("odbc"));
+        Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), driver);
+    }
     const QByteArray good = ReadBytes(practice.database());
     WriteBytes(practice.database(), bytes);
     PracticeConnection connection;
     QString message;
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(connection.connect(&message), PracticeConnection::State::Failed);
-    QVERIFY2(message.startsWith(kCannotConnect + cause + s(".\nRaison : ")), qPrintable(message));
+    QVERIFY2(message.startsWith(kCannotConnect + cause + s(".\nRaison : ") + reason),
+             qPrintable(message));
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
 
     WriteBytes(practice.database(), good);
+    if (!driver.isEmpty()) {
+        systemDrivers();
+        if (mdbToolsOdbcDriver().isEmpty())
+            return;
+        // Debian's driver opens the good file, and runs no query of Qt's, as always.
+        Ini_WriteString(s("KORVANE"), s("PILOTE_ODBC"), mdbToolsOdbcDriver());
+        QCOMPARE(connection.connect(&message), PracticeConnection::State::Failed);
+        QVERIFY2(message.startsWith(kCannotConnect + s("pilote ODBC \"MDBTools\" inutilisable")),
+                 qPrintable(message));
+        return;
+    }
     QCOMPARE(connection.connect(&message), PracticeConnection::State::Open);
     WriteBytes(practice.database(), bytes);
     try {
@@ -644,6 +704,7 @@ void TestPracticeDbConnection::damagedJetFile()
     }
     WriteBytes(practice.database(), good);
     QCOMPARE(fields(connection.patient(5)), fields(expected(5)));
+#endif
 }
 
 void TestPracticeDbConnection::jetReadingProgramMissing()

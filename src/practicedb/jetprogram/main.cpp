@@ -1,7 +1,8 @@
 // sorelane_jet: reads the practice program's Jet file for the program, apart from its window
 // and under limits: a damaged file may make the reader loop, crash or eat the memory, which
-// then ends this process only. The reader is the MDBTools library, or with --odbc Microsoft's
-// Access driver through Qt's ODBC driver (Windows), which also writes the number back.
+// then ends this process only. The reader is the MDBTools library, or with --odbc an ODBC
+// driver through Qt's (Microsoft's Access driver, which also writes the number back, or
+// MDBTools' off Windows).
 //
 //   sorelane_jet open|tables <file> [--library <libmdb file> | --odbc <driver>]
 //   sorelane_jet patient <file> <code> [...]
