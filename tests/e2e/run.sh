@@ -73,6 +73,7 @@ CASES=(
     "jet_hang_window_shows        1600x1200  a Jet file MDBTools loops on: the window and the message within 5 s, Ctrl+Q ends with 0"
     "jet_crash_window_shows       1600x1200  a Jet file MDBTools crashes on: the window and the message within 5 s, Ctrl+Q ends with 0"
     "jet_memory_window_shows      1600x1200  a Jet file MDBTools eats the memory on: the window and the message within 5 s, Ctrl+Q ends with 0"
+    "jet_odbc_hang_window_shows   1600x1200  a Jet file opened through an ODBC driver that loops on it: the window and the message within 5 s, Ctrl+Q ends with 0"
 )
 
 PROGRAM="${1:?usage: run.sh <path to sorelane> [case ...]}"
@@ -1415,19 +1416,29 @@ source "$HERE/placement_cases.sh"
 # A damaged copy of the Jet file as the practice database (the first of that kind in
 # tests/data/korvane-jet4-damaged.txt): the main window shows within 5 s all the same, the
 # connection message within 5 s too (its text, with the cause, is tst_practiceimport's); OK,
-# then Ctrl+Q ends the program with status 0.
+# then Ctrl+Q ends the program with status 0. With a driver: opened through ODBC with the
+# tests' driver that misbehaves so on it (tests/support/strayodbcdriver.cpp).
 jet_damaged_case()
 {
-    # jet_damaged_case <kind>
-    local data="$HERE/../data" change box
+    # jet_damaged_case <kind> [<ODBC driver>]
+    local data="$HERE/../data" change box access="" odbc=()
     change=$(awk -v k="$1" '$1 == k { print $2; exit }' "$data/korvane-jet4-damaged.txt")
     [ -n "$change" ] || fail "no damaged file of the kind $1"
     cp "$data/korvane-jet4.mdb" "$CASE_DIR/KORVANE.MDB"
     printf "\\x${change#*:}" |
         dd of="$CASE_DIR/KORVANE.MDB" bs=1 seek="${change%%:*}" conv=notrunc status=none
     printf '[BASES]\r\nCheminBaseEasy=%s\r\n' "$CASE_DIR/KORVANE.MDB" >"$CASE_DIR/korvane.ini"
-    printf '[KORVANE]\r\nDOSSIER_WINDOWS=%s\r\n[OPTIONS]\r\nAUTO_KORVANE=1\r\n' "$CASE_DIR" >"$(SETTINGS)"
-    launch_program
+    if [ -n "${2:-}" ]; then
+        local driver
+        driver="$(dirname "$PROGRAM")/tests/libsorelane_strayodbc.so"
+        [ -f "$driver" ] || fail "no test ODBC driver at $driver"
+        printf '[%s]\nDriver=%s\n' "$2" "$driver" >"$CASE_DIR/odbcinst.ini"
+        access="ACCES_JET=ODBC"$'\r\n'"PILOTE_ODBC=$2"$'\r\n'
+        odbc=(ODBCSYSINI="$CASE_DIR")
+    fi
+    printf '[KORVANE]\r\nDOSSIER_WINDOWS=%s\r\n%s[OPTIONS]\r\nAUTO_KORVANE=1\r\n' "$CASE_DIR" \
+        "$access" >"$(SETTINGS)"
+    launch_program ${odbc[@]+"${odbc[@]}"}
     poll 5 find_window '@' || fail "no main window within 5 s (windows: $(window_titles))"
     MAIN=$FOUND
     poll 5 find_window '^Sorelane$' || fail "no message within 5 s (windows: $(window_titles))"
@@ -1441,6 +1452,7 @@ jet_damaged_case()
 case_jet_hang_window_shows() { jet_damaged_case hang; }
 case_jet_crash_window_shows() { jet_damaged_case crash; }
 case_jet_memory_window_shows() { jet_damaged_case memory; }
+case_jet_odbc_hang_window_shows() { jet_damaged_case hang "Sorelane boucle"; }
 
 # ---------------------------------------------------------------- the run
 
