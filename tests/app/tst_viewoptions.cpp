@@ -1,11 +1,15 @@
 #include "app/mainwindow.h"
+#include "app/partcontext.h"
+#include "app/placement/placementundo.h"
 #include "core/ini.h"
 #include "document/sheetdocument.h"
 #include "programfixture.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetedit.h"
 
 #include <QAction>
 #include <QTest>
+#include <QUndoStack>
 
 // The menus' view ticks and the document's view options are one state.
 
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void oneState_data();
     void oneState();
     void partsFollowTheLockAtOnce();
+    void neverShownSheetFollowsAtOnce_data();
+    void neverShownSheetFollowsAtOnce();
 };
 
 void TestViewOptions::oneState_data()
@@ -80,6 +86,48 @@ void TestViewOptions::oneState()
     const QString file = layoutFile ? f.window()->paths().FORM_INI : QString();
     const QString section = layoutFile ? QStringLiteral("TEXTES") : QStringLiteral("OPTIONS");
     QCOMPARE(Ini_ReadBool(section, key, before, file), !before);
+}
+
+// The window is never shown: no widget tells a move, yet the document follows at once.
+void TestViewOptions::neverShownSheetFollowsAtOnce_data()
+{
+    QTest::addColumn<QString>("command"); // empty: a placing step, undone then redone
+    QTest::newRow("frame") << QStringLiteral("mnu_Border");
+    QTest::newRow("3D") << QStringLiteral("mnu_3D");
+    QTest::newRow("placing step") << QString();
+}
+
+void TestViewOptions::neverShownSheetFollowsAtOnce()
+{
+    QFETCH(QString, command);
+    ProgramFixture f;
+    QVERIFY(!f.window()->isVisible());
+    const SheetDocument *doc = f.sheet()->document();
+    SheetEdit *nom = f.sheet()->edit(QStringLiteral("NOM"));
+    const FieldState was = *doc->field(QStringLiteral("NOM"));
+    const auto sameAsWidget = [&] {
+        const FieldState &state = *doc->field(QStringLiteral("NOM"));
+        return state.rect == nom->geometry() && state.border == nom->hasBorder() &&
+               state.threeD == nom->threeD();
+    };
+    if (!command.isEmpty()) {
+        f.command(command.toLatin1().constData())->trigger();
+        QVERIFY(was.border != nom->hasBorder() || was.threeD != nom->threeD());
+        QVERIFY(sameAsWidget());
+        return;
+    }
+    const QRect after = was.rect.translated(9, 6).adjusted(0, 0, 20, 0);
+    PlacementUndo *undo = f.window()->partContext().placementUndo;
+    undo->apply(QStringLiteral("Déplacer"), {{QStringLiteral("NOM"), was.rect, after}}, QString(),
+                false);
+    QCOMPARE(nom->geometry(), after);
+    QVERIFY(sameAsWidget());
+    undo->stack()->undo();
+    QCOMPARE(nom->geometry(), was.rect);
+    QVERIFY(sameAsWidget());
+    undo->stack()->redo();
+    QCOMPARE(nom->geometry(), after);
+    QVERIFY(sameAsWidget());
 }
 
 // Made before the layout's part or after, every part that follows the lock finds the

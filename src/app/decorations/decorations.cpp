@@ -4,6 +4,7 @@
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/fontface.h"
 #include "app/partcontext.h"
+#include "document/sheetdocument.h"
 #include "sheet/dateedit.h"
 #include "sheet/imagepanel.h"
 #include "sheet/sheet.h"
@@ -57,8 +58,10 @@ void Decorations::mnu_POLICEClick()
 void Decorations::mnu_BorderClick()
 {
     const bool border = ticked(Command::mnu_Border);
+    // Through the document, so that it holds the frames without waiting for a save.
+    SheetDocument *doc = m_context.sheet->document();
     for (SheetEdit *edit : m_context.sheet->edits())
-        edit->setBorder(border);
+        doc->setFrame(edit->objectName(), border, doc->field(edit->objectName())->threeD);
     for (DateEdit *date : m_context.sheet->dateEdits())
         date->setFrameVisible(border);
 }
@@ -66,8 +69,9 @@ void Decorations::mnu_BorderClick()
 void Decorations::mnu_3DClick()
 {
     const bool threeD = ticked(Command::mnu_3D);
+    SheetDocument *doc = m_context.sheet->document();
     for (SheetEdit *edit : m_context.sheet->edits())
-        edit->setThreeD(threeD);
+        doc->setFrame(edit->objectName(), doc->field(edit->objectName())->border, threeD);
 }
 
 void Decorations::mnu_CacheImageClick()

@@ -1,7 +1,5 @@
 #include "app/placement/geometrycommand.h"
 
-#include <QWidget>
-
 #include <algorithm>
 
 namespace {
@@ -12,18 +10,16 @@ constexpr int kMergeId = 0x504c4143;
 } // namespace
 
 GeometryCommand::GeometryCommand(const QString &text, const QList<GeometryChange> &changes,
-                                 WidgetByName widgets, const QString &key, bool continues)
-    : QUndoCommand(text), m_changes(changes), m_widgets(std::move(widgets)), m_key(key),
+                                 PlaceByName place, const QString &key, bool continues)
+    : QUndoCommand(text), m_changes(changes), m_place(std::move(place)), m_key(key),
       m_continues(continues)
 {
 }
 
 void GeometryCommand::apply(bool after) const
 {
-    for (const GeometryChange &change : m_changes) {
-        if (QWidget *widget = m_widgets(change.name))
-            widget->setGeometry(after ? change.after : change.before);
-    }
+    for (const GeometryChange &change : m_changes)
+        m_place(change.name, after ? change.after : change.before);
 }
 
 void GeometryCommand::undo()

@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class QWidget;
-
 struct GeometryChange
 {
     QString name; // the field's (or the image panel's) object name
@@ -17,16 +15,16 @@ struct GeometryChange
     QRect after;
 };
 
-// Finds the widget of a name at the moment the step is undone or redone: a free text field
-// taken off and put back again is another widget of the same name.
-using WidgetByName = std::function<QWidget *(const QString &name)>;
+// Puts what bears a name in its place at the moment the step is undone or redone: a free
+// text field taken off and put back again is another widget of the same name.
+using PlaceByName = std::function<void(const QString &name, const QRect &rect)>;
 
 class GeometryCommand : public QUndoCommand
 {
 public:
     // `key` groups the steps that may run into one (the same field nudged with a key held
     // down); `continues` says this one carries on the step before it of the same key.
-    GeometryCommand(const QString &text, const QList<GeometryChange> &changes, WidgetByName widgets,
+    GeometryCommand(const QString &text, const QList<GeometryChange> &changes, PlaceByName place,
                     const QString &key = QString(), bool continues = false);
 
     void undo() override;
@@ -41,7 +39,7 @@ private:
     void apply(bool after) const;
 
     QList<GeometryChange> m_changes;
-    WidgetByName m_widgets;
+    PlaceByName m_place;
     QString m_key;
     bool m_continues;
 };

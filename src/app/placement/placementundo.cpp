@@ -47,11 +47,26 @@ void PlacementUndo::updateEntries()
     m_context.commands->get(kRedo)->setEnabled(!isLocked() && m_stack->canRedo());
 }
 
-QWidget *PlacementUndo::widgetNamed(const QString &name) const
+// The document first: its change moves the widget, even one never shown.
+void PlacementUndo::place(const QString &name, const QRect &rect) const
 {
-    if (name == m_context.panel->objectName())
-        return m_context.panel;
-    return m_context.sheet->field(name);
+    SheetDocument *doc = m_context.sheet->document();
+    if (name == m_context.panel->objectName()) {
+        Presentation presentation = doc->presentation();
+        presentation.panel = rect;
+        doc->setPresentation(presentation);
+    } else if (doc->field(name)) {
+        doc->setRect(name, rect);
+    } else if (name == FieldName(FieldId::NOTE)) {
+        StampState stamp = doc->stamp();
+        stamp.rect = rect;
+        doc->setStamp(stamp);
+    }
+    // A widget moved behind the document's back still goes where the step puts it.
+    QWidget *widget =
+        name == m_context.panel->objectName() ? m_context.panel : m_context.sheet->field(name);
+    if (widget && widget->geometry() != rect)
+        widget->setGeometry(rect);
 }
 
 void PlacementUndo::trackDrags(MRControl *mr, const QWidget *ignored)
@@ -91,7 +106,8 @@ void PlacementUndo::record(const QString &text, const QList<GeometryChange> &cha
         continues && !key.isEmpty() && key == m_lastKey && m_stack->index() == m_lastIndex;
     // Pushing runs the command's redo: the widgets already stand where it puts them.
     m_stack->push(new GeometryCommand(
-        text, real, [this](const QString &name) { return widgetNamed(name); }, key, carriesOn));
+        text, real, [this](const QString &name, const QRect &rect) { place(name, rect); }, key,
+        carriesOn));
     m_lastKey = key;
     m_lastIndex = m_stack->index();
 }
@@ -99,10 +115,8 @@ void PlacementUndo::record(const QString &text, const QList<GeometryChange> &cha
 void PlacementUndo::apply(const QString &text, const QList<GeometryChange> &changes,
                           const QString &key, bool continues)
 {
-    for (const GeometryChange &change : changes) {
-        if (QWidget *widget = widgetNamed(change.name))
-            widget->setGeometry(change.after);
-    }
+    for (const GeometryChange &change : changes)
+        place(change.name, change.after);
     record(text, changes, key, continues);
 }
 

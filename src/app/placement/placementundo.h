@@ -49,8 +49,8 @@ public:
     void redo();
     void clear();
 
-    // The field, stamp, label or image panel of that name.
-    QWidget *widgetNamed(const QString &name) const;
+    // Puts the field, stamp, label or image panel of that name in its place.
+    void place(const QString &name, const QRect &rect) const;
 
 private:
     void updateEntries();
