@@ -399,7 +399,10 @@ void TestDocumentPageRenderer::longTextsFittedToTheirBox()
         {"DUPONT JEAN", false, false},
         {"DUPONT-MARTIN JEAN-PAUL", true, false},
         {"DUPONT-MARTIN JEANNE-CHRISTINE", true, false},
-        {"DUPONT-MARTIN JEANNE-CHRISTINE DE LA TOUR D'AUVERGNE", false, true},
+        // Long enough to be cut in the narrowest face any system gives the sheet's font.
+        {"DUPONT-MARTIN JEANNE-CHRISTINE DE LA TOUR D'AUVERGNE, ÉPOUSE DE MONTMORENCY-LAVAL, "
+         "NÉE À SAINT-GERMAIN-EN-LAYE",
+         false, true},
     };
     const QFont sheetFont = font("MS Sans Serif", 12);
     PageContent fitted;
@@ -458,9 +461,11 @@ void TestDocumentPageRenderer::longTextsFittedToTheirBox()
         QVERIFY2(
             ink.right() <= box.right() + 1 - 2 + 0.2,
             qPrintable(QStringLiteral("%1: ends at %2").arg(s(cases[i].text)).arg(ink.right())));
-        // What is fitted fills most of its box: it was narrowed no more than needed.
+        // What is fitted fills most of its box: it was narrowed no more than needed. A size
+        // one pixel smaller takes up to a sixteenth of the line off (12 px here), and the
+        // glyphs' advances are rounded a little differently by each system's faces.
         if (cases[i].fitted)
-            QVERIFY2(ink.right() >= box.right() - 12, qPrintable(QString::number(ink.right())));
+            QVERIFY2(ink.right() >= box.right() - 15, qPrintable(QString::number(ink.right())));
     }
 }
 
