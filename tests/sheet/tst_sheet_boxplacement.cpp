@@ -1,8 +1,8 @@
 // Placing fields on the form's boxes: snapping dragged edges, fitting a field into its box,
 // and the fields of the built-in form fitted back onto the boxes found in its picture.
+#include "document/fieldcatalogue.h"
 #include "sheet/boxfit.h"
 #include "sheet/boxsnap.h"
-#include "document/fieldcatalogue.h"
 #include "sheet/formboxes.h"
 
 #include <QImage>
