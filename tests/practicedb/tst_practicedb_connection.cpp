@@ -626,7 +626,8 @@ void TestPracticeDbConnection::damagedJetFile_data()
         const char *kind, *driver, *reason;
     } stray[] = {
         {"hang", "Sorelane boucle", "le pilote ODBC n'en a pas fini la lecture en "},
-        {"crash", "Sorelane plantage", "le pilote ODBC s'est arrêté en le lisant (signal "},
+        // A signal, or the exit code a sanitizer's own handler ends the reader with.
+        {"crash", "Sorelane plantage", "le pilote ODBC s'est arrêté en le lisant ("},
         {"memory", "Sorelane memoire", "sa lecture par le pilote ODBC demandait plus de 1024 Mo"},
     };
     for (const auto &row : stray) {
